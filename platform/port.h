@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// The port's read and write time-outs, in the order the radio link keeps them (milliseconds;
+// the multipliers are milliseconds per byte). With interval and multiplier at kTimeoutMax and a
+// constant c, a read returns at once with what has arrived, or waits up to c ms for a first byte.
+struct CommTimeouts {
+    std::uint32_t readInterval = 0;
+    std::uint32_t readTotalMultiplier = 0;
+    std::uint32_t readTotalConstant = 0;
+    std::uint32_t writeTotalMultiplier = 0;
+    std::uint32_t writeTotalConstant = 0;
+};
+inline constexpr std::uint32_t kTimeoutMax = 0xFFFFFFFFu;
+
+// A byte pipe to the radio. The serial port implements it; tests put a recorder in its place.
+// One thread may read while another writes. A port that failed to open or is closed reads
+// nothing and writes nothing.
+class Port {
+public:
+    virtual ~Port() = default;
+
+    virtual bool isOpen() const = 0;
+    // Returns the number of bytes placed in buf (0 when nothing came or the port is not open).
+    virtual int read(std::uint8_t* buf, int maxBytes) = 0;
+    // Writes the whole block; returns the number of bytes written.
+    virtual int write(const std::uint8_t* data, int length) = 0;
+    // Sets the speed with 8 data bits, no parity, one stop bit. A speed the port does not take
+    // (0 among them) is refused and the previous settings stay.
+    virtual bool configure(std::uint32_t baud) = 0;
+    virtual CommTimeouts timeouts() const = 0;
+    virtual void setTimeouts(const CommTimeouts& timeouts) = 0;
+    virtual void close() = 0;
+    // Device path, and why the last open failed (empty when it did not).
+    virtual std::string device() const = 0;
+    virtual std::string lastError() const = 0;
+};

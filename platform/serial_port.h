@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/port.h"
+
+#include <atomic>
+#include <string>
+
+// A POSIX serial device in raw binary mode. The open is exclusive: a second open of the same
+// device fails cleanly. Reads follow the time-outs record; a new port starts with the short
+// read of the radio link (return at once with what has arrived, else wait up to 5 ms).
+class SerialPort : public Port {
+public:
+    SerialPort() = default;
+    ~SerialPort() override;
+    SerialPort(const SerialPort&) = delete;
+    SerialPort& operator=(const SerialPort&) = delete;
+
+    bool open(const std::string& devicePath);
+
+    bool isOpen() const override;
+    int read(std::uint8_t* buf, int maxBytes) override;
+    int write(const std::uint8_t* data, int length) override;
+    bool configure(std::uint32_t baud) override;
+    CommTimeouts timeouts() const override;
+    void setTimeouts(const CommTimeouts& timeouts) override;
+    void close() override;
+    std::string device() const override { return m_device; }
+    std::string lastError() const override { return m_lastError; }
+
+private:
+    std::atomic<int> m_fd{-1};
+    std::atomic<std::uint32_t> m_readWaitMs{5};
+    CommTimeouts m_timeouts;
+    std::string m_device;
+    std::string m_lastError;
+};

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/port.h"
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+// The port to the radio: null when none was opened; a port whose isOpen() is false when the
+// open failed. Replaced only while the reader thread is not running.
+extern std::unique_ptr<Port> g_hComm;
+extern std::atomic<int> g_radioAddress;
+extern std::uint32_t g_baudRate;
+extern CommTimeouts g_commTimeouts;
+
+inline constexpr int kComPortCount = 8;
+inline constexpr int kBaudCount = 5;
+// 0 for an index outside 0 to 4.
+std::uint32_t BaudForIndex(int speedIndex);
+
+int ParseRadioAddress(std::string_view text);
+void OpenComPort(int portIndex);
+bool IsComPortOpen();
+void ConfigureComPort();
+bool ProbeRadio();
+bool ConnectRadio();
+// Closes g_hComm and marks it as not open. Nothing happens when no port is held.
+void CloseComPort();
+// One line for the window's caption: "COM5 /dev/ttyUSB0 19200", or "no radio: <reason>".
+std::string ConnectionSummary();

@@ -1,0 +1,1 @@
+// The reader is built in its own step.

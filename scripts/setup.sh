@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build and the tests need, where they are missing,
+# then configures and builds under build/. Sourced by run.sh and test.sh.
+set -euo pipefail
+
+ORVEX_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+ORVEX_BUILD=${ORVEX_BUILD:-$ORVEX_ROOT/build}
+
+orvex_packages=(build-essential cmake qt6-base-dev libgl-dev libhamlib-utils xvfb xauth
+                clang libclang-rt-14-dev)
+
+orvex_install_missing() {
+    local missing=()
+    for p in "${orvex_packages[@]}" "$@"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "Installing: ${missing[*]}"
+    local sudo=""
+    [ "$(id -u)" -eq 0 ] || sudo="sudo"
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" \
+        || { [[ " ${missing[*]} " == *" libhamlib-utils "* ]] && echo "note: some packages could not be installed" >&2; }
+}
+
+# orvex_build DIR [cmake options...]
+orvex_build() {
+    local dir=$1; shift
+    cmake -S "$ORVEX_ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+    cmake --build "$dir" -j "$(nproc)"
+}
