@@ -14,12 +14,14 @@ struct CommTimeouts {
     std::uint32_t writeTotalConstant = 0;
 };
 inline constexpr std::uint32_t kTimeoutMax = 0xFFFFFFFFu;
+// The short read the radio link needs: at once with what has arrived, else up to 5 ms.
+inline constexpr CommTimeouts kShortReadTimeouts{kTimeoutMax, kTimeoutMax, 5, 0, 0};
 
 // A byte pipe to the radio. The serial port implements it; tests put a recorder in its place.
 // One thread may read while another writes. A port that failed to open or is closed reads
 // nothing and writes nothing.
 class Port {
-public:
+  public:
     virtual ~Port() = default;
 
     virtual bool isOpen() const = 0;

@@ -9,12 +9,14 @@
 // device fails cleanly. Reads follow the time-outs record; a new port starts with the short
 // read of the radio link (return at once with what has arrived, else wait up to 5 ms).
 class SerialPort : public Port {
-public:
+  public:
     SerialPort() = default;
     ~SerialPort() override;
     SerialPort(const SerialPort&) = delete;
     SerialPort& operator=(const SerialPort&) = delete;
 
+    // Closes what it held first. On failure lastError() says why, e.g.
+    // "/dev/ttyUSB0: Permission denied".
     bool open(const std::string& devicePath);
 
     bool isOpen() const override;
@@ -27,10 +29,10 @@ public:
     std::string device() const override { return m_device; }
     std::string lastError() const override { return m_lastError; }
 
-private:
+  private:
     std::atomic<int> m_fd{-1};
     std::atomic<std::uint32_t> m_readWaitMs{5};
-    CommTimeouts m_timeouts;
+    CommTimeouts m_timeouts = kShortReadTimeouts;
     std::string m_device;
     std::string m_lastError;
 };

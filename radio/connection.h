@@ -28,5 +28,8 @@ bool ProbeRadio();
 bool ConnectRadio();
 // Closes g_hComm and marks it as not open. Nothing happens when no port is held.
 void CloseComPort();
-// One line for the window's caption: "COM5 /dev/ttyUSB0 19200", or "no radio: <reason>".
+// One line for the window's caption: "COM5 /dev/ttyUSB0 19200", or "no radio: <reason>", e.g.
+// "no radio: COM5 /dev/ttyUSB0: the radio did not answer".
 std::string ConnectionSummary();
+// Drops the port and puts the values above back to their start values (for tests).
+void ResetConnectionState();

@@ -1,0 +1,38 @@
+#include "platform/port_names.h"
+
+#include "platform/settings.h"
+
+namespace {
+
+constexpr int kPortCount = 8;
+constexpr const char* kPortsSection = "Ports";
+
+bool IsPortIndex(int index) {
+    return index >= 0 && index < kPortCount;
+}
+
+// USB CI-V cables are the common case, so the upper four names go to USB serial devices.
+std::string DefaultDevicePath(int index) {
+    if (index < 4) {
+        return "/dev/ttyS" + std::to_string(index);
+    }
+    return "/dev/ttyUSB" + std::to_string(index - 4);
+}
+
+} // namespace
+
+std::string ComPortName(int index) {
+    if (!IsPortIndex(index)) {
+        return {};
+    }
+    return "COM" + std::to_string(index + 1);
+}
+
+std::string DevicePathForPort(int index) {
+    if (!IsPortIndex(index)) {
+        return {};
+    }
+    const std::string fallback = DefaultDevicePath(index);
+    const std::string path = GetProfileString(kPortsSection, ComPortName(index), fallback);
+    return path.empty() ? fallback : path;
+}
