@@ -64,7 +64,7 @@ void OpenToEveryone(const QTemporaryDir& dir) {
 
 } // namespace
 
-class StationFileTest : public QObject {
+class TestStationFile : public QObject {
     Q_OBJECT
 
   private slots:
@@ -97,12 +97,12 @@ class StationFileTest : public QObject {
     std::unique_ptr<QTemporaryDir> m_dir;
 };
 
-void StationFileTest::init() {
+void TestStationFile::init() {
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
 }
 
-void StationFileTest::loadLines_data() {
+void TestStationFile::loadLines_data() {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QList<QByteArray>>("entries");
     QTest::addColumn<int>("dropped");
@@ -127,7 +127,7 @@ void StationFileTest::loadLines_data() {
         << QList<QByteArray>{"first part....\rsecond part"} << 0;
 }
 
-void StationFileTest::loadLines() {
+void TestStationFile::loadLines() {
     QFETCH(QByteArray, content);
     QFETCH(QList<QByteArray>, entries);
     QFETCH(int, dropped);
@@ -141,7 +141,7 @@ void StationFileTest::loadLines() {
     QCOMPARE(result.dropped, dropped);
 }
 
-void StationFileTest::missingFileGivesEmptyList() {
+void TestStationFile::missingFileGivesEmptyList() {
     MemoryStationList list;
     const StationFileResult result = LoadStationFile(list, path());
     QVERIFY(result.ok);
@@ -149,7 +149,7 @@ void StationFileTest::missingFileGivesEmptyList() {
     QCOMPARE(list.GetCount(), 0);
 }
 
-void StationFileTest::saveWritesWholeLinesWithCrLf() {
+void TestStationFile::saveWritesWholeLinesWithCrLf() {
     MemoryStationList list;
     const std::string longLine(300, 'L');
     list.AddString("Beacon             14.25000  USB   -600        ");
@@ -163,7 +163,7 @@ void StationFileTest::saveWritesWholeLinesWithCrLf() {
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{"freqs.txt"});
 }
 
-void StationFileTest::emptyListSavesEmptyFile() {
+void TestStationFile::emptyListSavesEmptyFile() {
     WriteFile(filePath(), "Old station line that goes away\r\n");
     MemoryStationList list;
     QVERIFY(SaveStationFile(list, path()).ok);
@@ -171,7 +171,7 @@ void StationFileTest::emptyListSavesEmptyFile() {
     QCOMPARE(ReadAll(filePath()), QByteArray());
 }
 
-void StationFileTest::roundTripsStayIdentical() {
+void TestStationFile::roundTripsStayIdentical() {
     MemoryStationList list;
     list.AddString(BuildStationLine("Repeater", "145.6", ModeText(3), NarrowText(false), -600));
     list.AddString(BuildStationLine("Repeater up", "145.0", ModeText(3), NarrowText(true), 600));
@@ -206,7 +206,7 @@ void StationFileTest::roundTripsStayIdentical() {
     QCOMPARE(offsets, (QList<int>{-123456, -600, -500, -100, 0, 0, 0, 600, 1234567}));
 }
 
-void StationFileTest::everyByteSurvives() {
+void TestStationFile::everyByteSurvives() {
     std::string allBytes = "All the bytes:";
     for (int b = 0; b < 256; ++b) {
         if (b != '\n')
@@ -225,7 +225,7 @@ void StationFileTest::everyByteSurvives() {
     }
 }
 
-void StationFileTest::stationsLoadSorted() {
+void TestStationFile::stationsLoadSorted() {
     WriteFile(filePath(), "zulu station line.....\r\n"
                           "Alpha station line....\r\n"
                           "mike station line.....\r\n"
@@ -238,7 +238,7 @@ void StationFileTest::stationsLoadSorted() {
                                                "zulu station line....."}));
 }
 
-void StationFileTest::directoryIsRefused() {
+void TestStationFile::directoryIsRefused() {
     QVERIFY(QDir(m_dir->path()).mkdir("freqs.txt"));
     MemoryStationList list;
     const StationFileResult result = LoadStationFile(list, path());
@@ -248,7 +248,7 @@ void StationFileTest::directoryIsRefused() {
     QCOMPARE(list.GetCount(), 0);
 }
 
-void StationFileTest::hugeFileIsRefused() {
+void TestStationFile::hugeFileIsRefused() {
     QByteArray line = "Station line of forty-seven characters ......\r\n";
     QByteArray content;
     while (content.size() < 10 * 1024 * 1024)
@@ -262,7 +262,7 @@ void StationFileTest::hugeFileIsRefused() {
     QCOMPARE(ReadAll(filePath()).size(), content.size());
 }
 
-void StationFileTest::fifoIsRefused() {
+void TestStationFile::fifoIsRefused() {
     QVERIFY(::mkfifo(path().c_str(), 0644) == 0);
     MemoryStationList list;
     const StationFileResult result = LoadStationFile(list, path());
@@ -271,7 +271,7 @@ void StationFileTest::fifoIsRefused() {
     QCOMPARE(list.GetCount(), 0);
 }
 
-void StationFileTest::binaryFileLoadsWithoutLoss() {
+void TestStationFile::binaryFileLoadsWithoutLoss() {
     QRandomGenerator random(4711);
     QByteArray content(200 * 1024, '\0');
     for (char& c : content)
@@ -293,7 +293,7 @@ void StationFileTest::binaryFileLoadsWithoutLoss() {
     QCOMPARE(Entries(reloaded), Entries(list));
 }
 
-void StationFileTest::unreadableFileIsRefused() {
+void TestStationFile::unreadableFileIsRefused() {
     OpenToEveryone(*m_dir);
     WriteFile(filePath(), "Beacon             14.25000  USB   -600        \r\n");
     QVERIFY(::chmod(path().c_str(), 0) == 0);
@@ -308,7 +308,7 @@ void StationFileTest::unreadableFileIsRefused() {
     QCOMPARE(outcome, 0);
 }
 
-void StationFileTest::saveIntoUnwritableDirectoryKeepsOldFile() {
+void TestStationFile::saveIntoUnwritableDirectoryKeepsOldFile() {
     OpenToEveryone(*m_dir);
     const QByteArray old = "Old station kept as it was....\r\n";
     WriteFile(filePath(), old);
@@ -329,7 +329,7 @@ void StationFileTest::saveIntoUnwritableDirectoryKeepsOldFile() {
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{"freqs.txt"});
 }
 
-void StationFileTest::saveOverDirectoryFails() {
+void TestStationFile::saveOverDirectoryFails() {
     QVERIFY(QDir(m_dir->path()).mkdir("freqs.txt"));
     WriteFile(m_dir->filePath("freqs.txt/inside"), "kept");
     MemoryStationList list;
@@ -341,7 +341,7 @@ void StationFileTest::saveOverDirectoryFails() {
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList());
 }
 
-void StationFileTest::saveIntoMissingDirectoryFails() {
+void TestStationFile::saveIntoMissingDirectoryFails() {
     MemoryStationList list;
     list.AddString("A station that has nowhere to go");
     const StationFileResult result =
@@ -350,7 +350,7 @@ void StationFileTest::saveIntoMissingDirectoryFails() {
     QVERIFY(!result.reason.empty());
 }
 
-void StationFileTest::saveFollowsSymbolicLink() {
+void TestStationFile::saveFollowsSymbolicLink() {
     QVERIFY(QDir(m_dir->path()).mkdir("real"));
     const QString target = m_dir->filePath("real/stations.txt");
     WriteFile(target, "Old station line in the target\r\n");
@@ -362,7 +362,7 @@ void StationFileTest::saveFollowsSymbolicLink() {
     QCOMPARE(ReadAll(target), QByteArray("New station line via the link\r\n"));
 }
 
-void StationFileTest::saveKeepsPermissions() {
+void TestStationFile::saveKeepsPermissions() {
     WriteFile(filePath(), "Old station line, private.....\r\n");
     QVERIFY(::chmod(path().c_str(), 0640) == 0);
     MemoryStationList list;
@@ -373,5 +373,5 @@ void StationFileTest::saveKeepsPermissions() {
     QCOMPARE(info.st_mode & 07777, 0640u);
 }
 
-QTEST_APPLESS_MAIN(StationFileTest)
-#include "station_file_test.moc"
+QTEST_APPLESS_MAIN(TestStationFile)
+#include "test_station_file.moc"

@@ -17,7 +17,7 @@ QList<QByteArray> Entries(const StationList& list) {
 
 } // namespace
 
-class StationListTest : public QObject {
+class TestStationList : public QObject {
     Q_OBJECT
 
   private slots:
@@ -27,7 +27,7 @@ class StationListTest : public QObject {
     void textOutsideListIsEmpty();
 };
 
-void StationListTest::sortedOrder_data() {
+void TestStationList::sortedOrder_data() {
     QTest::addColumn<QList<QByteArray>>("added");
     QTest::addColumn<QList<QByteArray>>("sorted");
     QTest::newRow("by name, case ignored")
@@ -50,7 +50,7 @@ void StationListTest::sortedOrder_data() {
         << QList<QByteArray>{QByteArray("\x00x", 2), "a", "\xFFz"};
 }
 
-void StationListTest::sortedOrder() {
+void TestStationList::sortedOrder() {
     QFETCH(QList<QByteArray>, added);
     QFETCH(QList<QByteArray>, sorted);
     MemoryStationList list;
@@ -59,7 +59,7 @@ void StationListTest::sortedOrder() {
     QCOMPARE(Entries(list), sorted);
 }
 
-void StationListTest::addStringReturnsIndex() {
+void TestStationList::addStringReturnsIndex() {
     MemoryStationList list;
     QCOMPARE(list.AddString("mike"), 0);
     QCOMPARE(list.AddString("alpha"), 0);
@@ -69,12 +69,12 @@ void StationListTest::addStringReturnsIndex() {
     QCOMPARE(SortedInsertPosition(list, "a"), 0);
 }
 
-void StationListTest::textOutsideListIsEmpty() {
+void TestStationList::textOutsideListIsEmpty() {
     MemoryStationList list;
     list.AddString("only");
     QCOMPARE(list.GetText(-1), std::string());
     QCOMPARE(list.GetText(1), std::string());
 }
 
-QTEST_APPLESS_MAIN(StationListTest)
-#include "station_list_test.moc"
+QTEST_APPLESS_MAIN(TestStationList)
+#include "test_station_list.moc"

@@ -10,7 +10,7 @@ std::string Bytes(const QByteArray& b) {
 
 } // namespace
 
-class StationLineTest : public QObject {
+class TestStationLine : public QObject {
     Q_OBJECT
 
   private slots:
@@ -28,7 +28,7 @@ class StationLineTest : public QObject {
     void offsetFits();
 };
 
-void StationLineTest::frequencyField_data() {
+void TestStationLine::frequencyField_data() {
     QTest::addColumn<QByteArray>("typed");
     QTest::addColumn<QByteArray>("field");
     QTest::newRow("point at 2") << QByteArray("14.25") << QByteArray(" 14.25000  ");
@@ -44,13 +44,13 @@ void StationLineTest::frequencyField_data() {
         << QByteArray("1296.1234567") << QByteArray("1296.1234567");
 }
 
-void StationLineTest::frequencyField() {
+void TestStationLine::frequencyField() {
     QFETCH(QByteArray, typed);
     QFETCH(QByteArray, field);
     QCOMPARE(QByteArray::fromStdString(FormatFrequencyField(Bytes(typed))), field);
 }
 
-void StationLineTest::wholeLine_data() {
+void TestStationLine::wholeLine_data() {
     QTest::addColumn<QByteArray>("name");
     QTest::addColumn<QByteArray>("frequency");
     QTest::addColumn<int>("mode");
@@ -85,7 +85,7 @@ void StationLineTest::wholeLine_data() {
                                                   "        ");
 }
 
-void StationLineTest::wholeLine() {
+void TestStationLine::wholeLine() {
     QFETCH(QByteArray, name);
     QFETCH(QByteArray, frequency);
     QFETCH(int, mode);
@@ -97,7 +97,7 @@ void StationLineTest::wholeLine() {
     QCOMPARE(QByteArray::fromStdString(built), line);
 }
 
-void StationLineTest::lineLength_data() {
+void TestStationLine::lineLength_data() {
     QTest::addColumn<int>("offset");
     QTest::addColumn<int>("length");
     QTest::newRow("simplex") << 0 << 43;
@@ -108,7 +108,7 @@ void StationLineTest::lineLength_data() {
     QTest::newRow("seven characters") << -123456 << 50;
 }
 
-void StationLineTest::lineLength() {
+void TestStationLine::lineLength() {
     QFETCH(int, offset);
     QFETCH(int, length);
     const std::string line =
@@ -116,7 +116,7 @@ void StationLineTest::lineLength() {
     QCOMPARE(static_cast<int>(line.size()), length);
 }
 
-void StationLineTest::nameIsCutToSeventeen() {
+void TestStationLine::nameIsCutToSeventeen() {
     const std::string seventeen = "ABCDEFGHIJKLMNOPQ";
     const std::string line = BuildStationLine(seventeen, "7", ModeText(0), NarrowText(false), 0);
     QCOMPARE(QByteArray::fromStdString(line.substr(0, 18)), QByteArray("ABCDEFGHIJKLMNOPQ "));
@@ -126,7 +126,7 @@ void StationLineTest::nameIsCutToSeventeen() {
     QCOMPARE(ReadStationLine(longer).frequencyMHz, 7.0);
 }
 
-void StationLineTest::readBack_data() {
+void TestStationLine::readBack_data() {
     QTest::addColumn<QByteArray>("line");
     QTest::addColumn<double>("frequency");
     QTest::addColumn<int>("mode");
@@ -158,7 +158,7 @@ void StationLineTest::readBack_data() {
         << QByteArray("Lower               7.00000  usb           ") << 7.0 << -1 << false << 0;
 }
 
-void StationLineTest::readBack() {
+void TestStationLine::readBack() {
     QFETCH(QByteArray, line);
     QFETCH(double, frequency);
     QFETCH(int, mode);
@@ -171,7 +171,7 @@ void StationLineTest::readBack() {
     QCOMPARE(fields.offsetKHz, offset);
 }
 
-void StationLineTest::buildThenReadEveryMode() {
+void TestStationLine::buildThenReadEveryMode() {
     const char letters[] = "ULAFWCR";
     for (int mode = 0; mode < 7; ++mode) {
         for (bool narrow : {false, true}) {
@@ -187,7 +187,7 @@ void StationLineTest::buildThenReadEveryMode() {
     }
 }
 
-void StationLineTest::offsetFits_data() {
+void TestStationLine::offsetFits_data() {
     QTest::addColumn<int>("offset");
     QTest::addColumn<bool>("fits");
     QTest::newRow("simplex") << 0 << true;
@@ -198,7 +198,7 @@ void StationLineTest::offsetFits_data() {
     QTest::newRow("eight, positive") << 10000000 << false;
 }
 
-void StationLineTest::offsetFits() {
+void TestStationLine::offsetFits() {
     QFETCH(int, offset);
     QFETCH(bool, fits);
     QCOMPARE(OffsetFitsStationLine(offset), fits);
@@ -208,5 +208,5 @@ void StationLineTest::offsetFits() {
     }
 }
 
-QTEST_APPLESS_MAIN(StationLineTest)
-#include "station_line_test.moc"
+QTEST_APPLESS_MAIN(TestStationLine)
+#include "test_station_line.moc"

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "radio/display.h"
+#include "radio/shared_state.h"
+
+#include <QStringList>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+
+// Keeps every display call as text, in order: "freq [007.050000] 7.05" (the text asked for and
+// g_radioFreqMHz at that moment), "mode 1004", "narrow 1", "vfo 1". Safe to call from the reader
+// thread while a test waits for calls.
+class RecordingDisplay : public RadioDisplay {
+  public:
+    void ShowFrequency(const std::string& text) override {
+        add(QStringLiteral("freq [%1] %2")
+                .arg(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())))
+                .arg(g_radioFreqMHz.load()));
+    }
+    void ShowVfoIndicator(int flag) override { add(QStringLiteral("vfo %1").arg(flag)); }
+    void SelectModeButton(int controlId) override { add(QStringLiteral("mode %1").arg(controlId)); }
+    void SetNarrowBox(bool checked) override { add(QStringLiteral("narrow %1").arg(checked)); }
+
+    QStringList calls() const {
+        std::lock_guard lock(m_mutex);
+        return m_calls;
+    }
+
+    // True once at least count calls are there; false when the timeout passes first.
+    bool waitForCalls(qsizetype count,
+                      std::chrono::milliseconds timeout = std::chrono::seconds(20)) {
+        std::unique_lock lock(m_mutex);
+        return m_changed.wait_for(lock, timeout, [&] { return m_calls.size() >= count; });
+    }
+
+  private:
+    void add(const QString& call) {
+        {
+            std::lock_guard lock(m_mutex);
+            m_calls.append(call);
+        }
+        m_changed.notify_all();
+    }
+
+    mutable std::mutex m_mutex;
+    std::condition_variable m_changed;
+    QStringList m_calls;
+};

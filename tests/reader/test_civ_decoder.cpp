@@ -1,0 +1,203 @@
+#include "radio/reader.h"
+
+#include "radio/connection.h"
+#include "radio/shared_state.h"
+#include "tests/reader/recording_display.h"
+
+#include <QtTest>
+
+namespace {
+
+// "FE FE 00 48 ..." as bytes.
+QByteArray Hex(const char* text) {
+    return QByteArray::fromHex(QByteArray(text));
+}
+
+const std::uint8_t* Data(const QByteArray& bytes) {
+    return reinterpret_cast<const std::uint8_t*>(bytes.constData());
+}
+
+QStringList Decode(const QByteArray& stream) {
+    RecordingDisplay display;
+    CivDecoder decoder(display);
+    decoder.feed(Data(stream), static_cast<std::size_t>(stream.size()));
+    return display.calls();
+}
+
+// The traffic of a session: answers, echoes, acknowledgements, a refusal, reports by hand,
+// a garbled frame and a value that is not BCD.
+QByteArray SessionStream() {
+    return Hex("FE FE 48 E0 03 FD FE FE E0 48 03 00 50 52 45 01 FD"
+               "FE FE 48 E0 04 FD FE FE E0 48 04 05 01 FD"
+               "FE FE 48 E0 06 05 FD FE FE E0 48 FB FD"
+               "FE FE 00 48 00 00 00 05 07 00 FD"
+               "FE FE 48 E0 05 00 00 50 45 01 FD FE FE E0 48 FA FD"
+               "FE FE 00 48 01 03 02 FD"
+               "AA BB CC DD EE FD"
+               "FE FE 00 48 00 00 00 00 FE 14 FD"
+               "FE FE 00 48 00 00 FD"
+               "FE FE 00 48 00 00 00 25 14 00 FD"
+               "FE FE 00 48 01 07 01 FD");
+}
+
+} // namespace
+
+class TestCivDecoder : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void init();
+
+    void stream_data();
+    void stream();
+    void everySplitGivesTheSameCalls();
+    void byteByByteGivesTheSameCalls();
+    void narrowFlagFollowsFilter();
+    void vfoIndicatorFollowsFlag();
+    void echoOfReadRequestFollowsRadioAddress();
+};
+
+void TestCivDecoder::init() {
+    ResetSharedState();
+    g_radioAddress = 0x48;
+}
+
+void TestCivDecoder::stream_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("calls");
+
+    QTest::newRow("answers to RequestFreqAndMode")
+        << Hex("FE FE 48 E0 03 FD"
+               "FE FE E0 48 03 00 50 52 45 01 FD"
+               "FE FE 48 E0 04 FD"
+               "FE FE E0 48 04 05 01 FD")
+        << QStringList{"freq [145.525000] 145.525", "mode 1004", "narrow 0"};
+    QTest::newRow("dial report") << Hex("FE FE 00 48 00 00 00 05 07 00 FD")
+                                 << QStringList{"freq [007.050000] 7.05"};
+    QTest::newRow("reports back to back")
+        << Hex("FE FE 00 48 00 00 00 05 07 00 FD FE FE 00 48 00 00 00 25 14 00 FD")
+        << QStringList{"freq [007.050000] 7.05", "freq [014.250000] 14.25"};
+    QTest::newRow("echo and acknowledgement skipped")
+        << Hex("FE FE 48 E0 06 05 FD FE FE E0 48 FB FD FE FE 00 48 00 00 00 05 07 00 FD")
+        << QStringList{"freq [007.050000] 7.05"};
+    QTest::newRow("frequency echo and acknowledgement skipped")
+        << Hex("FE FE 48 E0 05 00 00 50 45 01 FD FE FE E0 48 FB FD") << QStringList{};
+    QTest::newRow("refusal ends the skip")
+        << Hex("FE FE 48 E0 05 00 00 50 45 01 FD FE FE E0 48 FA FD"
+               "FE FE 00 48 00 00 00 05 07 00 FD")
+        << QStringList{"freq [007.050000] 7.05"};
+    QTest::newRow("refused, then acknowledged")
+        << Hex("FE FE 48 E0 06 09 FD FE FE E0 48 FA FD"
+               "FE FE 00 48 01 03 01 FD"
+               "FE FE 48 E0 06 03 FD FE FE E0 48 FB FD"
+               "FE FE 00 48 00 00 00 25 14 00 FD")
+        << QStringList{"mode 1006", "narrow 0", "freq [014.250000] 14.25"};
+    QTest::newRow("report between echo and acknowledgement is skipped")
+        << Hex("FE FE 48 E0 06 05 FD FE FE 00 48 00 00 00 05 07 00 FD FE FE E0 48 FB FD")
+        << QStringList{};
+    QTest::newRow("acknowledgement read just before ends the skip at once")
+        << Hex("FE FE 48 E0 03 FB FE FE 48 E0 06 FD FE FE 00 48 00 00 00 05 07 00 FD")
+        << QStringList{"freq [007.050000] 7.05"};
+    QTest::newRow("mode code 0x07 sets only the Narrow box")
+        << Hex("FE FE 00 48 01 07 02 FD") << QStringList{"narrow 1"};
+    QTest::newRow("every mode code")
+        << Hex("FE FE 00 48 01 00 01 FD FE FE 00 48 01 01 01 FD FE FE 00 48 01 02 01 FD"
+               "FE FE 00 48 01 03 01 FD FE FE 00 48 01 04 01 FD FE FE 00 48 01 05 01 FD"
+               "FE FE 00 48 01 06 02 FD")
+        << QStringList{"mode 1002", "narrow 0",  "mode 1001", "narrow 0",  "mode 1003",
+                       "narrow 0",  "mode 1006", "narrow 0",  "mode 1007", "narrow 0",
+                       "mode 1004", "narrow 0",  "mode 1005", "narrow 1"};
+    QTest::newRow("fe text shows nothing, value still stored")
+        << Hex("FE FE 00 48 00 00 00 00 FE 14 FD") << QStringList{"freq [] 14"};
+    QTest::newRow("fe text of the Part")
+        << Hex("FE FE 00 48 00 00 00 00 FE E0 FD") << QStringList{"freq [] 0"};
+    QTest::newRow("all zero") << Hex("FE FE 00 48 00 00 00 00 00 00 FD")
+                              << QStringList{"freq [000.000000] 0"};
+    QTest::newRow("report of another station")
+        << Hex("FE FE 00 58 00 00 00 50 45 01 FD") << QStringList{"freq [145.500000] 145.5"};
+    QTest::newRow("garbage, then good frames")
+        << Hex("AA BB CC DD EE 11 22 FD"
+               "FE FE 00 48 00 00 00 05 07 00 FD FE FE 00 48 01 05 02 FD")
+        << QStringList{"freq [007.050000] 7.05", "mode 1004", "narrow 1"};
+    QTest::newRow("garbage without end eats the next report")
+        << Hex("01 02 03 FE FE 00 48 00 00 00 05 07 00 FD FE FE 00 48 00 00 00 25 14 00 FD")
+        << QStringList{"freq [014.250000] 14.25"};
+    QTest::newRow("cut-short frame: the next bytes are a header")
+        << Hex("FE FE 00 48 00 00 FD"
+               "FE FE 00 48 00 00 00 05 07 00 FD"
+               "FE FE 00 48 00 00 00 25 14 00 FD")
+        << QStringList{"freq [0fe.fefd00] 0", "freq [014.250000] 14.25"};
+    QTest::newRow("nothing but a header") << Hex("FE FE 00 48 00") << QStringList{};
+}
+
+void TestCivDecoder::stream() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, calls);
+    QCOMPARE(Decode(bytes), calls);
+}
+
+void TestCivDecoder::everySplitGivesTheSameCalls() {
+    const QByteArray stream = SessionStream();
+    const QStringList whole = Decode(stream);
+    QCOMPARE(whole.size(), 9);
+    for (qsizetype first = 0; first <= stream.size(); ++first) {
+        for (qsizetype second = first; second <= stream.size(); ++second) {
+            RecordingDisplay display;
+            CivDecoder decoder(display);
+            decoder.feed(Data(stream), static_cast<std::size_t>(first));
+            decoder.feed(Data(stream) + first, static_cast<std::size_t>(second - first));
+            decoder.feed(Data(stream) + second, static_cast<std::size_t>(stream.size() - second));
+            if (display.calls() != whole)
+                QFAIL(qPrintable(QStringLiteral("split at %1 and %2").arg(first).arg(second)));
+        }
+    }
+}
+
+void TestCivDecoder::byteByByteGivesTheSameCalls() {
+    const QByteArray stream = SessionStream();
+    RecordingDisplay display;
+    CivDecoder decoder(display);
+    for (qsizetype i = 0; i < stream.size(); ++i)
+        decoder.feed(Data(stream) + i, 1);
+    QCOMPARE(display.calls(), Decode(stream));
+}
+
+void TestCivDecoder::narrowFlagFollowsFilter() {
+    RecordingDisplay display;
+    CivDecoder decoder(display);
+    const QByteArray narrow = Hex("FE FE 00 48 01 05 02 FD");
+    decoder.feed(Data(narrow), static_cast<std::size_t>(narrow.size()));
+    QCOMPARE(g_narrow.load(), 1);
+    const QByteArray other = Hex("FE FE 00 48 01 07 03 FD");
+    decoder.feed(Data(other), static_cast<std::size_t>(other.size()));
+    QCOMPARE(g_narrow.load(), 0);
+}
+
+void TestCivDecoder::vfoIndicatorFollowsFlag() {
+    RecordingDisplay display;
+    CivDecoder decoder(display);
+    decoder.followVfoFlag();
+    QCOMPARE(display.calls(), QStringList{});
+    g_vfoB = 1;
+    g_vfoB = 0;
+    decoder.followVfoFlag();
+    QCOMPARE(display.calls(), QStringList{});
+    g_vfoB = 1;
+    decoder.followVfoFlag();
+    decoder.followVfoFlag();
+    g_vfoB = 0;
+    decoder.followVfoFlag();
+    QCOMPARE(display.calls(), (QStringList{"vfo 1", "vfo 0"}));
+}
+
+void TestCivDecoder::echoOfReadRequestFollowsRadioAddress() {
+    // With the radio at 0x58 the echo of a read request to 0x48 is some other command of the
+    // controller, skipped through the radio's answer.
+    g_radioAddress = 0x58;
+    QCOMPARE(Decode(Hex("FE FE 48 E0 03 FD FE FE 00 48 00 00 00 05 07 00 FD FE FE E0 48 FB FD"
+                        "FE FE E0 58 03 00 00 25 14 00 FD")),
+             QStringList{"freq [014.250000] 14.25"});
+}
+
+QTEST_APPLESS_MAIN(TestCivDecoder)
+#include "test_civ_decoder.moc"
