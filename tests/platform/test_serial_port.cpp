@@ -1,0 +1,323 @@
+#include "platform/serial_port.h"
+#include "tests/platform/pty_pair.h"
+
+#include <QtTest>
+
+#include <thread>
+#include <vector>
+
+#include <poll.h>
+#include <sys/wait.h>
+#include <termios.h>
+
+namespace {
+
+// Everything the master can read within waitMs of silence.
+std::vector<std::uint8_t> DrainMaster(int master, int waitMs = 50) {
+    std::vector<std::uint8_t> bytes;
+    for (;;) {
+        pollfd pfd{master, POLLIN, 0};
+        if (::poll(&pfd, 1, waitMs) <= 0) {
+            return bytes;
+        }
+        std::uint8_t buf[512];
+        const ssize_t n = ::read(master, buf, sizeof buf);
+        if (n <= 0) {
+            return bytes;
+        }
+        bytes.insert(bytes.end(), buf, buf + n);
+    }
+}
+
+// Reads the port until count bytes came or a read brought nothing a few times in a row.
+std::vector<std::uint8_t> ReadPort(SerialPort& port, int count, int maxPerRead = 512) {
+    std::vector<std::uint8_t> bytes;
+    int idle = 0;
+    while (static_cast<int>(bytes.size()) < count && idle < 20) {
+        std::uint8_t buf[512];
+        const int n = port.read(buf, std::min(maxPerRead, count - static_cast<int>(bytes.size())));
+        if (n > maxPerRead) {
+            return {};
+        }
+        idle = n > 0 ? 0 : idle + 1;
+        bytes.insert(bytes.end(), buf, buf + n);
+    }
+    return bytes;
+}
+
+std::vector<std::uint8_t> AllByteValues() {
+    std::vector<std::uint8_t> bytes(256);
+    for (int i = 0; i < 256; ++i) {
+        bytes[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i);
+    }
+    return bytes;
+}
+
+termios LineSettings(const PtyPair& pty) {
+    termios tio{};
+    ::tcgetattr(pty.master(), &tio);
+    return tio;
+}
+
+} // namespace
+
+class TestSerialPort : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void openFails_data();
+    void openFails();
+    void secondOpenIsRefused();
+    void secondOpenFromAnotherProcessIsRefused();
+    void binaryBothWays();
+    void rawLineSettings();
+    void speeds_data();
+    void speeds();
+    void readGivesAtMostTheCountAsked();
+    void readWithNothingWaitingGivesNothing();
+    void startsWithTheShortRead();
+    void readWhileAnotherThreadWrites();
+    void closedPortDoesNothing();
+    void farEndGone();
+};
+
+void TestSerialPort::openFails_data() {
+    QTest::addColumn<QString>("device");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("missing") << "/dev/orvex-no-such-port"
+                             << "/dev/orvex-no-such-port: No such file or directory";
+    QTest::newRow("not a terminal") << "/dev/null"
+                                    << "/dev/null: not a serial device";
+    QTest::newRow("directory") << "/tmp"
+                               << "/tmp: Is a directory";
+    QTest::newRow("empty path") << ""
+                                << ": No such file or directory";
+}
+
+void TestSerialPort::openFails() {
+    QFETCH(QString, device);
+    QFETCH(QString, reason);
+
+    SerialPort port;
+    QVERIFY(!port.open(device.toStdString()));
+    QVERIFY(!port.isOpen());
+    QCOMPARE(QString::fromStdString(port.lastError()), reason);
+    QCOMPARE(QString::fromStdString(port.device()), device);
+    std::uint8_t buf[8] = {0xFE, 0xFE, 0x48, 0xE0, 0x04, 0xFD};
+    QCOMPARE(port.write(buf, 6), 0);
+    QCOMPARE(port.read(buf, 8), 0);
+    QVERIFY(!port.configure(19200));
+}
+
+void TestSerialPort::secondOpenIsRefused() {
+    PtyPair pty;
+    QVERIFY(pty.isValid());
+    SerialPort first;
+    QVERIFY(first.open(pty.device()));
+    QVERIFY(first.lastError().empty());
+
+    SerialPort second;
+    QVERIFY(!second.open(pty.device()));
+    QCOMPARE(second.lastError(), pty.device() + ": Device or resource busy");
+    // The refused open leaves the first one working.
+    const std::uint8_t frame[] = {0xFE, 0xFE, 0x48, 0xE0, 0x03, 0xFD};
+    QCOMPARE(first.write(frame, 6), 6);
+    QCOMPARE(DrainMaster(pty.master()).size(), std::size_t(6));
+
+    first.close();
+    QVERIFY(second.open(pty.device()));
+}
+
+void TestSerialPort::secondOpenFromAnotherProcessIsRefused() {
+    PtyPair pty;
+    QVERIFY(pty.isValid());
+    SerialPort port;
+    QVERIFY(port.open(pty.device()));
+
+    const pid_t child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        SerialPort other;
+        const bool opened = other.open(pty.device());
+        ::_exit(opened ? 1 : 0);
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY(WIFEXITED(status));
+    QCOMPARE(WEXITSTATUS(status), 0);
+    QVERIFY(port.isOpen());
+}
+
+// No echo, no line editing, no signals, no CR/LF or XON/XOFF handling: every byte value
+// travels unchanged in both directions.
+void TestSerialPort::binaryBothWays() {
+    PtyPair pty;
+    QVERIFY(pty.isValid());
+    SerialPort port;
+    QVERIFY(port.open(pty.device()));
+    QVERIFY(port.configure(19200));
+    const std::vector<std::uint8_t> all = AllByteValues();
+
+    QCOMPARE(port.write(all.data(), 256), 256);
+    QCOMPARE(DrainMaster(pty.master()), all);
+
+    QCOMPARE(::write(pty.master(), all.data(), all.size()), ssize_t(256));
+    QCOMPARE(ReadPort(port, 256), all);
+    // Nothing came back to the far end: the port does not echo.
+    QVERIFY(DrainMaster(pty.master()).empty());
+}
+
+void TestSerialPort::rawLineSettings() {
+    PtyPair pty;
+    QVERIFY(pty.isValid());
+    SerialPort port;
+    QVERIFY(port.open(pty.device()));
+    // A frame still on its way does not hold up the new settings.
+    const std::uint8_t frame[] = {0xFE, 0xFE, 0x48, 0xE0, 0x04, 0xFD};
+    QCOMPARE(port.write(frame, 6), 6);
+    QVERIFY(port.configure(9600));
+
+    const termios tio = LineSettings(pty);
+    QCOMPARE(cfgetospeed(&tio), speed_t(B9600));
+    QCOMPARE(cfgetispeed(&tio), speed_t(B9600));
+    QCOMPARE(tio.c_cflag & CSIZE, tcflag_t(CS8));
+    QCOMPARE(tio.c_cflag & (PARENB | CSTOPB), tcflag_t(0));
+    QCOMPARE(tio.c_cflag & (CLOCAL | CREAD), tcflag_t(CLOCAL | CREAD));
+    QCOMPARE(tio.c_lflag & (ICANON | ECHO | ISIG | IEXTEN), tcflag_t(0));
+    QCOMPARE(tio.c_iflag & (IXON | IXOFF | ICRNL | INLCR | IGNCR | ISTRIP), tcflag_t(0));
+    QCOMPARE(tio.c_oflag & OPOST, tcflag_t(0));
+}
+
+void TestSerialPort::speeds_data() {
+    QTest::addColumn<quint32>("baud");
+    QTest::addColumn<bool>("taken");
+    QTest::addColumn<int>("speed");
+
+    QTest::newRow("1200") << 1200u << true << int(B1200);
+    QTest::newRow("2400") << 2400u << true << int(B2400);
+    QTest::newRow("4800") << 4800u << true << int(B4800);
+    QTest::newRow("9600") << 9600u << true << int(B9600);
+    QTest::newRow("19200") << 19200u << true << int(B19200);
+    // Refused speeds leave the 4800 set before.
+    QTest::newRow("none chosen") << 0u << false << int(B4800);
+    QTest::newRow("300") << 300u << false << int(B4800);
+    QTest::newRow("38400") << 38400u << false << int(B4800);
+    QTest::newRow("115200") << 115200u << false << int(B4800);
+}
+
+void TestSerialPort::speeds() {
+    QFETCH(quint32, baud);
+    QFETCH(bool, taken);
+    QFETCH(int, speed);
+
+    PtyPair pty;
+    QVERIFY(pty.isValid());
+    SerialPort port;
+    QVERIFY(port.open(pty.device()));
+    QVERIFY(port.configure(4800));
+    QCOMPARE(port.configure(baud), taken);
+    const termios tio = LineSettings(pty);
+    QCOMPARE(int(cfgetospeed(&tio)), speed);
+    QCOMPARE(tio.c_cflag & CSIZE, tcflag_t(CS8));
+}
+
+void TestSerialPort::readGivesAtMostTheCountAsked() {
+    PtyPair pty;
+    QVERIFY(pty.isValid());
+    SerialPort port;
+    QVERIFY(port.open(pty.device()));
+    const std::uint8_t reply[] = {0xFE, 0xFE, 0xE0, 0x48, 0x03, 0x00, 0x50, 0x52, 0x45, 0x01, 0xFD};
+    QCOMPARE(::write(pty.master(), reply, sizeof reply), ssize_t(sizeof reply));
+
+    const std::vector<std::uint8_t> got = ReadPort(port, sizeof reply, 5);
+    QCOMPARE(got, std::vector<std::uint8_t>(reply, reply + sizeof reply));
+}
+
+void TestSerialPort::readWithNothingWaitingGivesNothing() {
+    PtyPair pty;
+    QVERIFY(pty.isValid());
+    SerialPort port;
+    QVERIFY(port.open(pty.device()));
+    std::uint8_t buf[8];
+    QCOMPARE(port.read(buf, 8), 0);
+    port.setTimeouts({kTimeoutMax, 0, 0, 0, 0});
+    QCOMPARE(port.read(buf, 8), 0);
+    QCOMPARE(port.read(buf, 0), 0);
+}
+
+void TestSerialPort::startsWithTheShortRead() {
+    SerialPort port;
+    const CommTimeouts t = port.timeouts();
+    QCOMPARE(t.readInterval, kTimeoutMax);
+    QCOMPARE(t.readTotalMultiplier, kTimeoutMax);
+    QCOMPARE(t.readTotalConstant, 5u);
+    QCOMPARE(t.writeTotalMultiplier, 0u);
+    QCOMPARE(t.writeTotalConstant, 0u);
+
+    port.setTimeouts({1, 2, 3, 4, 5});
+    QCOMPARE(port.timeouts().writeTotalConstant, 5u);
+}
+
+// The reader thread reads while the window's thread writes frames.
+void TestSerialPort::readWhileAnotherThreadWrites() {
+    PtyPair pty;
+    QVERIFY(pty.isValid());
+    SerialPort port;
+    QVERIFY(port.open(pty.device()));
+    constexpr int kFrames = 50;
+    const std::uint8_t frame[] = {0xFE, 0xFE, 0x48, 0xE0, 0x06, 0x05, 0xFD};
+    std::vector<std::uint8_t> expected;
+    for (int i = 0; i < kFrames; ++i) {
+        expected.insert(expected.end(), frame, frame + sizeof frame);
+    }
+    QCOMPARE(::write(pty.master(), expected.data(), expected.size()), ssize_t(expected.size()));
+
+    std::vector<std::uint8_t> readBack;
+    std::thread reader([&] { readBack = ReadPort(port, static_cast<int>(expected.size()), 5); });
+    for (int i = 0; i < kFrames; ++i) {
+        port.write(frame, sizeof frame);
+    }
+    reader.join();
+    QCOMPARE(readBack, expected);
+    QCOMPARE(DrainMaster(pty.master()), expected);
+}
+
+void TestSerialPort::closedPortDoesNothing() {
+    PtyPair pty;
+    QVERIFY(pty.isValid());
+    SerialPort port;
+    QVERIFY(port.open(pty.device()));
+    port.close();
+    QVERIFY(!port.isOpen());
+    port.close();
+
+    const std::uint8_t frame[] = {0xFE, 0xFE, 0x48, 0xE0, 0x03, 0xFD};
+    std::uint8_t buf[8];
+    QCOMPARE(port.write(frame, 6), 0);
+    QCOMPARE(port.read(buf, 8), 0);
+    QVERIFY(!port.configure(19200));
+    QVERIFY(DrainMaster(pty.master()).empty());
+    // Closing released the device.
+    SerialPort again;
+    QVERIFY(again.open(pty.device()));
+}
+
+void TestSerialPort::farEndGone() {
+    PtyPair pty;
+    QVERIFY(pty.isValid());
+    SerialPort port;
+    QVERIFY(port.open(pty.device()));
+    pty.closeMaster();
+
+    const std::uint8_t frame[] = {0xFE, 0xFE, 0x48, 0xE0, 0x03, 0xFD};
+    std::uint8_t buf[8];
+    QCOMPARE(port.write(frame, 6), 0);
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(port.read(buf, 8), 0);
+    }
+    port.close();
+}
+
+QTEST_APPLESS_MAIN(TestSerialPort)
+#include "test_serial_port.moc"
