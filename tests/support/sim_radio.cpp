@@ -1,0 +1,143 @@
+#include "tests/support/sim_radio.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QThread>
+#include <QtDebug>
+
+namespace {
+
+constexpr int kStartTimeoutMs = 5000;
+constexpr int kAnswerTimeoutMs = 5000;
+constexpr int kStopTimeoutMs = 3000;
+
+} // namespace
+
+SimRadio::SimRadio(const QStringList& extraArgs) : m_extraArgs(extraArgs) {
+    // Its complaints (a bad argument, a device it cannot open) show in the test's output.
+    m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+}
+
+SimRadio::~SimRadio() {
+    stop();
+}
+
+QString SimRadio::logPath() const {
+    return m_dir.filePath(QStringLiteral("wire.log"));
+}
+
+bool SimRadio::start() {
+    if (!m_dir.isValid()) {
+        qWarning("SimRadio: no temporary directory for the wire log");
+        return false;
+    }
+    // With --quit-on-eof the simulator ends with the test even when the test crashes.
+    QStringList args{QStringLiteral("--log"), logPath(), QStringLiteral("--quit-on-eof")};
+    args += m_extraArgs;
+    m_process.start(QStringLiteral(CIV_SIM_PATH), args);
+    if (!m_process.waitForStarted(kStartTimeoutMs)) {
+        qWarning("SimRadio: cannot run %s: %s", CIV_SIM_PATH, qPrintable(m_process.errorString()));
+        return false;
+    }
+    m_device = readLine(kStartTimeoutMs);
+    if (!m_device.startsWith(QLatin1Char('/'))) {
+        qWarning("SimRadio: the simulator gave no device (args %s)", qPrintable(args.join(' ')));
+        m_device.clear();
+        stop();
+        return false;
+    }
+    return true;
+}
+
+QString SimRadio::readLine(int timeoutMs) {
+    QDeadlineTimer deadline(timeoutMs);
+    while (!m_process.canReadLine()) {
+        if (m_process.state() == QProcess::NotRunning || deadline.hasExpired())
+            return {};
+        m_process.waitForReadyRead(static_cast<int>(qMax<qint64>(1, deadline.remainingTime())));
+    }
+    return QString::fromUtf8(m_process.readLine()).trimmed();
+}
+
+QString SimRadio::send(const QString& line) {
+    if (!isRunning())
+        return {};
+    QString answer;
+    for (const QString& command : line.split(QLatin1Char('\n'))) {
+        if (command.trimmed().isEmpty())
+            continue;
+        m_process.write(command.toUtf8() + '\n');
+        m_process.waitForBytesWritten(kAnswerTimeoutMs);
+        answer = readLine(kAnswerTimeoutMs);
+    }
+    return answer;
+}
+
+QString SimRadio::state() {
+    return send(QStringLiteral("state"));
+}
+
+QMap<QString, QString> SimRadio::stateFields() {
+    QMap<QString, QString> fields;
+    for (const QString& pair : state().split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const auto equals = pair.indexOf(QLatin1Char('='));
+        if (equals > 0)
+            fields.insert(pair.left(equals), pair.mid(equals + 1));
+    }
+    return fields;
+}
+
+QList<SimFrame> SimRadio::frames() const {
+    QList<SimFrame> result;
+    QFile file(logPath());
+    if (!file.open(QIODevice::ReadOnly))
+        return result;
+    while (!file.atEnd()) {
+        const QByteArray line = file.readLine();
+        if (!line.endsWith('\n'))
+            break; // still being written
+        const QList<QByteArray> parts = line.trimmed().split(' ');
+        if (parts.size() < 3 || (parts[1] != "rx" && parts[1] != "tx"))
+            continue;
+        bool ok = false;
+        const qint64 usec = parts[0].toLongLong(&ok);
+        if (!ok)
+            continue;
+        QByteArray bytes;
+        for (qsizetype i = 2; i < parts.size(); ++i)
+            bytes += QByteArray::fromHex(parts[i]);
+        result.append({usec, parts[1] == "rx", bytes});
+    }
+    return result;
+}
+
+qsizetype SimRadio::indexOfFrame(const QByteArray& bytes, bool toRadio, qsizetype from) const {
+    const QList<SimFrame> all = frames();
+    for (qsizetype i = qMax<qsizetype>(0, from); i < all.size(); ++i) {
+        if (all[i].toRadio == toRadio && all[i].bytes == bytes)
+            return i;
+    }
+    return -1;
+}
+
+bool SimRadio::waitForFrame(const QByteArray& bytes, int timeoutMs, bool toRadio, qsizetype from) {
+    QDeadlineTimer deadline(timeoutMs);
+    for (;;) {
+        if (indexOfFrame(bytes, toRadio, from) >= 0)
+            return true;
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(2);
+    }
+}
+
+void SimRadio::stop() {
+    if (m_process.state() == QProcess::NotRunning)
+        return;
+    m_process.write("quit\n");
+    m_process.closeWriteChannel();
+    if (!m_process.waitForFinished(kStopTimeoutMs)) {
+        m_process.kill();
+        m_process.waitForFinished(kStopTimeoutMs);
+    }
+}

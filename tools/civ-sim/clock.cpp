@@ -1,0 +1,12 @@
+#include "tools/civ-sim/clock.h"
+
+#include <chrono>
+
+namespace civsim {
+
+Nanos nowNanos() {
+    using namespace std::chrono;
+    return duration_cast<nanoseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+} // namespace civsim

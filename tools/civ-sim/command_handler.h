@@ -1,0 +1,40 @@
+#pragma once
+
+#include "tools/civ-sim/civ_frame.h"
+
+namespace civsim {
+
+class RadioState;
+struct RadioModel;
+
+// The radio's command table: turns one frame addressed to it into its answer and its change of
+// state. Every frame gets an answer; what the radio cannot do or cannot read is refused (FA).
+class CommandHandler {
+  public:
+    CommandHandler(RadioState& state, const RadioModel& model, std::uint8_t address);
+
+    Bytes answer(const CivFrame& frame);
+
+    // The reports the radio sends by itself (to every station) when its dial or mode is changed.
+    Bytes frequencyReport() const;
+    Bytes modeReport() const;
+
+  private:
+    Bytes reply(std::uint8_t to, std::uint8_t command, const Bytes& data) const;
+    Bytes accepted(std::uint8_t to) const;
+    Bytes refused(std::uint8_t to) const;
+    Bytes frequencyBytes() const;
+    Bytes modeBytes() const;
+
+    bool setFrequency(const Bytes& data);
+    bool setMode(const Bytes& data);
+    bool selectVfo(const Bytes& data);
+    bool selectChannel(const Bytes& data);
+    bool setSplit(const Bytes& data);
+
+    RadioState& m_state;
+    const RadioModel& m_model;
+    std::uint8_t m_address;
+};
+
+} // namespace civsim

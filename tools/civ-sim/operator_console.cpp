@@ -1,0 +1,179 @@
+#include "tools/civ-sim/operator_console.h"
+
+#include "tools/civ-sim/bcd.h"
+#include "tools/civ-sim/command_handler.h"
+#include "tools/civ-sim/line_control.h"
+#include "tools/civ-sim/radio_model.h"
+#include "tools/civ-sim/radio_state.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <vector>
+
+namespace civsim {
+
+namespace {
+
+constexpr std::uint64_t kFloodStepHz = 10;
+constexpr long kMostFloodReports = 1'000'000;
+
+std::string_view trim(std::string_view text) {
+    const auto first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos)
+        return {};
+    const auto last = text.find_last_not_of(" \t\r\n");
+    return text.substr(first, last - first + 1);
+}
+
+std::vector<std::string_view> words(std::string_view text) {
+    std::vector<std::string_view> result;
+    while (!(text = trim(text)).empty()) {
+        const auto end = std::min(text.find_first_of(" \t"), text.size());
+        result.push_back(text.substr(0, end));
+        text.remove_prefix(end);
+    }
+    return result;
+}
+
+template <typename T> bool parseWhole(std::string_view text, T& value) {
+    const char* end = text.data() + text.size();
+    const auto result = std::from_chars(text.data(), end, value);
+    return !text.empty() && result.ec == std::errc() && result.ptr == end;
+}
+
+std::string error(const std::string& message) {
+    return "error: " + message;
+}
+
+} // namespace
+
+OperatorConsole::OperatorConsole(RadioState& state, CommandHandler& handler,
+                                 const RadioModel& model, std::uint8_t address, LineControl& line)
+    : m_state(state), m_handler(handler), m_model(model), m_address(address), m_line(line) {}
+
+std::optional<std::string> OperatorConsole::execute(std::string_view line) {
+    line = trim(line);
+    if (line.empty())
+        return std::nullopt;
+    const auto space = std::min(line.find_first_of(" \t"), line.size());
+    const std::string_view command = line.substr(0, space);
+    const std::string_view args = trim(line.substr(space));
+    static constexpr std::array<std::string_view, 7> kBare{"off",   "on",   "unplug", "plug",
+                                                           "state", "quit", "help"};
+    if (!args.empty() && std::find(kBare.begin(), kBare.end(), command) != kBare.end())
+        return error(std::string(command) + " takes no arguments");
+    if (command == "dial")
+        return dial(args);
+    if (command == "mode")
+        return mode(args);
+    if (command == "off" || command == "on")
+        return power(command == "on");
+    if (command == "unplug" || command == "plug")
+        return plug(command == "plug");
+    if (command == "raw")
+        return raw(args);
+    if (command == "flood")
+        return flood(args);
+    if (command == "memory")
+        return memory(args);
+    if (command == "state")
+        return state();
+    if (command == "quit")
+        return quit();
+    if (command == "help")
+        return "commands: dial MHZ | mode NAME [narrow] | off | on | unplug | plug | raw HEX... | "
+               "flood N | memory N | state | quit";
+    return error("unknown command '" + std::string(command) + "' (try help)");
+}
+
+std::uint64_t OperatorConsole::highestHz() const {
+    return std::min(RadioState::kHighestHz, largestFrequency(m_model.frequencyBytes));
+}
+
+std::string OperatorConsole::dial(std::string_view args) {
+    double mhz = 0;
+    if (!parseWhole(args, mhz) || !std::isfinite(mhz))
+        return error("dial takes a frequency in MHz, such as dial 7.05");
+    const double hz = std::round(mhz * 1e6);
+    if (hz < static_cast<double>(RadioState::kLowestHz) || hz > static_cast<double>(highestHz()))
+        return error("the " + std::string(m_model.name) + " tunes " +
+                     formatMegahertz(RadioState::kLowestHz) + " to " +
+                     formatMegahertz(highestHz()) + " MHz");
+    if (!m_state.poweredOn())
+        return error("the radio is off");
+    m_state.tune(static_cast<std::uint64_t>(hz));
+    m_line.sendReport(m_handler.frequencyReport());
+    return "ok";
+}
+
+std::string OperatorConsole::mode(std::string_view args) {
+    const auto parts = words(args);
+    const auto chosen = parts.empty() ? std::nullopt : modeFromName(parts[0]);
+    const bool narrow = parts.size() == 2 && parts[1] == "narrow";
+    const bool normal = parts.size() == 2 && parts[1] == "normal";
+    if (!chosen || parts.size() > 2 || (parts.size() == 2 && !narrow && !normal))
+        return error("mode takes LSB, USB, AM, CW, RTTY, FM or WFM, then narrow if wanted");
+    if (narrow && !m_model.modeHasFilter)
+        return error("the " + std::string(m_model.name) + " has no filter choice");
+    if (!m_state.poweredOn())
+        return error("the radio is off");
+    m_state.setMode(*chosen, narrow);
+    m_line.sendReport(m_handler.modeReport());
+    return "ok";
+}
+
+std::string OperatorConsole::power(bool on) {
+    m_state.setPower(on);
+    return "ok";
+}
+
+std::string OperatorConsole::plug(bool plugged) {
+    m_line.setPlugged(plugged);
+    return "ok";
+}
+
+std::string OperatorConsole::raw(std::string_view args) {
+    const auto bytes = parseHex(args);
+    if (!bytes || bytes->empty())
+        return error("raw takes bytes in hexadecimal, such as raw FE FE E0 48 FB FD");
+    if (!m_line.plugged())
+        return error("the line is unplugged");
+    m_line.sendRaw(*bytes);
+    return "ok";
+}
+
+std::string OperatorConsole::flood(std::string_view args) {
+    long count = 0;
+    if (!parseWhole(args, count) || count < 1 || count > kMostFloodReports)
+        return error("flood takes a number of reports, 1 to " + std::to_string(kMostFloodReports));
+    if (!m_state.poweredOn())
+        return error("the radio is off");
+    // The dial turned quickly: each report 10 Hz on from the last, downwards at the top end.
+    for (long i = 0; i < count; ++i) {
+        const std::uint64_t hz = m_state.operating().hz;
+        m_state.tune(hz + kFloodStepHz <= highestHz() ? hz + kFloodStepHz : hz - kFloodStepHz);
+        m_line.sendReport(m_handler.frequencyReport());
+    }
+    return "ok";
+}
+
+std::string OperatorConsole::memory(std::string_view args) {
+    int number = 0;
+    if (!parseWhole(args, number) || number < 1 || number > RadioState::kChannels)
+        return error("memory takes a channel number, 1 to " +
+                     std::to_string(RadioState::kChannels));
+    return m_state.describeChannel(number);
+}
+
+std::string OperatorConsole::state() const {
+    return m_state.describe(m_model, m_address, m_line.plugged());
+}
+
+std::string OperatorConsole::quit() {
+    m_line.requestQuit();
+    return "bye";
+}
+
+} // namespace civsim

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace civsim {
+
+class CommandHandler;
+class LineControl;
+class RadioState;
+struct RadioModel;
+
+// The operator at the radio: one command a line, one line of answer for each ("ok",
+// "error: ...", or the line a query asks for).
+class OperatorConsole {
+  public:
+    OperatorConsole(RadioState& state, CommandHandler& handler, const RadioModel& model,
+                    std::uint8_t address, LineControl& line);
+
+    // Nothing for an empty line.
+    std::optional<std::string> execute(std::string_view line);
+
+  private:
+    std::string dial(std::string_view args);
+    std::string mode(std::string_view args);
+    std::string power(bool on);
+    std::string plug(bool plugged);
+    std::string raw(std::string_view args);
+    std::string flood(std::string_view args);
+    std::string memory(std::string_view args);
+    std::string state() const;
+    std::string quit();
+
+    std::uint64_t highestHz() const;
+
+    RadioState& m_state;
+    CommandHandler& m_handler;
+    const RadioModel& m_model;
+    std::uint8_t m_address;
+    LineControl& m_line;
+};
+
+} // namespace civsim

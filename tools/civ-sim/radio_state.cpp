@@ -1,0 +1,140 @@
+#include "tools/civ-sim/radio_state.h"
+
+#include "tools/civ-sim/radio_model.h"
+
+#include <cctype>
+#include <cstdio>
+
+namespace civsim {
+
+namespace {
+
+constexpr std::array<std::string_view, 7> kModeNames{"LSB", "USB", "AM", "CW", "RTTY", "FM", "WFM"};
+
+// Memory channel n (1 to 99) sits on one of ten band bases, 10 kHz higher for every ten channels,
+// and cycles through the seven modes; every third channel has the narrow filter. The values stay
+// below 100 MHz so that the four-byte radio can report them too.
+constexpr std::array<std::uint64_t, 10> kChannelBasesHz{
+    1'830'000,  3'560'000,  7'030'000,  10'110'000, 14'060'000,
+    18'090'000, 21'060'000, 24'910'000, 28'060'000, 50'090'000,
+};
+
+Setting memoryChannelSetting(int number) {
+    const int index = number - 1;
+    Setting setting;
+    setting.hz = kChannelBasesHz[index % 10] + static_cast<std::uint64_t>(index / 10) * 10'000;
+    setting.mode = static_cast<Mode>(index % 7);
+    setting.narrow = number % 3 == 0;
+    return setting;
+}
+
+std::string describeSetting(const std::string& prefix, const Setting& setting) {
+    return prefix + "freq=" + formatMegahertz(setting.hz) + " " + prefix +
+           "mode=" + std::string(modeName(setting.mode)) + " " + prefix +
+           "filter=" + (setting.narrow ? "narrow" : "normal");
+}
+
+} // namespace
+
+std::string_view modeName(Mode mode) {
+    return kModeNames[static_cast<std::size_t>(mode)];
+}
+
+std::optional<Mode> modeFromCode(std::uint8_t code) {
+    if (code < kModeNames.size())
+        return static_cast<Mode>(code);
+    return std::nullopt;
+}
+
+std::optional<Mode> modeFromName(std::string_view name) {
+    for (std::size_t i = 0; i < kModeNames.size(); ++i) {
+        const std::string_view candidate = kModeNames[i];
+        if (candidate.size() != name.size())
+            continue;
+        bool same = true;
+        for (std::size_t k = 0; k < name.size() && same; ++k)
+            same = std::toupper(static_cast<unsigned char>(name[k])) == candidate[k];
+        if (same)
+            return static_cast<Mode>(i);
+    }
+    return std::nullopt;
+}
+
+std::string formatMegahertz(std::uint64_t hz) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%llu.%06llu", static_cast<unsigned long long>(hz / 1'000'000),
+                  static_cast<unsigned long long>(hz % 1'000'000));
+    return text;
+}
+
+RadioState::RadioState() {
+    m_vfos[0] = {14'200'000, Mode::USB, false};
+    m_vfos[1] = {7'050'000, Mode::LSB, false};
+    for (int n = 1; n <= kChannels; ++n)
+        m_channels[n - 1] = memoryChannelSetting(n);
+}
+
+const Setting& RadioState::operating() const {
+    return m_memoryMode ? m_memoryWork : m_vfos[m_selectedVfo];
+}
+
+Setting& RadioState::operatingSetting() {
+    return m_memoryMode ? m_memoryWork : m_vfos[m_selectedVfo];
+}
+
+void RadioState::tune(std::uint64_t hz) {
+    operatingSetting().hz = hz;
+}
+
+void RadioState::setMode(Mode mode, bool narrow) {
+    Setting& setting = operatingSetting();
+    setting.mode = mode;
+    setting.narrow = narrow;
+}
+
+void RadioState::selectVfo(int index) {
+    m_selectedVfo = index;
+    m_memoryMode = false;
+}
+
+void RadioState::equalizeVfos() {
+    m_vfos[1] = m_vfos[0];
+}
+
+void RadioState::exchangeVfos() {
+    std::swap(m_vfos[0], m_vfos[1]);
+}
+
+void RadioState::selectChannel(int number) {
+    m_channel = number;
+    m_memoryMode = true;
+    m_memoryWork = channel(number);
+}
+
+void RadioState::copyChannelToVfo() {
+    m_vfos[m_selectedVfo] = m_memoryMode ? m_memoryWork : channel(m_channel);
+    m_memoryMode = false;
+}
+
+std::string RadioState::describe(const RadioModel& model, std::uint8_t address,
+                                 bool plugged) const {
+    char addressText[8];
+    std::snprintf(addressText, sizeof addressText, "%02X", address);
+    std::string line = "model=" + std::string(model.name) + " address=" + addressText;
+    line += std::string(" power=") + (m_poweredOn ? "on" : "off");
+    line += std::string(" line=") + (plugged ? "plugged" : "unplugged");
+    line += std::string(" vfo=") + (m_selectedVfo == 0 ? "A" : "B");
+    line += std::string(" memory=") + (m_memoryMode ? "on" : "off");
+    line += " channel=" + std::to_string(m_channel);
+    line += std::string(" split=") + (m_split ? "on" : "off");
+    line += " " + describeSetting("", operating());
+    line += " " + describeSetting("a.", m_vfos[0]);
+    line += " " + describeSetting("b.", m_vfos[1]);
+    return line;
+}
+
+std::string RadioState::describeChannel(int number) const {
+    return "channel=" + std::to_string(number) + " " + describeSetting("", channel(number));
+}
+
+} // namespace civsim

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace civsim {
+
+struct RadioModel;
+
+// CI-V mode codes 0x00 to 0x06.
+enum class Mode : std::uint8_t { LSB, USB, AM, CW, RTTY, FM, WFM };
+
+std::string_view modeName(Mode mode);
+std::optional<Mode> modeFromCode(std::uint8_t code);
+std::optional<Mode> modeFromName(std::string_view name); // any case
+
+// What one VFO or memory channel holds.
+struct Setting {
+    std::uint64_t hz = 0;
+    Mode mode = Mode::USB;
+    bool narrow = false;
+};
+
+// The radio's front panel: two VFOs, split, 99 memory channels and the power switch. While a
+// memory channel is selected the radio works on a copy of it; copying it to the VFO (or selecting a
+// VFO) leaves memory mode.
+class RadioState {
+  public:
+    static constexpr int kChannels = 99;
+    static constexpr std::uint64_t kLowestHz = 30'000;
+    static constexpr std::uint64_t kHighestHz = 200'000'000;
+
+    RadioState();
+
+    const Setting& operating() const;
+    const Setting& vfo(int index) const { return m_vfos.at(index); }
+    const Setting& channel(int number) const { return m_channels.at(number - 1); }
+    int selectedVfo() const { return m_selectedVfo; }
+    bool inMemoryMode() const { return m_memoryMode; }
+    int currentChannel() const { return m_channel; }
+    bool split() const { return m_split; }
+    bool poweredOn() const { return m_poweredOn; }
+
+    void tune(std::uint64_t hz);
+    void setMode(Mode mode, bool narrow);
+    void selectVfo(int index);
+    void equalizeVfos();
+    void exchangeVfos();
+    void selectChannel(int number);
+    void copyChannelToVfo();
+    void setSplit(bool on) { m_split = on; }
+    void setPower(bool on) { m_poweredOn = on; }
+
+    // "model=IC-706 address=48 power=on ..." (the line format is documented with the fixture).
+    std::string describe(const RadioModel& model, std::uint8_t address, bool plugged) const;
+    std::string describeChannel(int number) const;
+
+  private:
+    Setting& operatingSetting();
+
+    std::array<Setting, 2> m_vfos;
+    std::array<Setting, kChannels> m_channels;
+    Setting m_memoryWork;
+    int m_selectedVfo = 0;
+    int m_channel = 1;
+    bool m_memoryMode = false;
+    bool m_split = false;
+    bool m_poweredOn = true;
+};
+
+// 14.200000: megahertz with six decimals, exact to the hertz.
+std::string formatMegahertz(std::uint64_t hz);
+
+} // namespace civsim

@@ -1,0 +1,237 @@
+#include "tools/civ-sim/simulator.h"
+
+#include "tools/civ-sim/radio_model.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <poll.h>
+#include <unistd.h>
+#include <utility>
+
+namespace civsim {
+
+namespace {
+
+std::atomic<int> g_stopSignal{0};
+
+void noteStopSignal(int signal) {
+    g_stopSignal = signal;
+}
+
+// Stop signals are let through only inside ppoll, so one cannot slip in between a check of the
+// flag and the wait.
+sigset_t blockStopSignals() {
+    struct sigaction action {};
+    action.sa_handler = noteStopSignal;
+    sigemptyset(&action.sa_mask);
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        sigaction(signal, &action, nullptr);
+        sigaddset(&stopSignals, signal);
+    }
+    std::signal(SIGPIPE, SIG_IGN);
+    sigset_t previous;
+    sigprocmask(SIG_BLOCK, &stopSignals, &previous);
+    return previous;
+}
+
+// While no client holds the device, the master only says "hung up"; look again this often.
+constexpr Nanos kAttachPollNanos = 5 * kNanosPerMilli;
+
+Nanos nanosPerByte(long baud) {
+    // Start bit, eight data bits, stop bit.
+    return baud > 0 ? 10'000'000'000LL / baud : 0;
+}
+
+} // namespace
+
+Simulator::Simulator(const SimOptions& options)
+    : m_options(options), m_handler(m_state, *options.model, options.address),
+      m_console(m_state, m_handler, *options.model, options.address, *this),
+      m_output(nanosPerByte(options.baud)) {}
+
+int Simulator::run() {
+    std::string error;
+    if ((!m_options.logPath.empty() && !m_log.open(m_options.logPath, error)) ||
+        !m_line.open(m_options.linkPath, error)) {
+        std::fprintf(stderr, "civ-sim: %s\n", error.c_str());
+        return 1;
+    }
+    const sigset_t waitMask = blockStopSignals();
+    const Nanos start = nowNanos();
+    m_log.event(start,
+                "started " + std::string(m_options.model->name) + " on " + m_line.devicePath());
+    printLine(m_line.devicePath());
+
+    while (!m_quit && g_stopSignal == 0) {
+        Nanos now = nowNanos();
+        std::optional<Nanos> deadline = pumpOutput(now);
+        if (const auto stale = m_splitter.staleAt())
+            deadline = deadline ? std::min(*deadline, *stale) : *stale;
+        if (!m_attached)
+            deadline =
+                deadline ? std::min(*deadline, now + kAttachPollNanos) : now + kAttachPollNanos;
+
+        pollfd fds[2];
+        nfds_t count = 0;
+        const int consoleSlot = m_consoleOpen ? static_cast<int>(count++) : -1;
+        if (consoleSlot >= 0)
+            fds[consoleSlot] = {0, POLLIN, 0};
+        const int lineSlot = m_attached ? static_cast<int>(count++) : -1;
+        if (lineSlot >= 0)
+            fds[lineSlot] = {m_line.fd(),
+                             static_cast<short>(POLLIN | (m_output.blocked() ? POLLOUT : 0)), 0};
+
+        timespec timeout{};
+        if (deadline) {
+            const Nanos wait = std::max<Nanos>(0, *deadline - now);
+            timeout.tv_sec = static_cast<time_t>(wait / 1'000'000'000);
+            timeout.tv_nsec = static_cast<long>(wait % 1'000'000'000);
+        }
+        const int ready = ::ppoll(fds, count, deadline ? &timeout : nullptr, &waitMask);
+        if (ready < 0 && errno != EINTR)
+            break;
+        now = nowNanos();
+
+        if (lineSlot >= 0 && (fds[lineSlot].revents & (POLLIN | POLLHUP | POLLERR)))
+            receive(now);
+        if (!m_attached && m_line.clientAttached())
+            setAttached(true, now);
+        if (consoleSlot >= 0 && (fds[consoleSlot].revents & (POLLIN | POLLHUP | POLLERR)))
+            readConsole();
+        if (auto piece = m_splitter.takeStale(now))
+            handlePiece(*piece, now);
+        if (!m_consoleOpen && m_options.quitOnEof)
+            m_quit = true;
+    }
+    const Nanos end = nowNanos();
+    m_log.event(end, g_stopSignal != 0 ? "stopped by signal " + std::to_string(g_stopSignal.load())
+                                       : std::string("quit"));
+    return 0;
+}
+
+void Simulator::receive(Nanos now) {
+    Bytes bytes;
+    const bool stillAttached = m_line.readAvailable(bytes);
+    if (!bytes.empty()) {
+        // The controller hears its own bytes at once, before any answer.
+        if (m_options.echo && m_plugged)
+            m_output.push(bytes, now, OutputQueue::Kind::Echo);
+        for (const auto& piece : m_splitter.feed(bytes, now))
+            handlePiece(piece, now);
+    }
+    if (!stillAttached || !m_line.clientAttached())
+        setAttached(false, now);
+}
+
+void Simulator::handlePiece(const FrameSplitter::Piece& piece, Nanos now) {
+    m_log.received(now, piece.bytes);
+    if (!piece.complete) {
+        m_log.event(now, "ignored: not a whole frame");
+        return;
+    }
+    if (!m_plugged)
+        return;
+    const auto frame = parseCivFrame(piece.bytes);
+    if (!frame) {
+        m_log.event(now, "ignored: not a frame");
+        return;
+    }
+    if (frame->to != m_options.address)
+        return;
+    if (!m_state.poweredOn()) {
+        m_log.event(now, "no answer: the radio is off");
+        return;
+    }
+    m_output.push(m_handler.answer(*frame), now + m_options.replyMs * kNanosPerMilli,
+                  OutputQueue::Kind::Answer);
+}
+
+void Simulator::readConsole() {
+    char buffer[4096];
+    const ssize_t n = ::read(0, buffer, sizeof buffer);
+    if (n < 0 && (errno == EINTR || errno == EAGAIN))
+        return;
+    if (n <= 0) {
+        m_consoleOpen = false;
+        if (!m_consoleBuffer.empty())
+            runConsoleLine(std::exchange(m_consoleBuffer, {}));
+        return;
+    }
+    m_consoleBuffer.append(buffer, static_cast<std::size_t>(n));
+    std::size_t newline;
+    while (!m_quit && (newline = m_consoleBuffer.find('\n')) != std::string::npos) {
+        const std::string line = m_consoleBuffer.substr(0, newline);
+        m_consoleBuffer.erase(0, newline + 1);
+        runConsoleLine(line);
+    }
+}
+
+void Simulator::runConsoleLine(const std::string& line) {
+    if (const auto reply = m_console.execute(line)) {
+        m_log.event(nowNanos(), "operator: " + line);
+        printLine(*reply);
+    }
+}
+
+void Simulator::setAttached(bool attached, Nanos now) {
+    if (attached == m_attached)
+        return;
+    m_attached = attached;
+    if (!attached) {
+        if (auto piece = m_splitter.takeStale(now, true))
+            handlePiece(*piece, now);
+    }
+    m_log.event(now, attached ? "device opened" : "device closed");
+}
+
+void Simulator::sendReport(Bytes frame) {
+    m_output.push(std::move(frame), nowNanos(), OutputQueue::Kind::Report);
+}
+
+void Simulator::sendRaw(Bytes bytes) {
+    m_output.push(std::move(bytes), nowNanos(), OutputQueue::Kind::Raw);
+}
+
+void Simulator::setPlugged(bool plugged) {
+    m_plugged = plugged;
+}
+
+std::optional<Nanos> Simulator::pumpOutput(Nanos now) {
+    // With nobody listening the bytes are lost, as on a real line; they still take their time.
+    const bool deliver = m_attached && m_plugged;
+    return m_output.pump(
+        now,
+        [&](const std::uint8_t* data, std::size_t size) {
+            return deliver ? m_line.write(data, size) : size;
+        },
+        [&](const OutputQueue::Chunk& chunk, Nanos at) {
+            if (chunk.kind == OutputQueue::Kind::Echo)
+                return;
+            if (deliver)
+                m_log.sent(at, chunk.bytes);
+            else
+                m_log.event(at,
+                            std::string(m_plugged ? "lost, device closed: " : "lost, unplugged: ") +
+                                toHex(chunk.bytes));
+        });
+}
+
+void Simulator::printLine(const std::string& line) {
+    const std::string text = line + "\n";
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::write(1, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return;
+        done += static_cast<std::size_t>(n);
+    }
+}
+
+} // namespace civsim

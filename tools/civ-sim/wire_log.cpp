@@ -1,0 +1,56 @@
+#include "tools/civ-sim/wire_log.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace civsim {
+
+WireLog::~WireLog() {
+    if (m_fd > 2)
+        ::close(m_fd);
+}
+
+bool WireLog::open(const std::string& path, std::string& error) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        error = "cannot write the log " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    m_fd = fd;
+    return true;
+}
+
+void WireLog::received(Nanos at, const Bytes& bytes) {
+    writeLine(at, "rx", toHex(bytes));
+}
+
+void WireLog::sent(Nanos at, const Bytes& bytes) {
+    writeLine(at, "tx", toHex(bytes));
+}
+
+void WireLog::event(Nanos at, std::string_view text) {
+    writeLine(at, "ev", text);
+}
+
+void WireLog::writeLine(Nanos at, std::string_view kind, std::string_view text) {
+    std::string line = std::to_string(at / 1000);
+    line += ' ';
+    line += kind;
+    line += ' ';
+    line += text;
+    line += '\n';
+    // One write per line keeps lines whole for a reader polling the file.
+    std::size_t done = 0;
+    while (done < line.size()) {
+        const ssize_t n = ::write(m_fd, line.data() + done, line.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return;
+        done += static_cast<std::size_t>(n);
+    }
+}
+
+} // namespace civsim
