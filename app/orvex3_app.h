@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QApplication>
+
+// The application: names the settings store, runs the main window modally and ends when the
+// window has been quit. There is no message loop of its own.
+class COrvex3App : public QApplication {
+    Q_OBJECT
+  public:
+    COrvex3App(int& argc, char** argv);
+
+    // Returns false: the program ends once the window's modal run is over.
+    bool InitInstance();
+};

@@ -1,0 +1,36 @@
+#include "controls/hold_listen.h"
+
+#include "platform/pause.h"
+#include "radio/send_ops.h"
+#include "radio/shared_state.h"
+
+#include <cstdint>
+
+namespace {
+
+constexpr std::uint8_t kSelectVfo = 0x07;
+constexpr std::uint8_t kVfoA = 0x00;
+constexpr std::uint8_t kVfoB = 0x01;
+
+// g_vfoB changes only after the first request pair, so the reader sees the new VFO's answers
+// arrive before it switches the VFO button's icon.
+void ListenOn(std::uint8_t vfo, int vfoFlag) {
+    Pause(20);
+    SendCivCommand({kSelectVfo, vfo});
+    Pause(40);
+    SendCivCommand({0x03});
+    Pause(100);
+    SendCivCommand({0x04});
+    g_vfoB = vfoFlag;
+    RequestFreqAndMode();
+}
+
+} // namespace
+
+void HoldListenPress() {
+    ListenOn(kVfoB, 1);
+}
+
+void HoldListenRelease() {
+    ListenOn(kVfoA, 0);
+}

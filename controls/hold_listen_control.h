@@ -1,0 +1,86 @@
+#pragma once
+
+#include <QChildEvent>
+#include <QEvent>
+#include <QMouseEvent>
+#include <QPointF>
+#include <QWidget>
+
+// Any control that carries the right-button hold. A release looks for one of these under the
+// pointer to decide between the control variant and the window variant.
+class HoldListenTarget {
+  public:
+    virtual ~HoldListenTarget() = default;
+    // Run HoldListenPress and HoldListenRelease.
+    void OnRButtonDown();
+    void OnRButtonUp();
+};
+
+// Ends a hold whose release came to `receiver` with the pointer at globalPos. Qt delivers the
+// release to the widget that took the press, so the widget now under the pointer decides: an
+// enabled hold control runs the control variant; the background, a label, a group frame, a
+// disabled control or a place outside the window runs the window variant of receiver's window.
+void DispatchHoldRelease(QWidget* receiver, const QPointF& globalPos);
+
+// The hold control that owns w: w itself or its nearest ancestor in the same window that is
+// one; null when there is none or it is disabled (a disabled control passes the mouse on).
+HoldListenTarget* HoldControlAt(QWidget* w);
+
+// Takes right-button presses, double clicks and releases that reach an inner widget of a control
+// (a list's viewport and scroll bars) for the control. Returns true when it took the event.
+bool TakeInnerRightButton(QWidget* control, HoldListenTarget& target, QObject* watched,
+                          QEvent* event);
+
+// Keeps the inner widgets of a control from showing context menus and routes their right
+// button to the control (control installs itself as their event filter).
+void WatchInnerWidgets(QWidget* control, QObject* filter);
+
+// Adds the right-button hold to a Qt control class: a right press runs HoldListenPress, a right
+// release ends the hold as DispatchHoldRelease decides. The control's own handling never sees
+// the right button and it shows no context menu; every other event is the base class's.
+template <class Base> class HoldListenControl : public Base, public HoldListenTarget {
+  public:
+    explicit HoldListenControl(QWidget* parent = nullptr) : Base(parent) {
+        this->setContextMenuPolicy(Qt::PreventContextMenu);
+        WatchInnerWidgets(this, this);
+    }
+
+  protected:
+    void mousePressEvent(QMouseEvent* event) override {
+        if (event->button() == Qt::RightButton) {
+            event->accept();
+            OnRButtonDown();
+            return;
+        }
+        Base::mousePressEvent(event);
+    }
+    // A quick second right click is a press like the first.
+    void mouseDoubleClickEvent(QMouseEvent* event) override {
+        if (event->button() == Qt::RightButton) {
+            event->accept();
+            OnRButtonDown();
+            return;
+        }
+        Base::mouseDoubleClickEvent(event);
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        if (event->button() == Qt::RightButton) {
+            event->accept();
+            DispatchHoldRelease(this, event->globalPosition());
+            return;
+        }
+        Base::mouseReleaseEvent(event);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (TakeInnerRightButton(this, *this, watched, event)) {
+            return true;
+        }
+        return Base::eventFilter(watched, event);
+    }
+    bool event(QEvent* event) override {
+        if (event->type() == QEvent::ChildAdded || event->type() == QEvent::Polish) {
+            WatchInnerWidgets(this, this);
+        }
+        return Base::event(event);
+    }
+};

@@ -1,0 +1,461 @@
+#include "ui/orvex3_dlg.h"
+
+#include "controls/hold_listen_control.h"
+#include "platform/pause.h"
+#include "radio/connection.h"
+#include "radio/freq_codec.h"
+#include "radio/reader.h"
+#include "radio/send_ops.h"
+#include "radio/shared_state.h"
+#include "stations/station_file.h"
+#include "ui/about_dlg.h"
+#include "ui/app_icons.h"
+#include "ui/control_ids.h"
+#include "ui/serialport.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QMetaObject>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QThread>
+#include <QTimer>
+#include <QToolButton>
+
+#include <algorithm>
+
+std::thread g_readerThread;
+
+namespace {
+
+using namespace DialogStyle;
+using Kind = DialogItemKind;
+
+// Template 102.
+constexpr DialogItem kMainWindowItems[] = {
+    {IDC_FREQ_SPIN, Kind::UpDown, "Spin1", 161, 6, 7, 21, Wrap},
+    {IDC_FREQUENCY, Kind::Edit, "", 57, 6, 106, 19, TabStop},
+    {IDC_STATIC, Kind::GroupBox, "&Mode", 7, 11, 37, 120, 0},
+    {IDC_USB, Kind::RadioButton, "USB", 13, 21, 26, 12, PushLike | Group},
+    {IDC_LSB, Kind::RadioButton, "LSB", 13, 37, 26, 12, PushLike},
+    {IDC_AM, Kind::RadioButton, "AM", 13, 52, 26, 12, PushLike},
+    {IDC_FM, Kind::RadioButton, "FM", 13, 67, 26, 12, PushLike},
+    {IDC_WFM, Kind::RadioButton, "WFM", 13, 82, 26, 12, PushLike},
+    {IDC_CW, Kind::RadioButton, "CW", 13, 97, 26, 12, PushLike},
+    {IDC_RTTY, Kind::RadioButton, "RTTY", 13, 112, 26, 12, PushLike},
+    {IDC_MEMORY, Kind::Edit, "", 245, 11, 22, 12, TabStop},
+    {IDC_MEMORY_SPIN, Kind::UpDown, "Spin3", 265, 13, 7, 13, Wrap | BuddyRight | BuddyNumber},
+    {IDC_STATIC, Kind::Label, "Memory Ch", 241, 2, 38, 11, Group},
+    {IDC_STATIONS, Kind::ListBox, "", 49, 70, 230, 83, TabStop},
+    {IDC_ADD, Kind::PushButton, "&Add", 116, 164, 27, 10, TabStop},
+    {IDC_DELETE, Kind::PushButton, "&Delete", 181, 164, 27, 10, TabStop},
+    {IDC_SIMPLEX, Kind::RadioButton, "Simplex", 72, 43, 36, 9, Group},
+    {IDC_MINUS600, Kind::RadioButton, "-600", 111, 43, 27, 9, 0},
+    {IDC_PLUS600, Kind::RadioButton, "+600", 143, 43, 31, 9, 0},
+    {IDC_OTHER, Kind::RadioButton, "Other", 72, 52, 37, 9, 0},
+    {IDC_MINUS100, Kind::RadioButton, "-100", 111, 52, 27, 9, 0},
+    {IDC_MINUS500, Kind::RadioButton, "-500", 143, 51, 34, 9, 0},
+    {IDC_STATIC, Kind::GroupBox, "&Repeater Offset", 64, 35, 116, 29, 0},
+    {IDC_SPLIT, Kind::CheckBox, "Split", 187, 39, 27, 10, TabStop},
+    {IDC_STEP, Kind::ComboBox,
+     "1 Hz\n10 Hz\n100 Hz\n1 kHz\n5 kHz\n9 kHz\n10 kHz\n15 kHz\n20 kHz\n25 kHz\n30 kHz\n"
+     "100 kHz\n1 MHz",
+     183, 11, 40, 125, TabStop},
+    {IDC_STATIC, Kind::Label, "Step:", 194, 2, 32, 8, Group},
+    {IDC_QUIT, Kind::PushButton, "&Quit", 11, 162, 29, 12, TabStop},
+    {IDC_SATTRACK, Kind::CheckBox, "SatTrack", 187, 53, 46, 9, TabStop | Disabled},
+    {IDC_NARROW, Kind::CheckBox, "Narrow ", 10, 137, 37, 9, TabStop},
+    {IDC_AEQUALSB, Kind::PushButton, "A=B", 250, 55, 18, 10, TabStop},
+    {IDC_VFO, Kind::PushButton, "VFO", 250, 34, 18, 16, TabStop | IconButton},
+};
+
+constexpr DialogTemplate kMainWindowTemplate{nullptr, "MS Serif", 8, 283, 178, kMainWindowItems};
+
+// Where the About button sits: the free corner right of the memory spin.
+constexpr QRect kAboutButtonRect{270, 12, 10, 10};
+
+constexpr const char* kAboutText = "&About orvex3...";
+constexpr const char* kTitle = "orvex3";
+
+// A font whose cell (ascent plus descent) is cellHeight pixels, weight 600, as the window's
+// fonts are given; a missing face falls back to the platform's font of the same kind.
+QFont CellFont(const char* face, QFontDatabase::SystemFont fallback, int cellHeight) {
+    const QString family = QString::fromLatin1(face);
+    QFont font =
+        QFontDatabase::hasFamily(family) ? QFont(family) : QFontDatabase::systemFont(fallback);
+    font.setWeight(QFont::DemiBold);
+    font.setPixelSize(cellHeight);
+    const int cell = QFontMetrics(font).height();
+    if (cell > 0 && cell != cellHeight) {
+        font.setPixelSize(std::max(1, (cellHeight * cellHeight + cell / 2) / cell));
+    }
+    return font;
+}
+
+} // namespace
+
+COrvex3Dlg::COrvex3Dlg(QWidget* parent, Connection connection)
+    : QDialog(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                          Qt::WindowCloseButtonHint) {
+    if (connection == Connection::ConnectRadio) {
+        ConnectToRadio();
+    }
+    m_nMode = 0;
+    m_strFrequency.clear();
+    m_nMemoryChannel = 1;
+    m_nOffset = 0;
+    m_nStep = 3;
+    m_hIcon = LoadAppIcon(IDR_MAINFRAME);
+
+    BuildLayout();
+    WireControls();
+    // The caption names the connection, so an operator whose port failed can see why.
+    setWindowTitle(QStringLiteral("%1 - %2").arg(QLatin1String(kTitle),
+                                                 QString::fromStdString(ConnectionSummary())));
+}
+
+COrvex3Dlg::~COrvex3Dlg() {
+    // A window that ends without Quit (a test, an exception) must not leave the reader running
+    // on a destroyed window.
+    if (g_readerThread.joinable()) {
+        g_stopReader = 1;
+        g_readerThread.join();
+    }
+}
+
+void COrvex3Dlg::ConnectToRadio() {
+    if (!ConnectRadio()) {
+        CloseComPort();
+        CSerialport dialog;
+        dialog.exec();
+        g_civFrame[2] = static_cast<std::uint8_t>(g_radioAddress & 0xFF);
+    }
+    ConfigureComPort();
+}
+
+void COrvex3Dlg::BuildLayout() {
+    const QHash<int, QWidget*> members{
+        {IDC_VFO, &m_btnVfo},
+        {IDC_AEQUALSB, &m_btnAEqualsB},
+        {IDC_NARROW, &m_chkNarrow},
+        {IDC_MEMORY_SPIN, &m_spinMemory},
+        {IDC_STATIONS, &m_lstStations},
+        {IDC_SIMPLEX, &m_rbSimplex},
+        {IDC_SATTRACK, &m_chkSatTrack},
+        {IDC_SPLIT, &m_chkSplit},
+        {IDC_MINUS500, &m_rbMinus500},
+        {IDC_MINUS100, &m_rbMinus100},
+        {IDC_OTHER, &m_rbOther},
+        {IDC_PLUS600, &m_rbPlus600},
+        {IDC_MINUS600, &m_rbMinus600},
+        {IDC_DELETE, &m_btnDelete},
+        {IDC_QUIT, &m_btnQuit},
+        {IDC_ADD, &m_btnAdd},
+        {IDC_RTTY, &m_rbRtty},
+        {IDC_CW, &m_rbCw},
+        {IDC_WFM, &m_rbWfm},
+        {IDC_FM, &m_rbFm},
+        {IDC_AM, &m_rbAm},
+        {IDC_LSB, &m_rbLsb},
+        {IDC_USB, &m_rbUsb},
+        {IDC_STEP, &m_cmbStep},
+        {IDC_MEMORY, &m_edtMemory},
+        {IDC_FREQUENCY, &m_edtFrequency},
+        {IDC_FREQ_SPIN, &m_spinFrequency},
+    };
+    m_controls = BuildDialog(*this, kMainWindowTemplate, members);
+
+    // Linux window managers have no hook into the window menu, and the right button belongs to
+    // hold-to-listen: the About box is on F1 and on a small button in the top-right corner.
+    const QString aboutText = QString::fromLatin1(kAboutText);
+    auto* about = new QAction(aboutText, this);
+    about->setShortcut(QKeySequence(Qt::Key_F1));
+    about->setShortcutContext(Qt::WindowShortcut);
+    addAction(about);
+    connect(about, &QAction::triggered, this, &COrvex3Dlg::OnAboutBox);
+    m_btnAbout = new QToolButton(this);
+    m_btnAbout->setObjectName(QStringLiteral("id%1").arg(IDC_ABOUT));
+    m_btnAbout->setText(QStringLiteral("?"));
+    m_btnAbout->setToolTip(QString(aboutText).remove(QLatin1Char('&')) + QStringLiteral(" (F1)"));
+    m_btnAbout->setFocusPolicy(Qt::NoFocus);
+    m_btnAbout->setAutoRaise(true);
+    m_btnAbout->setGeometry(m_controls.mapDialogRect(kAboutButtonRect));
+    connect(m_btnAbout, &QToolButton::clicked, this, &COrvex3Dlg::OnAboutBox);
+
+    // No context menu anywhere in the window: the right button is hold-to-listen.
+    setContextMenuPolicy(Qt::PreventContextMenu);
+    for (QWidget* child : findChildren<QWidget*>()) {
+        child->setContextMenuPolicy(Qt::PreventContextMenu);
+    }
+}
+
+void COrvex3Dlg::WireControls() {
+    connect(&m_spinFrequency, &UpDownControl::deltaPos, this, &COrvex3Dlg::OnFreqSpinDelta);
+    connect(&m_cmbStep, &QComboBox::activated, this, &COrvex3Dlg::OnStepChange);
+
+    connect(&m_rbUsb, &QAbstractButton::clicked, this, &COrvex3Dlg::OnModeUsb);
+    connect(&m_rbLsb, &QAbstractButton::clicked, this, &COrvex3Dlg::OnModeLsb);
+    connect(&m_rbAm, &QAbstractButton::clicked, this, &COrvex3Dlg::OnModeAm);
+    connect(&m_rbFm, &QAbstractButton::clicked, this, &COrvex3Dlg::OnModeFm);
+    connect(&m_rbWfm, &QAbstractButton::clicked, this, &COrvex3Dlg::OnModeWfm);
+    connect(&m_rbCw, &QAbstractButton::clicked, this, &COrvex3Dlg::OnModeCw);
+    connect(&m_rbRtty, &QAbstractButton::clicked, this, &COrvex3Dlg::OnModeRtty);
+    connect(&m_chkNarrow, &QAbstractButton::clicked, this, &COrvex3Dlg::OnNarrow);
+
+    connect(&m_btnVfo, &QAbstractButton::clicked, this, &COrvex3Dlg::OnVfoButton);
+    connect(&m_btnAEqualsB, &QAbstractButton::clicked, this, &COrvex3Dlg::OnAEqualsB);
+    connect(&m_chkSplit, &QAbstractButton::clicked, this, &COrvex3Dlg::OnSplit);
+    connect(&m_chkSatTrack, &QAbstractButton::clicked, this, &COrvex3Dlg::OnSatTrack);
+
+    connect(&m_rbSimplex, &QAbstractButton::clicked, this, &COrvex3Dlg::OnRepeaterSimplex);
+    connect(&m_rbMinus600, &QAbstractButton::clicked, this, &COrvex3Dlg::OnRepeaterMinus600);
+    connect(&m_rbPlus600, &QAbstractButton::clicked, this, &COrvex3Dlg::OnRepeaterPlus600);
+    connect(&m_rbMinus100, &QAbstractButton::clicked, this, &COrvex3Dlg::OnRepeaterMinus100);
+    connect(&m_rbMinus500, &QAbstractButton::clicked, this, &COrvex3Dlg::OnRepeaterMinus500);
+    connect(&m_rbOther, &QAbstractButton::clicked, this, &COrvex3Dlg::OnRepeaterOther);
+
+    connect(&m_edtMemory, &CFreqEntry::focusGained, this, &COrvex3Dlg::OnMemoryEditSetFocus);
+    connect(&m_edtMemory, &CFreqEntry::focusLost, this, &COrvex3Dlg::OnMemoryEditKillFocus);
+    connect(&m_spinMemory, &UpDownControl::deltaPos, this, &COrvex3Dlg::OnMemorySpinDelta);
+
+    connect(&m_btnAdd, &QAbstractButton::clicked, this, &COrvex3Dlg::OnAddStation);
+    connect(&m_btnDelete, &QAbstractButton::clicked, this, &COrvex3Dlg::OnDeleteStation);
+    connect(&m_lstStations, &QListWidget::itemDoubleClicked, this,
+            &COrvex3Dlg::TuneSelectedStation);
+    connect(&m_lstStations, &CMyListBox::focusGained, this, &COrvex3Dlg::OnStationListSetFocus);
+    connect(&m_lstStations, &CMyListBox::focusLost, this, &COrvex3Dlg::OnStationListKillFocus);
+    connect(&m_lstStations, &CMyListBox::selectionChangedByUser, this,
+            &COrvex3Dlg::OnStationSelChange);
+
+    connect(&m_btnQuit, &QAbstractButton::clicked, this, &COrvex3Dlg::OnQuit);
+}
+
+int COrvex3Dlg::DoModal() {
+    if (!m_opened && OnInitDialog()) {
+        m_edtFrequency.setFocus();
+    }
+    return exec();
+}
+
+bool COrvex3Dlg::OnInitDialog() {
+    m_opened = true;
+    UpdateData(false);
+    setWindowIcon(m_hIcon);
+
+    const StationFileResult loaded = LoadStationFile(m_lstStations);
+    g_readerThread = std::thread([this] { ReaderThreadProc(*this); });
+
+    Pause(20);
+    SendCivCommand({0x07, 0x00}); // VFO A
+    SendCivCommand({0x0F, 0x00}); // split off
+
+    m_fontFrequency = CellFont("Arial", QFontDatabase::GeneralFont, 25);
+    m_edtFrequency.setFont(m_fontFrequency);
+    m_fontList = CellFont("Courier New", QFontDatabase::FixedFont, logicalDpiY() == 120 ? 18 : 14);
+    m_lstStations.setFont(m_fontList);
+
+    // No mode button is checked until the radio reports its mode.
+    m_controls.setCheckedRadioIndex(IDC_USB, -1);
+    m_spinMemory.setRange(1, 99);
+    m_cmbStep.setCurrentIndex(3);
+    ShowVfoIndicator(0);
+
+    Pause(100);
+    RequestFreqAndMode();
+
+    if (!loaded.ok) {
+        // Said once the window is up; the list then starts empty.
+        const QString why = QString::fromStdString(loaded.reason);
+        QTimer::singleShot(0, this, [this, why] {
+            QMessageBox::warning(this, QLatin1String(kTitle),
+                                 QStringLiteral("The station list could not be read from %1: %2")
+                                     .arg(QLatin1String(kStationFileName), why));
+        });
+    }
+    m_edtFrequency.setFocus();
+    return true;
+}
+
+bool COrvex3Dlg::UpdateData(bool saveAndValidate) {
+    return DoDataExchange(saveAndValidate);
+}
+
+bool COrvex3Dlg::DoDataExchange(bool save) {
+    if (save) {
+        m_nMode = m_controls.checkedRadioIndex(IDC_USB);
+        m_strFrequency = m_edtFrequency.text();
+        if (!ExchangeMemoryChannel(true)) {
+            return false;
+        }
+        m_nOffset = m_controls.checkedRadioIndex(IDC_SIMPLEX);
+        m_nStep = m_cmbStep.currentIndex();
+        return true;
+    }
+    m_controls.setCheckedRadioIndex(IDC_USB, m_nMode);
+    m_edtFrequency.setText(m_strFrequency);
+    ExchangeMemoryChannel(false);
+    m_controls.setCheckedRadioIndex(IDC_SIMPLEX, m_nOffset);
+    m_cmbStep.setCurrentIndex(m_nStep);
+    return true;
+}
+
+bool COrvex3Dlg::ExchangeMemoryChannel(bool save) {
+    if (!save) {
+        m_edtMemory.setText(QString::number(m_nMemoryChannel));
+        return true;
+    }
+    bool ok = false;
+    const int channel = m_edtMemory.text().trimmed().toInt(&ok);
+    if (ok && channel >= 1 && channel <= 99) {
+        m_nMemoryChannel = channel;
+        return true;
+    }
+    // m_nMemoryChannel keeps the last good channel.
+    QMessageBox::warning(this, QLatin1String(kTitle),
+                         QStringLiteral("The memory channel must be a whole number from 1 to 99."));
+    m_edtMemory.setFocus();
+    m_edtMemory.selectAll();
+    return false;
+}
+
+void COrvex3Dlg::CheckRadioButton(int firstId, int lastId, int checkId) {
+    m_controls.checkRadioButton(firstId, lastId, checkId);
+}
+
+void COrvex3Dlg::RunOnWindowThread(std::function<void()> update) {
+    if (QThread::currentThread() == thread()) {
+        update();
+        return;
+    }
+    QMetaObject::invokeMethod(this, std::move(update), Qt::QueuedConnection);
+}
+
+void COrvex3Dlg::ShowFrequency(const std::string& text) {
+    const QString shown = QString::fromStdString(FrequencyDisplayText(text));
+    RunOnWindowThread([this, shown] { m_edtFrequency.setText(shown); });
+}
+
+void COrvex3Dlg::ShowVfoIndicator(int flag) {
+    if (flag != 0 && flag != 1) {
+        return;
+    }
+    RunOnWindowThread(
+        [this, flag] { m_btnVfo.setIcon(LoadAppIcon(flag == 0 ? IDI_VFOA : IDI_VFOB)); });
+}
+
+void COrvex3Dlg::SelectModeButton(int controlId) {
+    if (controlId < IDC_USB || controlId > IDC_RTTY) {
+        return;
+    }
+    RunOnWindowThread([this, controlId] { CheckRadioButton(IDC_USB, IDC_RTTY, controlId); });
+}
+
+void COrvex3Dlg::SetNarrowBox(bool checked) {
+    RunOnWindowThread([this, checked] { m_chkNarrow.setChecked(checked); });
+}
+
+// Window variant: g_vfoB changes before any frame, and one request pair follows.
+void COrvex3Dlg::OnRButtonDown() {
+    g_vfoB = 1;
+    Pause(20);
+    SendCivCommand({0x07, 0x01});
+    Pause(40);
+    RequestFreqAndMode();
+}
+
+void COrvex3Dlg::OnRButtonUp() {
+    g_vfoB = 0;
+    Pause(20);
+    SendCivCommand({0x07, 0x00});
+    Pause(40);
+    RequestFreqAndMode();
+}
+
+void COrvex3Dlg::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::RightButton) {
+        event->accept();
+        OnRButtonDown();
+        return;
+    }
+    QDialog::mousePressEvent(event);
+}
+
+void COrvex3Dlg::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() == Qt::RightButton) {
+        event->accept();
+        OnRButtonDown();
+        return;
+    }
+    QDialog::mouseDoubleClickEvent(event);
+}
+
+void COrvex3Dlg::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::RightButton) {
+        event->accept();
+        DispatchHoldRelease(this, event->globalPosition());
+        return;
+    }
+    QDialog::mouseReleaseEvent(event);
+}
+
+void COrvex3Dlg::keyPressEvent(QKeyEvent* event) {
+    const Qt::KeyboardModifiers held =
+        event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        held == Qt::NoModifier) {
+        event->accept();
+        OnOK();
+        return;
+    }
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void COrvex3Dlg::reject() {}
+
+void COrvex3Dlg::closeEvent(QCloseEvent* event) {
+    event->ignore();
+}
+
+void COrvex3Dlg::paintEvent(QPaintEvent* event) {
+    if (!isMinimized()) {
+        QDialog::paintEvent(event);
+        return;
+    }
+    // Where a minimised window is drawn at all, it shows the icon, centred.
+    QPainter painter(this);
+    painter.fillRect(rect(), palette().window());
+    constexpr int iconSide = 32;
+    const int x = (width() - iconSide + 1) / 2;
+    const int y = (height() - iconSide + 1) / 2;
+    m_hIcon.paint(&painter, QRect(x, y, iconSide, iconSide));
+}
+
+void COrvex3Dlg::OnAboutBox() {
+    CAboutDlg about(this);
+    about.exec();
+}
+
+void COrvex3Dlg::OnQuit() {
+    g_stopReader = 1;
+    if (g_readerThread.joinable()) {
+        g_readerThread.join();
+    }
+    CloseComPort();
+    const StationFileResult saved = SaveStationFile(m_lstStations);
+    if (!saved.ok) {
+        QMessageBox::warning(
+            this, QLatin1String(kTitle),
+            QStringLiteral("The station list could not be saved to %1: %2")
+                .arg(QLatin1String(kStationFileName), QString::fromStdString(saved.reason)));
+    }
+    done(QDialog::Rejected);
+}

@@ -1,0 +1,187 @@
+#pragma once
+
+#include "controls/freq_entry.h"
+#include "controls/hold_listen_window.h"
+#include "controls/my_button.h"
+#include "controls/my_combo_box.h"
+#include "controls/my_list_box.h"
+#include "controls/my_spin.h"
+#include "controls/my_spin_button.h"
+#include "radio/display.h"
+#include "ui/dialog_template.h"
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QFont>
+#include <QIcon>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QString>
+
+#include <functional>
+#include <thread>
+
+class QToolButton;
+
+// The reader thread, started when the window opens and joined by Quit.
+extern std::thread g_readerThread;
+
+// The main window: a modal dialog (template 102) that is the whole program. Its construction
+// connects to the radio, showing the Set Serial Port dialog when that fails; its opening loads
+// the station list, starts the reader and puts the radio on VFO A with split off. The reader
+// reaches it through RadioDisplay; the right button held anywhere over it listens on VFO B.
+// Only Quit closes it.
+//
+// Handlers live in files by subject: tuning, mode, vfo, offset, memory, enter, stations; the
+// construction, layout, wiring, display operations, painting and Quit are in orvex3_dlg.cpp.
+class COrvex3Dlg : public QDialog, public RadioDisplay, public HoldListenWindow {
+    Q_OBJECT
+  public:
+    // Tests hand the window a port of their own (already in g_hComm) and skip the connection.
+    enum class Connection { ConnectRadio, KeepCurrentPort };
+
+    explicit COrvex3Dlg(QWidget* parent = nullptr,
+                        Connection connection = Connection::ConnectRadio);
+    ~COrvex3Dlg() override;
+
+    // Opens the window (OnInitDialog, once) and runs it until Quit.
+    int DoModal();
+    // The opening sequence; true puts the keyboard focus on the frequency field.
+    bool OnInitDialog();
+
+    // Save direction (true): reads the controls into the members in exchange order and stops at
+    // a memory channel that is not a whole number from 1 to 99, after telling the operator;
+    // returns false then. Load direction (false): puts the members into the controls.
+    bool UpdateData(bool saveAndValidate = true);
+
+    // RadioDisplay: from the reader thread each call is queued to the window's thread, in
+    // order, without waiting; on the window's thread it applies at once.
+    void ShowFrequency(const std::string& text) override;
+    void ShowVfoIndicator(int flag) override;
+    void SelectModeButton(int controlId) override;
+    void SetNarrowBox(bool checked) override;
+
+    // HoldListenWindow: the window variant of hold-to-listen (background, labels, frames).
+    void OnRButtonDown() override;
+    void OnRButtonUp() override;
+
+    // Dialog helpers over the template's controls.
+    QWidget* GetDlgItem(int id) const { return m_controls.item(id); }
+    void CheckRadioButton(int firstId, int lastId, int checkId);
+    const DialogControls& controls() const { return m_controls; }
+
+    // --- Tuning (orvex3_dlg_tuning.cpp)
+    void OnFreqSpinDelta(int delta);
+    void TuneUp();
+    void TuneDown();
+    void OnStepChange();
+    void SendTypedFrequency();
+
+    // --- Mode and filter (orvex3_dlg_mode.cpp)
+    void OnModeUsb();
+    void OnModeLsb();
+    void OnModeAm();
+    void OnModeFm();
+    void OnModeWfm();
+    void OnModeCw();
+    void OnModeRtty();
+    void OnNarrow();
+
+    // --- VFO, A=B, split, satellite tracking (orvex3_dlg_vfo.cpp)
+    void OnVfoButton();
+    void OnAEqualsB();
+    void OnSplit();
+    void OnSatTrack();
+
+    // --- Transmit offset (orvex3_dlg_offset.cpp)
+    void OnRepeaterSimplex();
+    void OnRepeaterMinus600();
+    void OnRepeaterPlus600();
+    void OnRepeaterMinus100();
+    void OnRepeaterMinus500();
+    void OnRepeaterOther();
+
+    // --- Memory channels (orvex3_dlg_memory.cpp)
+    void OnMemoryEditSetFocus();
+    void OnMemoryEditKillFocus();
+    void OnMemorySpinDelta(int delta);
+    void SelectTypedMemoryChannel();
+
+    // --- Enter key (orvex3_dlg_enter.cpp)
+    void OnOK();
+
+    // --- Station list (orvex3_dlg_stations.cpp)
+    void OnAddStation();
+    void OnDeleteStation();
+    void TuneSelectedStation();
+    void OnStationListSetFocus();
+    void OnStationListKillFocus();
+    void OnStationSelChange();
+
+    // --- Window (orvex3_dlg.cpp)
+    void OnAboutBox();
+    void OnQuit();
+
+    // Controls, in the order the exchange binds them.
+    CMyButton<QPushButton> m_btnVfo;
+    CMyButton<QPushButton> m_btnAEqualsB;
+    CMyButton<QCheckBox> m_chkNarrow;
+    CMySpin m_spinMemory;
+    CMyListBox m_lstStations;
+    CMyButton<QRadioButton> m_rbSimplex;
+    CMyButton<QCheckBox> m_chkSatTrack;
+    CMyButton<QCheckBox> m_chkSplit;
+    CMyButton<QRadioButton> m_rbMinus500;
+    CMyButton<QRadioButton> m_rbMinus100;
+    CMyButton<QRadioButton> m_rbOther;
+    CMyButton<QRadioButton> m_rbPlus600;
+    CMyButton<QRadioButton> m_rbMinus600;
+    CMyButton<QPushButton> m_btnDelete;
+    CMyButton<QPushButton> m_btnQuit;
+    CMyButton<QPushButton> m_btnAdd;
+    // The mode buttons look like push buttons: checkable, one exclusive group.
+    CMyButton<QPushButton> m_rbRtty;
+    CMyButton<QPushButton> m_rbCw;
+    CMyButton<QPushButton> m_rbWfm;
+    CMyButton<QPushButton> m_rbFm;
+    CMyButton<QPushButton> m_rbAm;
+    CMyButton<QPushButton> m_rbLsb;
+    CMyButton<QPushButton> m_rbUsb;
+    CMyComboBox m_cmbStep;
+    CFreqEntry m_edtMemory;
+    CFreqEntry m_edtFrequency;
+    CMySpinButton m_spinFrequency;
+
+    // Exchanged values.
+    int m_nMode;            // checked mode button 0-6 (USB, LSB, AM, FM, WFM, CW, RTTY), -1 none
+    QString m_strFrequency; // text of the frequency field
+    int m_nMemoryChannel;   // 1-99
+    int m_nOffset;          // checked offset button 0-5 (Simplex, -600, +600, Other, -100, -500)
+    int m_nStep;            // selected row of the Step list
+
+    QIcon m_hIcon;
+    QFont m_fontFrequency;
+    QFont m_fontList;
+
+  protected:
+    // Escape and the close box do nothing: only Quit ends the window.
+    void reject() override;
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+  private:
+    void ConnectToRadio();
+    void BuildLayout();
+    void WireControls();
+    bool DoDataExchange(bool saveAndValidate);
+    bool ExchangeMemoryChannel(bool saveAndValidate);
+    void RunOnWindowThread(std::function<void()> update);
+
+    DialogControls m_controls;
+    QToolButton* m_btnAbout = nullptr;
+    bool m_opened = false;
+};
