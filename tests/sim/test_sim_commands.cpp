@@ -119,6 +119,11 @@ void TestSimCommands::answers_data() {
                                            << QStringList{"01 02 FE FE 48 E0 FE FE 48 E0 03 FD => "
                                                           "FE FE E0 48 03 00 00 20 14 00 FD"}
                                            << kUntouched;
+    QTest::newRow("endless garbage, then a frame")
+        << QStringList{}
+        << QStringList{QString("01 ").repeated(3000) + "FE FE 48 E0 03 FD => "
+                                                       "FE FE E0 48 03 00 00 20 14 00 FD"}
+        << kUntouched;
 
     // Every refusal leaves the radio as it was.
     const std::pair<const char*, const char*> refused[] = {

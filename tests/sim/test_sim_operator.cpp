@@ -155,6 +155,8 @@ void TestSimOperator::refuses_data() {
                                           << "no arguments";
     QTest::newRow("unknown command") << none << none << "frobnicate"
                                      << "unknown command";
+    QTest::newRow("line too long")
+        << none << none << QString(100'000, QLatin1Char('x')) << "line too long";
 }
 
 void TestSimOperator::refuses() {

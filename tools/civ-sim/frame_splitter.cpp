@@ -15,8 +15,8 @@ std::vector<FrameSplitter::Piece> FrameSplitter::feed(const Bytes& bytes, Nanos 
             m_current.clear();
         }
         m_current.push_back(b);
-        if (b == kEndOfFrame) {
-            pieces.push_back({std::move(m_current), true});
+        if (b == kEndOfFrame || m_current.size() >= kLongestPiece) {
+            pieces.push_back({std::move(m_current), b == kEndOfFrame});
             m_current.clear();
         }
     }

@@ -20,6 +20,8 @@ class FrameSplitter {
 
     // A piece left unfinished this long is given up.
     static constexpr Nanos kQuietNanos = 100 * kNanosPerMilli;
+    // No frame is this long; a stream without an end is cut into fragments of this size.
+    static constexpr std::size_t kLongestPiece = 1024;
 
     std::vector<Piece> feed(const Bytes& bytes, Nanos now);
 

@@ -42,6 +42,9 @@ sigset_t blockStopSignals() {
 // While no client holds the device, the master only says "hung up"; look again this often.
 constexpr Nanos kAttachPollNanos = 5 * kNanosPerMilli;
 
+// An operator line longer than this is not a command; it is dropped rather than kept growing.
+constexpr std::size_t kLongestLine = 64 * 1024;
+
 Nanos nanosPerByte(long baud) {
     // Start bit, eight data bits, stop bit.
     return baud > 0 ? 10'000'000'000LL / baud : 0;
@@ -158,7 +161,7 @@ void Simulator::readConsole() {
         return;
     if (n <= 0) {
         m_consoleOpen = false;
-        if (!m_consoleBuffer.empty())
+        if (!m_consoleBuffer.empty() && !m_skippingLongLine)
             runConsoleLine(std::exchange(m_consoleBuffer, {}));
         return;
     }
@@ -167,7 +170,15 @@ void Simulator::readConsole() {
     while (!m_quit && (newline = m_consoleBuffer.find('\n')) != std::string::npos) {
         const std::string line = m_consoleBuffer.substr(0, newline);
         m_consoleBuffer.erase(0, newline + 1);
-        runConsoleLine(line);
+        if (std::exchange(m_skippingLongLine, false))
+            printLine("error: line too long");
+        else
+            runConsoleLine(line);
+    }
+    if (m_consoleBuffer.size() > kLongestLine) {
+        // Not a command: drop it up to its end, and answer it once there.
+        m_consoleBuffer.clear();
+        m_skippingLongLine = true;
     }
 }
 

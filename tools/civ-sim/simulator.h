@@ -52,6 +52,7 @@ class Simulator : public LineControl {
     bool m_attached = false;
     bool m_plugged = true;
     bool m_consoleOpen = true;
+    bool m_skippingLongLine = false;
     bool m_quit = false;
 };
 
