@@ -7,7 +7,9 @@
 #include "radio/send_ops.h"
 #include "radio/shared_state.h"
 
+#include <algorithm>
 #include <array>
+#include <chrono>
 
 std::unique_ptr<Port> g_hComm;
 std::atomic<int> g_radioAddress{0};
@@ -42,6 +44,15 @@ int HexDigitValue(char c) {
         return c - 'a' + 10;
     }
     return 0;
+}
+
+// Two byte times of 10 bits at the line speed, and never less than the short read's wait.
+std::chrono::milliseconds QuietTimeFor(std::uint32_t baud) {
+    const std::chrono::milliseconds readWait(kShortReadTimeouts.readTotalConstant);
+    if (baud == 0) {
+        return readWait;
+    }
+    return std::max(readWait, std::chrono::milliseconds(2 * 10 * 1000 / baud + 1));
 }
 
 std::string PortLabel() {
@@ -113,16 +124,22 @@ bool ProbeRadio() {
     g_hComm->setTimeouts(g_commTimeouts);
     Pause(50);
 
-    // The echo of the request, then the preamble of the reply. Bytes still on their way are
-    // waited for as long as each read brings some, so an answer split across reads counts.
+    // The echo of the request, then the preamble of the reply. A slow line brings them byte by
+    // byte, so reading goes on until the line has been quiet for two byte times (at least one
+    // read wait); at 19200 baud that is the single short read.
     std::array<std::uint8_t, kProbeAnswerLength> answer{};
     int got = 0;
+    const auto quiet = QuietTimeFor(g_baudRate);
+    auto lastArrival = std::chrono::steady_clock::now();
     while (got < kProbeAnswerLength) {
         const int n = g_hComm->read(answer.data() + got, kProbeAnswerLength - got);
-        if (n <= 0) {
+        const auto now = std::chrono::steady_clock::now();
+        if (n > 0) {
+            got += n;
+            lastArrival = now;
+        } else if (now - lastArrival >= quiet) {
             break;
         }
-        got += n;
     }
     g_bytesWritten = static_cast<std::uint32_t>(got);
 

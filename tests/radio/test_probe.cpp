@@ -1,0 +1,161 @@
+#include "radio/connection.h"
+
+#include "platform/port_names.h"
+#include "platform/settings.h"
+#include "radio/shared_state.h"
+#include "tests/support/sim_radio.h"
+
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <vector>
+
+namespace {
+
+// What a short read loop gets from the port within a few idle reads.
+QByteArray ReadWhatIsLeft() {
+    QByteArray bytes;
+    for (int idle = 0; idle < 10;) {
+        std::uint8_t buf[64];
+        const int n = g_hComm->read(buf, sizeof buf);
+        idle = n > 0 ? 0 : idle + 1;
+        bytes.append(reinterpret_cast<const char*>(buf), n);
+    }
+    return bytes;
+}
+
+} // namespace
+
+// The probe over a real pseudo-terminal with the radio simulator at the far end, real pauses
+// and real reads.
+class TestProbe : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void probe_data();
+    void probe();
+    void restOfTheAnswerStaysUnread();
+    void farEndGoneAfterOpen();
+    void farEndGoneBeforeOpen();
+
+  private:
+    QTemporaryDir m_store;
+};
+
+void TestProbe::initTestCase() {
+    QVERIFY(m_store.isValid());
+    qputenv("XDG_CONFIG_HOME", m_store.path().toLocal8Bit());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_store.path());
+}
+
+void TestProbe::init() {
+    QSettings(kSettingsOrganisation, kSettingsApplication).clear();
+    ResetSharedState();
+    ResetConnectionState();
+}
+
+void TestProbe::cleanup() {
+    ResetConnectionState();
+}
+
+void TestProbe::probe_data() {
+    QTest::addColumn<QStringList>("simArgs");
+    QTest::addColumn<QString>("operatorCommand");
+    QTest::addColumn<int>("baudIndex");
+    QTest::addColumn<QString>("radio");
+    QTest::addColumn<bool>("answered");
+    QTest::addColumn<quint32>("bytesRead");
+
+    QTest::newRow("IC-706 answers") << QStringList{} << "" << 4 << "48   -   IC-706" << true << 8u;
+    QTest::newRow("IC-735 answers without filter byte")
+        << QStringList{"--model", "IC-735"} << "" << 4 << "04    -    IC-735" << true << 8u;
+    QTest::newRow("slow line at 1200 baud")
+        << QStringList{"--baud", "1200"} << "" << 0 << "48   -   IC-706" << true << 8u;
+    QTest::newRow("radio off, echo only")
+        << QStringList{} << "off" << 4 << "48   -   IC-706" << false << 6u;
+    QTest::newRow("interface unplugged")
+        << QStringList{} << "unplug" << 4 << "48   -   IC-706" << false << 0u;
+    QTest::newRow("another radio on the line")
+        << QStringList{"--model", "IC-729"} << "" << 4 << "48   -   IC-706" << false << 6u;
+    QTest::newRow("no echo on the line")
+        << QStringList{"--no-echo"} << "" << 4 << "48   -   IC-706" << false << 8u;
+}
+
+void TestProbe::probe() {
+    QFETCH(QStringList, simArgs);
+    QFETCH(QString, operatorCommand);
+    QFETCH(int, baudIndex);
+    QFETCH(QString, radio);
+    QFETCH(bool, answered);
+    QFETCH(quint32, bytesRead);
+
+    SimRadio sim(simArgs);
+    QVERIFY(sim.start());
+    if (!operatorCommand.isEmpty()) {
+        QCOMPARE(sim.send(operatorCommand), QString("ok"));
+    }
+    WriteProfileString("Ports", "COM5", sim.device().toStdString());
+    WriteProfileInt(kSettingsSection, "port", 4);
+    WriteProfileInt(kSettingsSection, "baud", baudIndex);
+    WriteProfileString(kSettingsSection, "radio", radio.toStdString());
+
+    QCOMPARE(ConnectRadio(), answered);
+    QCOMPARE(g_bytesWritten, bytesRead);
+    const std::string port = "COM5 " + sim.device().toStdString();
+    if (answered) {
+        QCOMPARE(ConnectionSummary(), port + " " + std::to_string(BaudForIndex(baudIndex)));
+    } else {
+        QCOMPARE(ConnectionSummary(), "no radio: " + port + ": the radio did not answer");
+    }
+    const QByteArray request = QByteArray::fromHex("FEFE" + radio.left(2).toLatin1() + "E004FD");
+    QVERIFY(sim.waitForFrame(request, 2000));
+}
+
+// Only the echo and the reply's preamble are taken; the reader thread gets the rest.
+void TestProbe::restOfTheAnswerStaysUnread() {
+    SimRadio sim;
+    QVERIFY(sim.start());
+    QCOMPARE(sim.send("mode FM"), QString("ok"));
+    WriteProfileString("Ports", "COM1", sim.device().toStdString());
+    WriteProfileInt(kSettingsSection, "port", 0);
+    WriteProfileInt(kSettingsSection, "baud", 4);
+    WriteProfileString(kSettingsSection, "radio", "48   -   IC-706");
+    QVERIFY(ConnectRadio());
+    // The operator's mode report came before the probe; the port was opened after it.
+    QCOMPARE(ReadWhatIsLeft().toHex(' ').toUpper(), QByteArray("E0 48 04 05 01 FD"));
+}
+
+// The simulator quits with the port open: the probe fails at once, nothing hangs.
+void TestProbe::farEndGoneAfterOpen() {
+    SimRadio sim;
+    QVERIFY(sim.start());
+    WriteProfileString("Ports", "COM2", sim.device().toStdString());
+    OpenComPort(1);
+    QVERIFY(IsComPortOpen());
+    sim.stop();
+    g_baudRate = 19200;
+    QVERIFY(!ProbeRadio());
+    QCOMPARE(g_bytesWritten, 0u);
+    CloseComPort();
+}
+
+void TestProbe::farEndGoneBeforeOpen() {
+    SimRadio sim;
+    QVERIFY(sim.start());
+    const std::string device = sim.device().toStdString();
+    sim.stop();
+    WriteProfileString("Ports", "COM2", device);
+    WriteProfileInt(kSettingsSection, "port", 1);
+    WriteProfileInt(kSettingsSection, "baud", 4);
+    QVERIFY(!ConnectRadio());
+    QVERIFY(!IsComPortOpen());
+    QVERIFY(ConnectionSummary().rfind("no radio: " + device + ": ", 0) == 0);
+}
+
+QTEST_GUILESS_MAIN(TestProbe)
+#include "test_probe.moc"
