@@ -450,12 +450,25 @@ void COrvex3Dlg::OnQuit() {
         g_readerThread.join();
     }
     CloseComPort();
-    const StationFileResult saved = SaveStationFile(m_lstStations);
-    if (!saved.ok) {
-        QMessageBox::warning(
-            this, QLatin1String(kTitle),
-            QStringLiteral("The station list could not be saved to %1: %2")
-                .arg(QLatin1String(kStationFileName), QString::fromStdString(saved.reason)));
+    // A failed save asks before the list is given up; the operator may fix the cause and retry.
+    for (;;) {
+        const StationFileResult saved = SaveStationFile(m_lstStations);
+        if (saved.ok) {
+            break;
+        }
+        QMessageBox ask(QMessageBox::Warning, QLatin1String(kTitle),
+                        QStringLiteral("The station list could not be saved: %1.\n\nTry again, "
+                                       "or quit and lose the changes since the last save?")
+                            .arg(QString::fromStdString(saved.reason)),
+                        QMessageBox::NoButton, this);
+        QPushButton* retry = ask.addButton(QStringLiteral("&Try Again"), QMessageBox::AcceptRole);
+        ask.addButton(QStringLiteral("&Quit Anyway"), QMessageBox::DestructiveRole);
+        ask.setDefaultButton(retry);
+        ask.setEscapeButton(retry);
+        ask.exec();
+        if (ask.clickedButton() != retry) {
+            break;
+        }
     }
     done(QDialog::Rejected);
 }

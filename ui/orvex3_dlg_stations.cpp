@@ -1,15 +1,136 @@
 #include "ui/orvex3_dlg.h"
 
+#include "platform/pause.h"
+#include "radio/civ_modes.h"
+#include "radio/send_ops.h"
+#include "radio/shared_state.h"
+#include "stations/station_file.h"
+#include "stations/station_line.h"
+#include "ui/control_ids.h"
+#include "ui/station_dlg.h"
+
+#include <QMessageBox>
+
 // Station list operations: add, delete, tune, and the list's focus and selection.
 
-void COrvex3Dlg::OnAddStation() {}
+namespace {
 
-void COrvex3Dlg::OnDeleteStation() {}
+constexpr std::uint8_t kCmdSplit = 0x0F;
+constexpr std::uint8_t kSplitOff = 0x00;
+constexpr const char* kMessageTitle = "orvex3";
 
-void COrvex3Dlg::TuneSelectedStation() {}
+// Every change is saved at once, so that nothing is lost when the program ends without Quit.
+// A failed save leaves the list as it is in the window; the next change or Quit saves it again.
+void SaveStationsAfterChange(COrvex3Dlg& window) {
+    const StationFileResult saved = SaveStationFile(window.m_lstStations);
+    if (saved.ok) {
+        return;
+    }
+    QMessageBox::warning(&window, QLatin1String(kMessageTitle),
+                         QStringLiteral("The station list could not be saved: %1.\n\nThe "
+                                        "stations stay in the list and are saved again with the "
+                                        "next change and at Quit.")
+                             .arg(QString::fromStdString(saved.reason)));
+}
 
-void COrvex3Dlg::OnStationListSetFocus() {}
+// The offset buttons of the fixed offsets; any other offset is "Other".
+struct OffsetRow {
+    int offsetKHz;
+    int buttonId;
+};
 
-void COrvex3Dlg::OnStationListKillFocus() {}
+constexpr OffsetRow kOffsetRows[] = {
+    {0, IDC_SIMPLEX},     {-600, IDC_MINUS600}, {600, IDC_PLUS600},
+    {-100, IDC_MINUS100}, {-500, IDC_MINUS500},
+};
 
-void COrvex3Dlg::OnStationSelChange() {}
+int OffsetButtonFor(int offsetKHz) {
+    for (const OffsetRow& row : kOffsetRows) {
+        if (row.offsetKHz == offsetKHz) {
+            return row.buttonId;
+        }
+    }
+    return IDC_OTHER;
+}
+
+} // namespace
+
+void COrvex3Dlg::OnAddStation() {
+    // As every handler, goes on with what was read when the memory field fails its check.
+    UpdateData(true);
+    g_addStationFreq = m_strFrequency.toLatin1().toStdString();
+    g_addStationMode = m_nMode;
+    CStation dialog(this);
+    if (dialog.exec() != QDialog::Accepted) {
+        return;
+    }
+    const int index = m_lstStations.AddString(g_newStationLine);
+    m_lstStations.scrollToItem(m_lstStations.item(index));
+    SaveStationsAfterChange(*this);
+}
+
+void COrvex3Dlg::OnDeleteStation() {
+    const int selected = m_lstStations.GetCurSel();
+    if (selected < 0) {
+        return;
+    }
+    m_lstStations.DeleteString(selected);
+    // A second click must not take the neighbour that moved into the deleted entry's place.
+    m_lstStations.SetCurSel(-1);
+    SaveStationsAfterChange(*this);
+}
+
+void COrvex3Dlg::TuneSelectedStation() {
+    const int selected = m_lstStations.GetCurSel();
+    if (selected < 0) {
+        return;
+    }
+    const StationLineFields station = ReadStationLine(m_lstStations.GetText(selected));
+    const double mhz = station.frequencyMHz;
+    SendFrequency(mhz, *this);
+
+    // A mode character outside the table checks no mode button and sends no mode frame; the
+    // pauses pace only that frame.
+    const int modeCode = ModeCodeForIndex(station.modeIndex);
+    CheckRadioButton(IDC_USB, IDC_RTTY, modeCode >= 0 ? kFirstModeButtonId + station.modeIndex : 0);
+    if (modeCode >= 0) {
+        Pause(100);
+        SendMode(static_cast<std::uint8_t>(modeCode));
+        Pause(100);
+    }
+
+    m_chkNarrow.setChecked(station.narrow);
+    OnNarrow();
+
+    g_offsetKHz = station.offsetKHz;
+    RequestFreqAndMode();
+
+    g_listActive = 0;
+    g_memEditActive = 0;
+    m_chkSatTrack.setChecked(false);
+
+    if (g_offsetKHz != 0) {
+        ProgramVfoB(mhz, station.modeIndex, *this);
+    }
+    // Any offset other than 0 is a split, as the window's own "Other" makes it.
+    m_chkSplit.setChecked(g_offsetKHz != 0);
+    if (g_offsetKHz != 0) {
+        SplitOn();
+    } else {
+        Pause(40);
+        SendCivCommand({kCmdSplit, kSplitOff});
+    }
+    CheckRadioButton(IDC_SIMPLEX, IDC_MINUS500, OffsetButtonFor(g_offsetKHz));
+}
+
+void COrvex3Dlg::OnStationListSetFocus() {
+    g_listActive = 1;
+}
+
+void COrvex3Dlg::OnStationListKillFocus() {
+    g_listActive = 0;
+}
+
+void COrvex3Dlg::OnStationSelChange() {
+    g_listActive = 1;
+}

@@ -1,0 +1,206 @@
+#include "ui/station_dlg.h"
+
+#include "radio/shared_state.h"
+#include "stations/station_line.h"
+#include "ui/control_ids.h"
+#include "ui/set_other_offset_dlg.h"
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
+
+namespace {
+
+using namespace DialogStyle;
+using Kind = DialogItemKind;
+
+// Template 131, in tab order.
+constexpr DialogItem kStationItems[] = {
+    {IDC_STATION_NAME, Kind::Edit, "", 48, 7, 69, 12, TabStop},
+    {IDOK, Kind::DefPushButton, "&OK", 130, 7, 30, 14, TabStop},
+    {IDCANCEL, Kind::PushButton, "Cancel", 130, 24, 30, 14, TabStop},
+    {IDC_STATIC, Kind::Label, "Station:", 22, 10, 24, 11, 0},
+    {IDC_STATIC, Kind::Label, "Frequency:", 10, 22, 34, 10, 0},
+    {IDC_STATION_FREQUENCY, Kind::Edit, "", 48, 19, 69, 12, TabStop},
+    {IDC_USB, Kind::RadioButton, "&USB", 23, 44, 28, 10, Group | TabStop},
+    {IDC_LSB, Kind::RadioButton, "&LSB", 23, 53, 25, 10, 0},
+    {IDC_AM, Kind::RadioButton, "&AM", 23, 62, 25, 10, 0},
+    {IDC_FM, Kind::RadioButton, "&FM", 56, 44, 25, 10, 0},
+    {IDC_WFM, Kind::RadioButton, "&WFM", 56, 53, 29, 10, 0},
+    {IDC_CW, Kind::RadioButton, "&CW", 56, 62, 25, 10, 0},
+    {IDC_RTTY, Kind::RadioButton, "&RTTY", 88, 53, 33, 10, 0},
+    {IDC_STATIC, Kind::GroupBox, "Mode", 13, 37, 116, 43, 0},
+    {IDC_STATION_SIMPLEX, Kind::RadioButton, "Simplex", 22, 92, 40, 9, Group | TabStop},
+    {IDC_STATION_MINUS600, Kind::RadioButton, "-600", 63, 92, 29, 9, 0},
+    {IDC_STATION_MINUS500, Kind::RadioButton, "-500", 94, 102, 30, 9, 0},
+    {IDC_STATION_MINUS100, Kind::RadioButton, "-100", 63, 102, 31, 9, 0},
+    {IDC_STATION_PLUS600, Kind::RadioButton, "+600", 94, 92, 32, 9, 0},
+    {IDC_STATION_OTHER, Kind::RadioButton, "Other", 22, 102, 31, 9, 0},
+    {IDC_STATIC, Kind::GroupBox, "Repeater Offset", 14, 84, 116, 30, 0},
+    {IDC_STATION_NARROW, Kind::CheckBox, "Narrow", 55, 126, 56, 10, TabStop},
+};
+
+constexpr DialogTemplate kStationTemplate{
+    "Add Station to Database", "MS Sans Serif", 8, 167, 148, kStationItems};
+
+// The offset button for an offset, in the group's order; any offset without a button of its
+// own is "Other".
+int OffsetIndexFor(int offsetKHz) {
+    switch (offsetKHz) {
+    case 0:
+        return 0;
+    case -600:
+        return 1;
+    case -500:
+        return 2;
+    case -100:
+        return 3;
+    case 600:
+        return 4;
+    default:
+        return 5;
+    }
+}
+
+// The station file holds one byte per character: printable Latin-1 only, so nothing typed is
+// changed on the way to the file and no control character can break a line.
+QRegularExpressionValidator* PrintableLatin1(QObject* parent) {
+    static const QRegularExpression printable(QStringLiteral("[\\x{20}-\\x{7E}\\x{A0}-\\x{FF}]*"));
+    return new QRegularExpressionValidator(printable, parent);
+}
+
+} // namespace
+
+CStation::CStation(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      m_strFrequency(QString::fromLatin1(g_addStationFreq.data(),
+                                         static_cast<qsizetype>(g_addStationFreq.size()))),
+      m_nMode(g_addStationMode), m_nOffset(OffsetIndexFor(g_offsetKHz)), m_bNarrow(false) {
+    g_stationOffsetChoice = g_offsetKHz;
+    m_controls = BuildDialog(*this, kStationTemplate, {{IDC_STATION_NARROW, &m_ctlNarrow}});
+    setFixedSize(size());
+
+    auto* name = qobject_cast<QLineEdit*>(m_controls.item(IDC_STATION_NAME));
+    name->setMaxLength(static_cast<int>(kStationNameMax));
+    name->setValidator(PrintableLatin1(name));
+    auto* frequency = qobject_cast<QLineEdit*>(m_controls.item(IDC_STATION_FREQUENCY));
+    frequency->setValidator(PrintableLatin1(frequency));
+
+    WireControls();
+    UpdateData(false);
+    name->setFocus();
+}
+
+void CStation::WireControls() {
+    connect(m_controls.button(IDOK), &QAbstractButton::clicked, this, &CStation::OnOK);
+    connect(m_controls.button(IDCANCEL), &QAbstractButton::clicked, this, &QDialog::reject);
+    const std::pair<int, void (CStation::*)()> offsetButtons[] = {
+        {IDC_STATION_SIMPLEX, &CStation::OnOffsetSimplex},
+        {IDC_STATION_MINUS600, &CStation::OnOffsetMinus600},
+        {IDC_STATION_MINUS500, &CStation::OnOffsetMinus500},
+        {IDC_STATION_MINUS100, &CStation::OnOffsetMinus100},
+        {IDC_STATION_PLUS600, &CStation::OnOffsetPlus600},
+        {IDC_STATION_OTHER, &CStation::OnOffsetOther},
+    };
+    for (const auto& [id, handler] : offsetButtons) {
+        connect(m_controls.button(id), &QAbstractButton::clicked, this, handler);
+    }
+}
+
+void CStation::UpdateData(bool save) {
+    auto* name = qobject_cast<QLineEdit*>(m_controls.item(IDC_STATION_NAME));
+    auto* frequency = qobject_cast<QLineEdit*>(m_controls.item(IDC_STATION_FREQUENCY));
+    if (save) {
+        m_strStation = name->text();
+        m_strFrequency = frequency->text();
+        m_nMode = m_controls.checkedRadioIndex(IDC_USB);
+        m_nOffset = m_controls.checkedRadioIndex(IDC_STATION_SIMPLEX);
+        m_bNarrow = m_ctlNarrow.isChecked();
+        return;
+    }
+    name->setText(m_strStation);
+    frequency->setText(m_strFrequency);
+    m_controls.setCheckedRadioIndex(IDC_USB, m_nMode);
+    m_controls.setCheckedRadioIndex(IDC_STATION_SIMPLEX, m_nOffset);
+    m_ctlNarrow.setChecked(m_bNarrow);
+}
+
+void CStation::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!m_narrowTaken) {
+        TakeNarrowFromWindow();
+    }
+}
+
+// Once, when the dialog first appears: later the box is the operator's.
+void CStation::TakeNarrowFromWindow() {
+    m_narrowTaken = true;
+    m_ctlNarrow.setChecked(g_narrow != 0);
+}
+
+void CStation::OnOffsetSimplex() {
+    g_stationOffsetChoice = 0;
+}
+
+void CStation::OnOffsetMinus600() {
+    g_stationOffsetChoice = -600;
+}
+
+void CStation::OnOffsetMinus500() {
+    g_stationOffsetChoice = -500;
+}
+
+void CStation::OnOffsetMinus100() {
+    g_stationOffsetChoice = -100;
+}
+
+void CStation::OnOffsetPlus600() {
+    g_stationOffsetChoice = 600;
+}
+
+// The offset dialog opens on the main window's offset and stores into g_stationOffsetChoice;
+// its Cancel keeps the choice made before.
+void CStation::OnOffsetOther() {
+    g_offsetDlgForStation = 1;
+    CSetOtherOffset dialog(this);
+    dialog.exec();
+    g_offsetDlgForStation = 0;
+}
+
+void CStation::Refuse(int focusId, const QString& why) {
+    QMessageBox::warning(this, windowTitle(), why);
+    if (QWidget* control = m_controls.item(focusId)) {
+        control->setFocus();
+    }
+}
+
+void CStation::OnOK() {
+    UpdateData(true);
+    // The tune reads the mode, narrow and offset from fixed columns: a line without a mode field
+    // or with a longer frequency field would be misread.
+    if (m_nMode < 0) {
+        Refuse(IDC_USB, QStringLiteral("Choose a mode for the station."));
+        return;
+    }
+    const QByteArray frequency = m_strFrequency.toLatin1();
+    if (FormatFrequencyField(frequency.toStdString()).size() > kFrequencyFieldWidth) {
+        Refuse(IDC_STATION_FREQUENCY,
+               QStringLiteral("The frequency is too long: a station keeps at most %1 characters "
+                              "of it, such as 145.500000.")
+                   .arg(kFrequencyFieldWidth));
+        return;
+    }
+    if (!OffsetFitsStationLine(g_stationOffsetChoice)) {
+        Refuse(IDC_STATION_OTHER,
+               QStringLiteral("The offset can have at most %1 characters, sign included.")
+                   .arg(kOffsetTextMax));
+        return;
+    }
+    g_newStationLine =
+        BuildStationLine(m_strStation.toLatin1().toStdString(), frequency.toStdString(),
+                         ModeText(m_nMode), NarrowText(m_bNarrow), g_stationOffsetChoice);
+    accept();
+}
