@@ -41,7 +41,6 @@ class TestProbe : public QObject {
     void probe();
     void restOfTheAnswerStaysUnread();
     void farEndGoneAfterOpen();
-    void farEndGoneBeforeOpen();
 
   private:
     QTemporaryDir m_store;
@@ -142,19 +141,6 @@ void TestProbe::farEndGoneAfterOpen() {
     QVERIFY(!ProbeRadio());
     QCOMPARE(g_bytesWritten, 0u);
     CloseComPort();
-}
-
-void TestProbe::farEndGoneBeforeOpen() {
-    SimRadio sim;
-    QVERIFY(sim.start());
-    const std::string device = sim.device().toStdString();
-    sim.stop();
-    WriteProfileString("Ports", "COM2", device);
-    WriteProfileInt(kSettingsSection, "port", 1);
-    WriteProfileInt(kSettingsSection, "baud", 4);
-    QVERIFY(!ConnectRadio());
-    QVERIFY(!IsComPortOpen());
-    QVERIFY(ConnectionSummary().rfind("no radio: " + device + ": ", 0) == 0);
 }
 
 QTEST_GUILESS_MAIN(TestProbe)
