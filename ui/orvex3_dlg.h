@@ -180,6 +180,13 @@ class COrvex3Dlg : public QDialog, public RadioDisplay, public HoldListenWindow 
     bool DoDataExchange(bool saveAndValidate);
     bool ExchangeMemoryChannel(bool saveAndValidate);
     void RunOnWindowThread(std::function<void()> update);
+    // m_strFrequency as last refreshed, read by the leading-number rule from its first 31
+    // characters; not normalised.
+    double FrequencyTextValue() const;
+    // Refreshes the values and gives the frequency text normalised to 0.03-200 MHz.
+    double ReadFrequency();
+    // Split on with this transmit offset and VFO B programmed to it (the fixed offsets).
+    void SetFixedOffset(int offsetKHz);
 
     DialogControls m_controls;
     QToolButton* m_btnAbout = nullptr;

@@ -1,19 +1,73 @@
 #include "ui/orvex3_dlg.h"
 
+#include "platform/pause.h"
+#include "radio/civ_modes.h"
+#include "radio/send_ops.h"
+#include "radio/shared_state.h"
+
+#include <array>
+
 // Mode buttons and the Narrow box.
 
-void COrvex3Dlg::OnModeUsb() {}
+namespace {
 
-void COrvex3Dlg::OnModeLsb() {}
+constexpr std::uint8_t kCmdSetMode = 0x06;
 
-void COrvex3Dlg::OnModeAm() {}
+// The mode button's index is not the CI-V mode code.
+void SendModeOfButton(int modeIndex) {
+    SendMode(static_cast<std::uint8_t>(ModeCodeForIndex(modeIndex)));
+}
 
-void COrvex3Dlg::OnModeFm() {}
+} // namespace
 
-void COrvex3Dlg::OnModeWfm() {}
+void COrvex3Dlg::OnModeUsb() {
+    SendModeOfButton(0);
+}
 
-void COrvex3Dlg::OnModeCw() {}
+void COrvex3Dlg::OnModeLsb() {
+    SendModeOfButton(1);
+}
 
-void COrvex3Dlg::OnModeRtty() {}
+void COrvex3Dlg::OnModeAm() {
+    SendModeOfButton(2);
+}
 
-void COrvex3Dlg::OnNarrow() {}
+void COrvex3Dlg::OnModeFm() {
+    SendModeOfButton(3);
+}
+
+void COrvex3Dlg::OnModeWfm() {
+    SendModeOfButton(4);
+}
+
+void COrvex3Dlg::OnModeCw() {
+    SendModeOfButton(5);
+}
+
+void COrvex3Dlg::OnModeRtty() {
+    SendModeOfButton(6);
+}
+
+// Resends the checked mode with the filter the box now shows.
+void COrvex3Dlg::OnNarrow() {
+    const std::array<const QAbstractButton*, kModeCount> modeButtons{
+        &m_rbUsb, &m_rbLsb, &m_rbAm, &m_rbFm, &m_rbWfm, &m_rbCw, &m_rbRtty};
+    int modeCode = -1;
+    for (int index = 0; index < kModeCount; ++index) {
+        if (modeButtons[static_cast<std::size_t>(index)]->isChecked()) {
+            modeCode = ModeCodeForIndex(index);
+        }
+    }
+    if (modeCode < 0) {
+        // Before the radio's first mode report there is no mode to send the filter with; the
+        // box goes back to the filter the radio was last told or reported.
+        m_chkNarrow.setChecked(g_narrow == 1);
+        return;
+    }
+    const bool narrow = m_chkNarrow.isChecked();
+    const int length = StoreCivCommand(
+        {kCmdSetMode, static_cast<std::uint8_t>(modeCode), narrow ? kFilterNarrow : kFilterNormal});
+    Pause(20);
+    WriteCivFrame(length);
+    g_narrow = narrow ? 1 : 0;
+}

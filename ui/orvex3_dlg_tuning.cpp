@@ -1,13 +1,112 @@
 #include "ui/orvex3_dlg.h"
 
+#include "radio/freq_codec.h"
+#include "radio/send_ops.h"
+#include "radio/shared_state.h"
+
+#include <algorithm>
+#include <array>
+
 // Frequency entry and tuning: the frequency spin, the Step list and the typed frequency.
 
-void COrvex3Dlg::OnFreqSpinDelta(int /*delta*/) {}
+namespace {
 
-void COrvex3Dlg::TuneUp() {}
+// Both increments lean upward from the nominal step, so a stepped value lies a hair above the
+// exact sum of steps and its six-decimal display never falls one unit short.
+struct TuningStep {
+    double upMHz;
+    double downMHz;
+};
 
-void COrvex3Dlg::TuneDown() {}
+constexpr std::array<TuningStep, 13> kTuningSteps{{
+    {0.00000100000001, 0.00000099999999},   // 1 Hz
+    {0.0000100000001, 0.0000099999999},     // 10 Hz
+    {0.00010000000001, 0.0000999999999},    // 100 Hz
+    {0.001000000000001, 0.0009999999999},   // 1 kHz
+    {0.00500000000001, 0.0049999999999},    // 5 kHz
+    {0.0090000000001, 0.0089999999999},     // 9 kHz
+    {0.010000000000001, 0.0099999999999},   // 10 kHz
+    {0.015000000000001, 0.01499999999999},  // 15 kHz
+    {0.020000000000001, 0.0199999999999},   // 20 kHz
+    {0.025000000000001, 0.02499999999999},  // 25 kHz
+    {0.0300000000000001, 0.02999999999999}, // 30 kHz
+    {0.100000000000001, 0.09999999999999},  // 100 kHz
+    {1.0, 0.99999999999999},                // 1 MHz
+}};
 
-void COrvex3Dlg::OnStepChange() {}
+// Longer frequency texts are cut to this many characters before they are read.
+constexpr qsizetype kMaxFrequencyTextChars = 31;
 
-void COrvex3Dlg::SendTypedFrequency() {}
+const TuningStep& CurrentStep() {
+    const int index = std::clamp(g_stepIndex, 0, static_cast<int>(kTuningSteps.size()) - 1);
+    return kTuningSteps[static_cast<std::size_t>(index)];
+}
+
+// A stepped frequency outside the sendable range is not applied: the unstepped one goes again.
+double KeepInRange(double stepped, double unstepped) {
+    return stepped < kMinFrequencyMHz || stepped > kMaxFrequencyMHz ? unstepped : stepped;
+}
+
+// Sends a tuned frequency; VFO B follows it with the offset, or else at the tracking distance.
+// A tracked VFO B beyond 0.03-200 MHz (a 70 cm downlink for a 2 m uplink) is left where it is:
+// sent, a sum above 200 would be read as kHz and the radio's VFO B setting lost.
+void SendTuned(COrvex3Dlg& window, double mhz) {
+    SendFrequency(mhz, window);
+    if (g_offsetKHz != 0) {
+        ProgramVfoB(mhz, window.m_nMode, window);
+    } else if (g_satTrackDeltaMHz != 0.0) {
+        const double vfoBMHz = mhz + g_satTrackDeltaMHz;
+        if (vfoBMHz >= kMinFrequencyMHz && vfoBMHz <= kMaxFrequencyMHz) {
+            SetVfoBFrequency(mhz, window);
+        }
+    }
+}
+
+} // namespace
+
+double COrvex3Dlg::FrequencyTextValue() const {
+    return LeadingNumber(m_strFrequency.left(kMaxFrequencyTextChars).toStdString());
+}
+
+double COrvex3Dlg::ReadFrequency() {
+    UpdateData(true);
+    return NormaliseFrequency(FrequencyTextValue());
+}
+
+void COrvex3Dlg::SendTypedFrequency() {
+    const double mhz = ReadFrequency();
+    SendFrequency(mhz, *this);
+    if (g_offsetKHz != 0) {
+        ProgramVfoB(mhz, m_nMode, *this);
+    }
+}
+
+// The spin keeps its default range, upper end below lower, so the upper arrow reports -1.
+void COrvex3Dlg::OnFreqSpinDelta(int delta) {
+    UpdateData(true);
+    g_memEditActive = 0;
+    // While VFO B is selected, an offset or tracking pair is not retuned.
+    if ((g_offsetKHz != 0 || m_chkSatTrack.isChecked()) && g_vfoB == 1) {
+        return;
+    }
+    if (delta < 0) {
+        TuneUp();
+    } else if (delta > 0) {
+        TuneDown();
+    }
+}
+
+void COrvex3Dlg::TuneUp() {
+    const double mhz = FrequencyTextValue();
+    SendTuned(*this, NormaliseFrequency(KeepInRange(mhz + CurrentStep().upMHz, mhz)));
+}
+
+void COrvex3Dlg::TuneDown() {
+    const double mhz = FrequencyTextValue();
+    SendTuned(*this, NormaliseFrequency(KeepInRange(mhz - CurrentStep().downMHz, mhz)));
+}
+
+void COrvex3Dlg::OnStepChange() {
+    g_stepIndex = m_cmbStep.currentIndex();
+    UpdateData(true);
+}
