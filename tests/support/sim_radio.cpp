@@ -33,6 +33,8 @@ bool SimRadio::start() {
     }
     // With --quit-on-eof the simulator ends with the test even when the test crashes.
     QStringList args{QStringLiteral("--log"), logPath(), QStringLiteral("--quit-on-eof")};
+    m_frames.clear();
+    m_logOffset = 0;
     args += m_extraArgs;
     m_process.start(QStringLiteral(CIV_SIM_PATH), args);
     if (!m_process.waitForStarted(kStartTimeoutMs)) {
@@ -88,14 +90,15 @@ QMap<QString, QString> SimRadio::stateFields() {
 }
 
 QList<SimFrame> SimRadio::frames() const {
-    QList<SimFrame> result;
+    // Read on from where the last call stopped: benchmarks poll long logs.
     QFile file(logPath());
-    if (!file.open(QIODevice::ReadOnly))
-        return result;
+    if (!file.open(QIODevice::ReadOnly) || !file.seek(m_logOffset))
+        return m_frames;
     while (!file.atEnd()) {
         const QByteArray line = file.readLine();
         if (!line.endsWith('\n'))
-            break; // still being written
+            break; // still being written; read again next time
+        m_logOffset += line.size();
         const QList<QByteArray> parts = line.trimmed().split(' ');
         if (parts.size() < 3 || (parts[1] != "rx" && parts[1] != "tx"))
             continue;
@@ -106,9 +109,9 @@ QList<SimFrame> SimRadio::frames() const {
         QByteArray bytes;
         for (qsizetype i = 2; i < parts.size(); ++i)
             bytes += QByteArray::fromHex(parts[i]);
-        result.append({usec, parts[1] == "rx", bytes});
+        m_frames.append({usec, parts[1] == "rx", bytes});
     }
-    return result;
+    return m_frames;
 }
 
 qsizetype SimRadio::indexOfFrame(const QByteArray& bytes, bool toRadio, qsizetype from) const {

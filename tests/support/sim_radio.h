@@ -77,4 +77,6 @@ class SimRadio {
     QTemporaryDir m_dir;
     QProcess m_process;
     QString m_device;
+    mutable QList<SimFrame> m_frames; // the log parsed so far
+    mutable qint64 m_logOffset = 0;
 };
