@@ -27,6 +27,7 @@ QString SimRadio::logPath() const {
 }
 
 bool SimRadio::start() {
+    stop();
     if (!m_dir.isValid()) {
         qWarning("SimRadio: no temporary directory for the wire log");
         return false;
