@@ -1,8 +1,17 @@
 #include "controls/entry_char_filter.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 
 #include <algorithm>
+#include <utility>
+
+namespace {
+std::function<void()>& RefusedCharacterHook() {
+    static std::function<void()> hook;
+    return hook;
+}
+} // namespace
 
 bool TypesCharacters(const QKeyEvent& event) {
     if (event.text().isEmpty()) {
@@ -29,4 +38,16 @@ bool IsAcceptedEntryChar(QChar c) {
 
 bool IsAcceptedEntryText(const QString& text) {
     return std::all_of(text.begin(), text.end(), IsAcceptedEntryChar);
+}
+
+void BeepRefusedCharacter() {
+    if (const auto& hook = RefusedCharacterHook()) {
+        hook();
+        return;
+    }
+    QApplication::beep();
+}
+
+void SetRefusedCharacterHook(std::function<void()> hook) {
+    RefusedCharacterHook() = std::move(hook);
 }

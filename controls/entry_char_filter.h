@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QKeyEvent;
 
 // The keystroke filter of the number fields. A key event types characters when it carries text
@@ -13,3 +15,8 @@ bool TypesCharacters(const QKeyEvent& event);
 // space and the control characters of Ctrl+C, Ctrl+V, Ctrl+X and Ctrl+Z among them, is refused.
 bool IsAcceptedEntryChar(QChar c);
 bool IsAcceptedEntryText(const QString& text);
+
+// The system beep for a refused character. Tests count beeps with a hook; an empty function
+// restores the beep.
+void BeepRefusedCharacter();
+void SetRefusedCharacterHook(std::function<void()> hook);

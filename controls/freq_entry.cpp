@@ -2,7 +2,6 @@
 
 #include "controls/entry_char_filter.h"
 
-#include <QApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 
@@ -10,7 +9,7 @@ CFreqEntry::CFreqEntry(QWidget* parent) : HoldListenControl<QLineEdit>(parent) {
 
 void CFreqEntry::keyPressEvent(QKeyEvent* event) {
     if (TypesCharacters(*event) && !IsAcceptedEntryText(event->text())) {
-        QApplication::beep();
+        BeepRefusedCharacter();
         event->accept();
         return;
     }
@@ -20,7 +19,7 @@ void CFreqEntry::keyPressEvent(QKeyEvent* event) {
 // Characters composed by an input method are typed characters too.
 void CFreqEntry::inputMethodEvent(QInputMethodEvent* event) {
     if (!IsAcceptedEntryText(event->commitString())) {
-        QApplication::beep();
+        BeepRefusedCharacter();
         QInputMethodEvent withoutCommit(event->preeditString(), event->attributes());
         HoldListenControl<QLineEdit>::inputMethodEvent(&withoutCommit);
         event->accept();

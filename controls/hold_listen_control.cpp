@@ -67,6 +67,27 @@ bool TakeInnerRightButton(QWidget* control, HoldListenTarget& target, QObject* w
     }
 }
 
+bool PassRightButtonToWindow(QWidget* control, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick &&
+        type != QEvent::MouseButtonRelease) {
+        return false;
+    }
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    if (mouse->button() != Qt::RightButton) {
+        return false;
+    }
+    if (type == QEvent::MouseButtonRelease) {
+        DispatchHoldRelease(control, mouse->globalPosition());
+        return true;
+    }
+    if (auto* window = dynamic_cast<HoldListenWindow*>(control->window())) {
+        window->OnRButtonDown();
+        return true;
+    }
+    return false;
+}
+
 void WatchInnerWidgets(QWidget* control, QObject* filter) {
     const auto inner = control->findChildren<QWidget*>();
     for (QWidget* w : inner) {

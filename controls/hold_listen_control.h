@@ -31,6 +31,10 @@ HoldListenTarget* HoldControlAt(QWidget* w);
 bool TakeInnerRightButton(QWidget* control, HoldListenTarget& target, QObject* watched,
                           QEvent* event);
 
+// A disabled control lets the right button through to its window, as the platform's disabled
+// controls do: the window variant runs. Returns true when it passed the event on.
+bool PassRightButtonToWindow(QWidget* control, QEvent* event);
+
 // Keeps the inner widgets of a control from showing context menus and routes their right
 // button to the control (control installs itself as their event filter).
 void WatchInnerWidgets(QWidget* control, QObject* filter);
@@ -78,6 +82,9 @@ template <class Base> class HoldListenControl : public Base, public HoldListenTa
         return Base::eventFilter(watched, event);
     }
     bool event(QEvent* event) override {
+        if (!this->isEnabled() && PassRightButtonToWindow(this, event)) {
+            return true;
+        }
         if (event->type() == QEvent::ChildAdded || event->type() == QEvent::Polish) {
             WatchInnerWidgets(this, this);
         }

@@ -81,12 +81,35 @@ constexpr QRect kAboutButtonRect{270, 12, 10, 10};
 constexpr const char* kAboutText = "&About orvex3...";
 constexpr const char* kTitle = "orvex3";
 
+// Columns line up only when every character is as wide as every other.
+bool HasEvenAdvances(const QFont& font) {
+    const QFontMetrics metrics(font);
+    return metrics.horizontalAdvance(QStringLiteral("iiii.")) ==
+           metrics.horizontalAdvance(QStringLiteral("WWWW0"));
+}
+
+QFont FamilyOrFallback(const char* face, QFontDatabase::SystemFont fallback) {
+    const QString family = QString::fromLatin1(face);
+    if (QFontDatabase::hasFamily(family)) {
+        return QFont(family);
+    }
+    QFont font = QFontDatabase::systemFont(fallback);
+    if (fallback != QFontDatabase::FixedFont || HasEvenAdvances(font)) {
+        return font;
+    }
+    // Some systems' monospace choice reports itself as not quite fixed; take one that is.
+    for (const QString& candidate : QFontDatabase::families()) {
+        if (QFontDatabase::isFixedPitch(candidate) && HasEvenAdvances(QFont(candidate))) {
+            return QFont(candidate);
+        }
+    }
+    return font;
+}
+
 // A font whose cell (ascent plus descent) is cellHeight pixels, weight 600, as the window's
 // fonts are given; a missing face falls back to the platform's font of the same kind.
 QFont CellFont(const char* face, QFontDatabase::SystemFont fallback, int cellHeight) {
-    const QString family = QString::fromLatin1(face);
-    QFont font =
-        QFontDatabase::hasFamily(family) ? QFont(family) : QFontDatabase::systemFont(fallback);
+    QFont font = FamilyOrFallback(face, fallback);
     font.setWeight(QFont::DemiBold);
     font.setPixelSize(cellHeight);
     const int cell = QFontMetrics(font).height();

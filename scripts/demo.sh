@@ -1,0 +1,99 @@
+#!/usr/bin/env bash
+# Runs the real window against the radio simulator: demo.sh SIM APP [simulator options]
+# The simulator makes a pseudo-terminal; a throw-away settings store points COM5 at it with the
+# simulated radio's address, so the window connects without the Set Serial Port dialog. The
+# simulator reads this script's standard input: at a terminal, type its commands there
+# (help, dial 7.05, mode FM, off ...). Quitting the window stops the simulator.
+# The station list is kept in ORVEX_DEMO_DIR when set (default: a temporary directory).
+set -euo pipefail
+
+if [ $# -lt 2 ]; then
+    echo "usage: demo.sh SIM APP [simulator options]" >&2
+    exit 2
+fi
+sim=$(realpath "$1")
+app=$(realpath "$2")
+shift 2
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/orvex3-demo.XXXXXX")
+sim_pid=""
+app_pid=""
+cleanup() {
+    if [ -n "$app_pid" ] && kill -0 "$app_pid" 2>/dev/null; then
+        kill "$app_pid" 2>/dev/null || true
+        wait "$app_pid" 2>/dev/null || true
+    fi
+    if [ -n "$sim_pid" ] && kill -0 "$sim_pid" 2>/dev/null; then
+        kill "$sim_pid" 2>/dev/null || true
+        wait "$sim_pid" 2>/dev/null || true
+    fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+# The settings row of the Set Serial Port dialog for each address; the spaces are part of it.
+radio_row() {
+    case $1 in
+        04) echo "04    -    IC-735" ;;
+        1E) echo "1E    -    IC-761" ;;
+        26) echo "26    -    IC-781" ;;
+        28) echo "28    -    IC-725" ;;
+        2C) echo "2C   -    IC-765" ;;
+        30) echo "30   -    IC-726" ;;
+        38) echo "38   -    IC-728" ;;
+        3A) echo "3A   -   IC-729" ;;
+        3C) echo "3C   -   IC-737" ;;
+        3E) echo "3E   -   IC-707" ;;
+        44) echo "44   -   IC-738" ;;
+        46) echo "46   -   IC-775" ;;
+        48) echo "48   -   IC-706" ;;
+        *) echo "$1   -   $2" ;;
+    esac
+}
+
+# Ask a short-lived simulator with the same options which radio it plays.
+state=$(echo state | "$sim" "$@" --quit-on-eof 2>/dev/null | grep -m1 '^model=') || {
+    echo "demo.sh: the simulator did not start with options: $*" >&2
+    exit 1
+}
+model=$(sed -n 's/.*model=\([^ ]*\).*/\1/p' <<<"$state")
+address=$(sed -n 's/.*address=\([0-9A-Fa-f]*\).*/\1/p' <<<"$state" | tr a-f A-F)
+
+# The simulator reads our standard input (a terminal, a pipe, or nothing).
+"$sim" "$@" --link "$work/radio" --log "$work/wire.log" <&0 >"$work/sim.out" &
+sim_pid=$!
+for _ in $(seq 50); do
+    [ -e "$work/radio" ] && break
+    kill -0 "$sim_pid" 2>/dev/null || break
+    sleep 0.1
+done
+if [ ! -e "$work/radio" ]; then
+    echo "demo.sh: the simulator made no device" >&2
+    exit 1
+fi
+# Show the simulator's answers as they come.
+tail -n +2 -f "$work/sim.out" --pid "$sim_pid" 2>/dev/null &
+
+mkdir -p "$work/config/OrvexRadioCntl"
+cat >"$work/config/OrvexRadioCntl/orvex3.conf" <<CONF
+[OrvexRadioCntl]
+port=4
+baud=4
+radio="$(radio_row "$address" "$model")"
+
+[Ports]
+COM5=$work/radio
+CONF
+
+run_dir=${ORVEX_DEMO_DIR:-$work/run}
+mkdir -p "$run_dir"
+echo "orvex3 against a simulated $model at $address on $(readlink "$work/radio") (COM5)."
+[ -t 0 ] && echo "Type simulator commands here, for example: dial 7.05, mode FM, help."
+# In the background so that a signal to this script ends the window too.
+(cd "$run_dir" && XDG_CONFIG_HOME="$work/config" exec "$app") &
+app_pid=$!
+status=0
+wait "$app_pid" || status=$?
+app_pid=""
+exit "$status"

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# A picture of the window against the simulated radio, taken under Xvfb:
+#   screenshot.sh [OUT.png]   (default docs/orvex3.png; the build is $ORVEX_BUILD or build/)
+# The simulator is tuned to 145.525 MHz FM first, so the picture shows a report.
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build=${ORVEX_BUILD:-$root/build}
+out=${1:-$root/docs/orvex3.png}
+sim=$build/tools/civ-sim
+app=$build/app/orvex3
+for f in "$sim" "$app"; do
+    [ -x "$f" ] || { echo "screenshot.sh: $f is not built" >&2; exit 1; }
+done
+command -v xvfb-run >/dev/null || { echo "screenshot.sh: needs xvfb-run (package xvfb)" >&2; exit 1; }
+
+fb=$(mktemp -d "${TMPDIR:-/tmp}/orvex3-shot.XXXXXX")
+trap 'rm -rf "$fb"' EXIT
+mkdir -p "$(dirname "$out")"
+
+# Xvfb keeps its screen as an XWD file in $fb; the window is copied out of it once it shows
+# the simulator's report.
+xvfb-run -a -s "-screen 0 800x500x24 -fbdir $fb" bash -c '
+    set -u
+    { sleep 1; echo "dial 145.525"; echo "mode FM"; sleep 30; } | bash "$1" "$2" "$3" &
+    demo=$!
+    sleep 4
+    cp "$4/Xvfb_screen0" "$4/screen.xwd"
+    kill "$demo" 2>/dev/null
+    wait "$demo" 2>/dev/null
+    exit 0
+' screenshot "$root/scripts/demo.sh" "$sim" "$app" "$fb"
+
+python3 "$root/scripts/xwd_to_png.py" "$fb/screen.xwd" "$out"
+echo "wrote $out"
