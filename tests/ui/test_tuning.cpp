@@ -67,19 +67,25 @@ void TestTuning::spinStep_data() {
     QTest::addColumn<QString>("bcd");
     QTest::addColumn<QString>("shown");
 
-    QTest::newRow("1 kHz up") << "14.250000" << 3 << true << "00 10 25 14 00" << "14.251000";
-    QTest::newRow("1 kHz down") << "14.251000" << 3 << false << "00 00 25 14 00" << "14.250000";
-    QTest::newRow("1 Hz up") << "7.050000" << 0 << true << "01 00 05 07 00" << "7.050001";
-    QTest::newRow("9 kHz down") << "0.999000" << 5 << false << "00 00 99 00 00" << "0.990000";
-    QTest::newRow("1 MHz up past 200 sends again")
-        << "199.500000" << 12 << true << "00 00 50 99 01" << "199.500000";
-    QTest::newRow("1 MHz up to exactly 200")
-        << "199.000000" << 12 << true << "00 00 00 00 02" << "200.000000";
+    QTest::newRow("1 kHz up") << "14.250000" << 3 << true << "00 10 25 14 00"
+                              << "14.251000";
+    QTest::newRow("1 kHz down") << "14.251000" << 3 << false << "00 00 25 14 00"
+                                << "14.250000";
+    QTest::newRow("1 Hz up") << "7.050000" << 0 << true << "01 00 05 07 00"
+                             << "7.050001";
+    QTest::newRow("9 kHz down") << "0.999000" << 5 << false << "00 00 99 00 00"
+                                << "0.990000";
+    QTest::newRow("1 MHz up past 200 sends again") << "199.500000" << 12 << true << "00 00 50 99 01"
+                                                   << "199.500000";
+    QTest::newRow("1 MHz up to exactly 200") << "199.000000" << 12 << true << "00 00 00 00 02"
+                                             << "200.000000";
     QTest::newRow("1 kHz down below 0.03 sends again")
-        << "0.030500" << 3 << false << "00 05 03 00 00" << "0.030500";
-    QTest::newRow("750 is kHz, sent unstepped")
-        << "750" << 3 << true << "00 00 75 00 00" << "0.750000";
-    QTest::newRow("empty field sends 0.03") << "" << 3 << true << "00 00 03 00 00" << "0.030000";
+        << "0.030500" << 3 << false << "00 05 03 00 00"
+        << "0.030500";
+    QTest::newRow("750 is kHz, sent unstepped") << "750" << 3 << true << "00 00 75 00 00"
+                                                << "0.750000";
+    QTest::newRow("empty field sends 0.03") << "" << 3 << true << "00 00 03 00 00"
+                                            << "0.030000";
 }
 
 void TestTuning::spinStep() {
@@ -150,12 +156,11 @@ void TestTuning::spinFollowers_data() {
         << 600 << 0.6 << true << 0 << tuned + ProgramVfoB("00 10 40 46 01", "05");
     QTest::newRow("tracking: VFO B at the delta, no mode")
         << 0 << 0.6 << true << 0 << tuned + SetVfoBFrequency("00 10 40 46 01");
-    QTest::newRow("tracking below A") << 0 << -0.6 << true << 0
-                                      << tuned + SetVfoBFrequency("00 10 20 45 01");
-    QTest::newRow("tracked VFO B past 200 MHz is left alone")
-        << 0 << 289.5 << true << 0 << tuned;
-    QTest::newRow("offset and VFO B selected: nothing") << -600 << 0.0 << false << 1
-                                                        << QStringList{};
+    QTest::newRow("tracking below A")
+        << 0 << -0.6 << true << 0 << tuned + SetVfoBFrequency("00 10 20 45 01");
+    QTest::newRow("tracked VFO B past 200 MHz is left alone") << 0 << 289.5 << true << 0 << tuned;
+    QTest::newRow("offset and VFO B selected: nothing")
+        << -600 << 0.0 << false << 1 << QStringList{};
     QTest::newRow("tracking box and VFO B selected: nothing")
         << 0 << 0.6 << true << 1 << QStringList{};
     QTest::newRow("neither, VFO B selected: tunes it") << 0 << 0.0 << false << 1 << tuned;
@@ -197,8 +202,7 @@ void TestTuning::spinClearsMemoryFlag() {
     QCOMPARE(g_memEditActive, 0);
     f.transcript().clear();
     QTest::keyClick(&w.m_edtMemory, Qt::Key_Return);
-    QCOMPARE(f.transcript().events(),
-             QStringList{Civ("0F 00")} + SendFrequency("00 10 05 07 00"));
+    QCOMPARE(f.transcript().events(), QStringList{Civ("0F 00")} + SendFrequency("00 10 05 07 00"));
 }
 
 // The memory channel's message does not keep the spin from tuning with what it could read.
@@ -235,10 +239,9 @@ void TestTuning::typedFrequency_data() {
         << QStringList{Civ("0F 01")} + SendFrequency("00 00 75 00 00") +
                ProgramVfoB("00 00 15 00 00", "05")
         << "0.750000";
-    QTest::newRow("empty sends 0.03") << "" << 0 << 0.0
-                                      << QStringList{Civ("0F 00")} +
-                                             SendFrequency("00 00 03 00 00")
-                                      << "0.030000";
+    QTest::newRow("empty sends 0.03")
+        << "" << 0 << 0.0 << QStringList{Civ("0F 00")} + SendFrequency("00 00 03 00 00")
+        << "0.030000";
     QTest::newRow("tracking does not follow a typed frequency")
         << "145.8" << 0 << 0.6 << QStringList{Civ("0F 00")} + SendFrequency("00 00 80 45 01")
         << "145.800000";

@@ -1,10 +1,12 @@
 #include "tests/ui/window_fixture.h"
 
+#include "platform/settings.h"
 #include "radio/connection.h"
 #include "radio/shared_state.h"
 
 #include <QDir>
 #include <QFile>
+#include <QSettings>
 #include <QTest>
 
 QString WindowFixture::UseTemporaryConfig() {
@@ -36,8 +38,14 @@ WindowFixture::~WindowFixture() {
     QDir::setCurrent(m_previousDir);
 }
 
-COrvex3Dlg& WindowFixture::construct() {
-    m_window = std::make_unique<COrvex3Dlg>(nullptr, COrvex3Dlg::Connection::KeepCurrentPort);
+void WindowFixture::ClearSettings() {
+    UseTemporaryConfig();
+    QSettings(QString::fromLatin1(kSettingsOrganisation), QString::fromLatin1(kSettingsApplication))
+        .clear();
+}
+
+COrvex3Dlg& WindowFixture::construct(COrvex3Dlg::Connection connection) {
+    m_window = std::make_unique<COrvex3Dlg>(nullptr, connection);
     return *m_window;
 }
 

@@ -34,12 +34,16 @@ class WindowFixture {
     static QString UseTemporaryConfig();
     // The settings file inside it: <config>/OrvexRadioCntl/orvex3.conf.
     static QString SettingsFilePath();
+    // Empties the settings store.
+    static void ClearSettings();
 
     // Builds the window without connecting (the recording port is the radio), runs its opening
     // sequence and shows it. The opening frames stay in the transcript.
     COrvex3Dlg& open();
-    // Builds the window only (no opening, not shown).
-    COrvex3Dlg& construct();
+    // Builds the window only (no opening, not shown). ConnectRadio runs the real connection
+    // from the settings store (and the Set Serial Port dialog when it fails).
+    COrvex3Dlg&
+    construct(COrvex3Dlg::Connection connection = COrvex3Dlg::Connection::KeepCurrentPort);
     COrvex3Dlg& window() { return *m_window; }
     bool isOpen() const { return m_window != nullptr; }
     // Destroys the window (the reader is joined).

@@ -1,0 +1,154 @@
+// Set Serial Port and the About box: the first start, what OK saves and opens, what Escape
+// leaves alone, the port tooltips, and F1.
+#include "platform/port_names.h"
+#include "platform/settings.h"
+#include "radio/connection.h"
+#include "radio/shared_state.h"
+#include "tests/ui/window_fixture.h"
+#include "ui/about_dlg.h"
+#include "ui/control_ids.h"
+#include "ui/serialport.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+namespace {
+
+// Runs `act` on the next modal dialog of type D once it is up.
+template <class D> void OnNextModal(std::function<void(D&)> act) {
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+        if (auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget())) {
+            timer->stop();
+            timer->deleteLater();
+            act(*dialog);
+        }
+    });
+    timer->start(5);
+}
+
+// Ports that lead nowhere, so no test opens a real serial device.
+void PointPortsAtNothing(const QString& dir) {
+    for (int index = 0; index < kComPortCount; ++index) {
+        WriteProfileString("Ports", ComPortName(index),
+                           (dir + QStringLiteral("/no-such-tty%1").arg(index)).toStdString());
+    }
+}
+
+QComboBox* Combo(const CSerialport& d, int id) {
+    return qobject_cast<QComboBox*>(d.controls().item(id));
+}
+
+} // namespace
+
+class TestSetupDialogs : public QObject {
+    Q_OBJECT
+  private slots:
+    void initTestCase() { WindowFixture::UseTemporaryConfig(); }
+    void init() { WindowFixture::ClearSettings(); }
+    void firstStartShowsSerialPortDialogAndOkSaves();
+    void serialPortOpensOnItsDefaults();
+    void chosenPortSpeedAndRadioAreSaved();
+    void escapeSavesNothing();
+    void portTooltipsNameTheDevices();
+    void f1OpensTheAboutBox();
+};
+
+void TestSetupDialogs::firstStartShowsSerialPortDialogAndOkSaves() {
+    WindowFixture f;
+    PointPortsAtNothing(f.workDir());
+    bool shown = false;
+    OnNextModal<CSerialport>([&shown](CSerialport& d) {
+        shown = true;
+        QTest::mouseClick(d.controls().button(IDOK), Qt::LeftButton);
+    });
+    COrvex3Dlg& w = f.construct(COrvex3Dlg::Connection::ConnectRadio);
+    QVERIFY(shown);
+    QCOMPARE(GetProfileInt(kSettingsSection, "port", -1), 2);
+    QCOMPARE(GetProfileInt(kSettingsSection, "baud", -1), 4);
+    QCOMPARE(GetProfileString(kSettingsSection, "radio", "-"), std::string("38   -    IC-728"));
+    QCOMPARE(g_radioAddress.load(), 0x38);
+    QCOMPARE(g_civFrame[2], std::uint8_t{0x38});
+    QCOMPARE(g_baudRate, 19200u);
+    QVERIFY2(w.windowTitle().startsWith(QStringLiteral("orvex3 - no radio")),
+             qPrintable(w.windowTitle()));
+}
+
+void TestSetupDialogs::serialPortOpensOnItsDefaults() {
+    // Whatever was saved before, the dialog starts on COM3, 19200 and the IC-728.
+    WriteProfileInt(kSettingsSection, "port", 6);
+    WriteProfileInt(kSettingsSection, "baud", 0);
+    CSerialport d;
+    QVERIFY(d.controls().button(IDC_COM1 + 2)->isChecked());
+    QCOMPARE(Combo(d, IDC_BAUD)->currentText(), QStringLiteral("19200"));
+    QCOMPARE(Combo(d, IDC_RADIO)->currentText(), QStringLiteral("38   -    IC-728"));
+    QCOMPARE(Combo(d, IDC_RADIO)->count(), 13);
+}
+
+void TestSetupDialogs::chosenPortSpeedAndRadioAreSaved() {
+    WindowFixture f;
+    PointPortsAtNothing(f.workDir());
+    CSerialport d;
+    d.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&d));
+    QTest::mouseClick(d.controls().button(IDC_COM8), Qt::LeftButton);
+    Combo(d, IDC_BAUD)->setCurrentIndex(0);
+    Combo(d, IDC_RADIO)->setCurrentIndex(Combo(d, IDC_RADIO)->findText("3A   -   IC-729"));
+    QTest::mouseClick(d.controls().button(IDOK), Qt::LeftButton);
+    QCOMPARE(d.result(), int(QDialog::Accepted));
+    QCOMPARE(GetProfileInt(kSettingsSection, "port", -1), 7);
+    QCOMPARE(GetProfileInt(kSettingsSection, "baud", -1), 0);
+    QCOMPARE(GetProfileString(kSettingsSection, "radio", "-"), std::string("3A   -   IC-729"));
+    QCOMPARE(g_radioAddress.load(), 0x3A);
+    QCOMPARE(g_baudRate, 1200u);
+    // The port that cannot be opened is tried all the same, and named in the summary.
+    QVERIFY(!IsComPortOpen());
+    QVERIFY(QString::fromStdString(ConnectionSummary()).contains(QStringLiteral("no-such-tty7")));
+}
+
+void TestSetupDialogs::escapeSavesNothing() {
+    CSerialport d;
+    d.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&d));
+    QTest::keyClick(&d, Qt::Key_Escape);
+    QCOMPARE(d.result(), int(QDialog::Rejected));
+    QCOMPARE(GetProfileInt(kSettingsSection, "port", -1), -1);
+    QCOMPARE(GetProfileString(kSettingsSection, "radio", "-"), std::string("-"));
+}
+
+void TestSetupDialogs::portTooltipsNameTheDevices() {
+    WriteProfileString("Ports", "COM5", "/dev/serial/by-id/usb-civ-cable");
+    CSerialport d;
+    QCOMPARE(d.controls().button(IDC_COM1 + 4)->toolTip(),
+             QStringLiteral("/dev/serial/by-id/usb-civ-cable"));
+    for (int index = 0; index < kComPortCount; ++index) {
+        QCOMPARE(d.controls().button(IDC_COM1 + index)->toolTip(),
+                 QString::fromStdString(DevicePathForPort(index)));
+    }
+}
+
+void TestSetupDialogs::f1OpensTheAboutBox() {
+    WindowFixture f;
+    COrvex3Dlg& w = f.open();
+    QString title;
+    QStringList texts;
+    OnNextModal<CAboutDlg>([&](CAboutDlg& about) {
+        title = about.windowTitle();
+        for (QLabel* label : about.findChildren<QLabel*>()) {
+            texts << label->text();
+        }
+        about.accept();
+    });
+    QTest::keyClick(&w.m_edtFrequency, Qt::Key_F1);
+    QCOMPARE(title, QStringLiteral("About orvex3"));
+    QVERIFY(texts.contains(QStringLiteral("orvex3  Version 1.0")));
+    QVERIFY(w.isVisible());
+}
+
+QTEST_MAIN(TestSetupDialogs)
+#include "test_setup_dialogs.moc"
