@@ -1,0 +1,77 @@
+// The reader's decoder fed arbitrary line bytes: no fault, the same display calls however the
+// bytes are split into reads, and only calls the window can carry out.
+#include "fuzz/fuzz_require.h"
+#include "radio/connection.h"
+#include "radio/display.h"
+#include "radio/reader.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace {
+
+class CallList : public RadioDisplay {
+  public:
+    void ShowFrequency(const std::string& text) override {
+        FuzzRequire(IsShowableFrequencyText(text), "a frequency text built from five bytes");
+        calls.push_back("freq " + text);
+    }
+    void ShowVfoIndicator(int flag) override { calls.push_back("vfo " + std::to_string(flag)); }
+    void SelectModeButton(int controlId) override {
+        FuzzRequire(controlId >= 1001 && controlId <= 1007, "a mode button's control ID");
+        calls.push_back("mode " + std::to_string(controlId));
+    }
+    void SetNarrowBox(bool checked) override { calls.push_back(checked ? "narrow 1" : "narrow 0"); }
+
+    std::vector<std::string> calls;
+
+  private:
+    // Empty (the "fe" rule), or the high byte in one or two hexadecimal digits, four more, a point
+    // and six.
+    static bool IsShowableFrequencyText(const std::string& text) {
+        if (text.empty())
+            return true;
+        if (text.size() != 10 && text.size() != 11)
+            return false;
+        const std::size_t point = text.size() - 7;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const char c = text[i];
+            const bool hex = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+            if (i == point ? c != '.' : !hex)
+                return false;
+        }
+        return text.substr(2, 2) != "fe";
+    }
+};
+
+std::vector<std::string> CallsFedWhole(const std::uint8_t* data, std::size_t size) {
+    CallList display;
+    CivDecoder decoder(display);
+    decoder.feed(data, size);
+    return display.calls;
+}
+
+// Pieces of 1 to 7 bytes in turn, as short reads of a slow line bring them.
+std::vector<std::string> CallsFedInPieces(const std::uint8_t* data, std::size_t size) {
+    CallList display;
+    CivDecoder decoder(display);
+    std::size_t piece = 1;
+    for (std::size_t at = 0; at < size; at += piece, piece = piece % 7 + 1) {
+        decoder.feed(data + at, std::min(piece, size - at));
+    }
+    decoder.feed(data + size, 0);
+    return display.calls;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    g_radioAddress = 0x48;
+    const auto whole = CallsFedWhole(data, size);
+    FuzzRequire(whole == CallsFedInPieces(data, size),
+                "the same display calls however the bytes are split");
+    return 0;
+}
