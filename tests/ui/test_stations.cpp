@@ -8,9 +8,11 @@
 #include "ui/control_ids.h"
 #include "ui/station_dlg.h"
 
+#include <QButtonGroup>
 #include <QDir>
 #include <QFile>
-#include <QLineEdit>
+#include <QFileInfo>
+#include <QMessageBox>
 #include <QTest>
 
 using namespace expected;
@@ -19,8 +21,8 @@ namespace {
 
 // A station line in its fixed columns: the name filled to 18, the frequency field as given,
 // then mode, narrow and offset texts and the eight-space tail.
-QByteArray Station(const QByteArray& name, const QByteArray& frequencyField,
-                   const QByteArray& mode, const QByteArray& narrow, const QByteArray& offset) {
+QByteArray Station(const QByteArray& name, const QByteArray& frequencyField, const QByteArray& mode,
+                   const QByteArray& narrow, const QByteArray& offset) {
     return name.leftJustified(18, ' ') + frequencyField + mode + narrow + offset +
            QByteArray(8, ' ');
 }
@@ -54,7 +56,9 @@ void ClickEntry(COrvex3Dlg& w, int row) {
     QTest::mouseClick(w.m_lstStations.viewport(), Qt::LeftButton, {}, EntryCentre(w, row));
 }
 
+// As the platform delivers a double click: a click, then the double-click event.
 void DoubleClickEntry(COrvex3Dlg& w, int row) {
+    ClickEntry(w, row);
     QTest::mouseDClick(w.m_lstStations.viewport(), Qt::LeftButton, {}, EntryCentre(w, row));
 }
 
@@ -85,8 +89,8 @@ QStringList TuneMode(const QString& code) {
 // OnNarrow's mode-and-filter frame.
 QStringList Filter(const QString& code, bool narrow) {
     return {QStringLiteral("P20"),
-            Civ(QStringLiteral("06 %1 %2").arg(code, narrow ? QStringLiteral("02")
-                                                            : QStringLiteral("01")))};
+            Civ(QStringLiteral("06 %1 %2")
+                    .arg(code, narrow ? QStringLiteral("02") : QStringLiteral("01")))};
 }
 
 const QByteArray kBeacon = Station("beacon", " 14.25000  ", "USB ", "  ", "");
@@ -120,31 +124,31 @@ void TestStations::doubleClickTunes_data() {
     QTest::addColumn<bool>("narrow");
     QTest::addColumn<QString>("shown");
 
-    QTest::newRow("simplex USB")
-        << kBeacon
-        << SendFrequency("00 00 25 14 00") + TuneMode("01") + Filter("01", false) +
-               RequestFreqAndMode() + Split(false)
-        << IDC_USB << IDC_SIMPLEX << 0 << false << false << "14.250000";
+    QTest::newRow("simplex USB") << kBeacon
+                                 << SendFrequency("00 00 25 14 00") + TuneMode("01") +
+                                        Filter("01", false) + RequestFreqAndMode() + Split(false)
+                                 << IDC_USB << IDC_SIMPLEX << 0 << false << false << "14.250000";
     QTest::newRow("FM, -600: VFO B programmed, then split on")
         << kRelay
         << SendFrequency("00 00 50 45 01") + TuneMode("05") + Filter("05", false) +
                RequestFreqAndMode() + ProgramVfoB("00 00 90 44 01", "05") + Split(true)
         << IDC_FM << IDC_MINUS600 << -600 << true << false << "145.500000";
-    QTest::newRow("+600 on AM")
-        << Station("Up", " 29.62000  ", "AM  ", "  ", "600")
-        << SendFrequency("00 00 62 29 00") + TuneMode("02") + Filter("02", false) +
-               RequestFreqAndMode() + ProgramVfoB("00 00 22 30 00", "02") + Split(true)
-        << IDC_AM << IDC_PLUS600 << 600 << true << false << "29.620000";
-    QTest::newRow("-100 on WFM")
-        << Station("Down", " 50.10000  ", "WFM ", "  ", "-100")
-        << SendFrequency("00 00 10 50 00") + TuneMode("06") + Filter("06", false) +
-               RequestFreqAndMode() + ProgramVfoB("00 00 00 50 00", "06") + Split(true)
-        << IDC_WFM << IDC_MINUS100 << -100 << true << false << "50.100000";
-    QTest::newRow("-500 on RTTY")
-        << Station("Tty", "  3.60000  ", "RTTY", "  ", "-500")
-        << SendFrequency("00 00 60 03 00") + TuneMode("04") + Filter("04", false) +
-               RequestFreqAndMode() + ProgramVfoB("00 00 10 03 00", "04") + Split(true)
-        << IDC_RTTY << IDC_MINUS500 << -500 << true << false << "3.600000";
+    QTest::newRow("+600 on AM") << Station("Up", " 29.62000  ", "AM  ", "  ", "600")
+                                << SendFrequency("00 00 62 29 00") + TuneMode("02") +
+                                       Filter("02", false) + RequestFreqAndMode() +
+                                       ProgramVfoB("00 00 22 30 00", "02") + Split(true)
+                                << IDC_AM << IDC_PLUS600 << 600 << true << false << "29.620000";
+    QTest::newRow("-100 on WFM") << Station("Down", " 50.10000  ", "WFM ", "  ", "-100")
+                                 << SendFrequency("00 00 10 50 00") + TuneMode("06") +
+                                        Filter("06", false) + RequestFreqAndMode() +
+                                        ProgramVfoB("00 00 00 50 00", "06") + Split(true)
+                                 << IDC_WFM << IDC_MINUS100 << -100 << true << false << "50.100000";
+    QTest::newRow("-500 on RTTY") << Station("Tty", "  3.60000  ", "RTTY", "  ", "-500")
+                                  << SendFrequency("00 00 60 03 00") + TuneMode("04") +
+                                         Filter("04", false) + RequestFreqAndMode() +
+                                         ProgramVfoB("00 00 10 03 00", "04") + Split(true)
+                                  << IDC_RTTY << IDC_MINUS500 << -500 << true << false
+                                  << "3.600000";
     QTest::newRow("narrow CW sends filter 02")
         << Station("CW beacon", " 10.10000  ", "CW  ", "N ", "")
         << SendFrequency("00 00 10 10 00") + TuneMode("03") + Filter("03", true) +
@@ -190,8 +194,9 @@ void TestStations::doubleClickTunes() {
     QCOMPARE(f.transcript().events(), frames);
     QCOMPARE(w.m_edtFrequency.text(), shown);
     QCOMPARE(w.controls().checkedRadioIndex(IDC_USB), modeId == 0 ? -1 : modeId - IDC_USB);
-    QCOMPARE(w.controls().checkedRadioIndex(IDC_SIMPLEX),
-             w.controls().radioGroup(IDC_SIMPLEX)->buttons().indexOf(w.controls().button(offsetId)));
+    QCOMPARE(
+        w.controls().checkedRadioIndex(IDC_SIMPLEX),
+        w.controls().radioGroup(IDC_SIMPLEX)->buttons().indexOf(w.controls().button(offsetId)));
     QCOMPARE(g_offsetKHz, offsetKHz);
     QCOMPARE(w.m_chkSplit.isChecked(), split);
     QCOMPARE(w.m_chkNarrow.isChecked(), narrow);

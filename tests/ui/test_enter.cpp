@@ -1,0 +1,219 @@
+// The Enter key through the real widgets: the split frame first, then the branch the last focus
+// chose (station list, memory field, typed frequency), and never the end of the window.
+#include "radio/shared_state.h"
+#include "tests/ui/expected_frames.h"
+#include "tests/ui/window_fixture.h"
+#include "ui/control_ids.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+
+using namespace expected;
+
+namespace {
+
+// beacon, 14.25 MHz, USB, normal filter, simplex.
+const QString kBeacon = QStringLiteral("beacon").leftJustified(18) + QStringLiteral(" 14.25000  ") +
+                        QStringLiteral("USB ") + QStringLiteral("  ") +
+                        QString(8, QLatin1Char(' '));
+
+// The frames of a double click on kBeacon.
+QStringList BeaconTune() {
+    return SendFrequency("00 00 25 14 00") +
+           QStringList{"P100", Civ("06 01"), "P100", "P20", Civ("06 01 01")} +
+           RequestFreqAndMode() + Split(false);
+}
+
+void ClickEntry(COrvex3Dlg& w, int row) {
+    const QPoint centre = w.m_lstStations.visualItemRect(w.m_lstStations.item(row)).center();
+    QTest::mouseClick(w.m_lstStations.viewport(), Qt::LeftButton, {}, centre);
+}
+
+void TypeInto(QLineEdit& field, const QString& text) {
+    QTest::mouseClick(&field, Qt::LeftButton);
+    field.selectAll();
+    QTest::keyClicks(&field, text);
+}
+
+// Enter where the keyboard focus is, as the operator presses it.
+void PressEnter(Qt::Key key = Qt::Key_Return) {
+    QWidget* focus = QApplication::focusWidget();
+    QVERIFY(focus != nullptr);
+    QTest::keyClick(focus, key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+}
+
+// Closes any modal dialog that comes up while it lives, and counts them: Enter must open none.
+class ModalWatcher : public QObject {
+  public:
+    ModalWatcher() {
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                ++m_seen;
+                modal->close();
+            }
+        });
+        m_timer.start(5);
+    }
+    int seen() const { return m_seen; }
+
+  private:
+    QTimer m_timer;
+    int m_seen = 0;
+};
+
+enum class Focus { Frequency, FrequencyWithOffset, Memory, List, ListAndMemory, ListNoSelection };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Focus)
+
+class TestEnter : public QObject {
+    Q_OBJECT
+  private slots:
+    void initTestCase() { WindowFixture::UseTemporaryConfig(); }
+    void branches_data();
+    void branches();
+    void secondEnterAfterTuneSendsFrequency();
+    void frequencySpinEndsMemoryBranch();
+    void neverClosesTheWindow_data();
+    void neverClosesTheWindow();
+};
+
+void TestEnter::branches_data() {
+    QTest::addColumn<Focus>("focus");
+    QTest::addColumn<QStringList>("frames");
+
+    QTest::newRow("frequency field, no offset")
+        << Focus::Frequency << QStringList{Civ("0F 00")} + SendFrequency("00 00 50 45 01");
+    QTest::newRow("frequency field, offset -600: split on, then VFO B follows")
+        << Focus::FrequencyWithOffset
+        << QStringList{Civ("0F 01")} + SendFrequency("00 00 50 45 01") +
+               ProgramVfoB("00 00 90 44 01", "05");
+    QTest::newRow("memory field recalls the typed channel")
+        << Focus::Memory
+        << QStringList{Civ("0F 00"), Civ("08 05"), "P100", Civ("0A"), "P100"} +
+               RequestFreqAndMode();
+    QTest::newRow("station list tunes the selected station")
+        << Focus::List << QStringList{Civ("0F 00")} + BeaconTune();
+    QTest::newRow("station list wins over the memory field")
+        << Focus::ListAndMemory << QStringList{Civ("0F 00")} + BeaconTune();
+    QTest::newRow("station list with nothing selected: the split frame only")
+        << Focus::ListNoSelection << QStringList{Civ("0F 00")};
+}
+
+void TestEnter::branches() {
+    QFETCH(Focus, focus);
+    QFETCH(QStringList, frames);
+
+    WindowFixture f;
+    f.writeStationFile({kBeacon});
+    COrvex3Dlg& w = f.open();
+    w.m_edtFrequency.setText(QStringLiteral("145.5"));
+    w.CheckRadioButton(IDC_USB, IDC_RTTY, IDC_FM);
+    switch (focus) {
+    case Focus::Frequency:
+        TypeInto(w.m_edtFrequency, QStringLiteral("145.5"));
+        break;
+    case Focus::FrequencyWithOffset:
+        TypeInto(w.m_edtFrequency, QStringLiteral("145.5"));
+        g_offsetKHz = -600;
+        break;
+    case Focus::Memory:
+        TypeInto(w.m_edtMemory, QStringLiteral("5"));
+        QCOMPARE(g_memEditActive, 1);
+        break;
+    case Focus::List:
+        ClickEntry(w, 0);
+        QCOMPARE(g_listActive, 1);
+        break;
+    case Focus::ListAndMemory:
+        TypeInto(w.m_edtMemory, QStringLiteral("5"));
+        ClickEntry(w, 0);
+        g_memEditActive = 1; // the two flags are set apart from each other's focus
+        break;
+    case Focus::ListNoSelection:
+        w.m_lstStations.setFocus();
+        QTRY_COMPARE(g_listActive, 1);
+        QCOMPARE(w.m_lstStations.GetCurSel(), -1);
+        break;
+    }
+    f.transcript().clear();
+
+    PressEnter();
+
+    QCOMPARE(f.transcript().events(), frames);
+    QVERIFY(w.isVisible());
+}
+
+void TestEnter::secondEnterAfterTuneSendsFrequency() {
+    WindowFixture f;
+    f.writeStationFile({kBeacon});
+    COrvex3Dlg& w = f.open();
+    ClickEntry(w, 0);
+    f.transcript().clear();
+    PressEnter();
+    QCOMPARE(f.transcript().take(), QStringList{Civ("0F 00")} + BeaconTune());
+    QCOMPARE(g_listActive, 0);
+
+    // The list keeps the focus but no longer counts: Enter sends the frequency the tune showed.
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(&w.m_lstStations));
+    PressEnter(Qt::Key_Enter);
+    QCOMPARE(f.transcript().events(), QStringList{Civ("0F 00")} + SendFrequency("00 00 25 14 00"));
+}
+
+void TestEnter::frequencySpinEndsMemoryBranch() {
+    WindowFixture f;
+    COrvex3Dlg& w = f.open();
+    w.m_edtFrequency.setText(QStringLiteral("14.2"));
+    TypeInto(w.m_edtMemory, QStringLiteral("7"));
+    QCOMPARE(g_memEditActive, 1);
+    ClickUpperArrow(w.m_spinFrequency); // one 1 kHz step up
+    QCOMPARE(g_memEditActive, 0);
+    f.transcript().clear();
+
+    // The focus stays in the memory field, but Enter now sends the frequency.
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(&w.m_edtMemory));
+    PressEnter();
+    QCOMPARE(f.transcript().events(), QStringList{Civ("0F 00")} + SendFrequency("00 10 20 14 00"));
+}
+
+void TestEnter::neverClosesTheWindow_data() {
+    QTest::addColumn<int>("focusId");
+    QTest::newRow("frequency field") << IDC_FREQUENCY;
+    QTest::newRow("memory field") << IDC_MEMORY;
+    QTest::newRow("station list") << IDC_STATIONS;
+    QTest::newRow("Quit button") << IDC_QUIT;
+    QTest::newRow("Add button") << IDC_ADD;
+    QTest::newRow("Delete button") << IDC_DELETE;
+    QTest::newRow("a mode button") << IDC_CW;
+    QTest::newRow("Step list") << IDC_STEP;
+    QTest::newRow("Split box") << IDC_SPLIT;
+}
+
+void TestEnter::neverClosesTheWindow() {
+    QFETCH(int, focusId);
+    WindowFixture f;
+    f.writeStationFile({kBeacon});
+    COrvex3Dlg& w = f.open();
+    w.m_edtFrequency.setText(QStringLiteral("14.25"));
+    w.m_lstStations.SetCurSel(0);
+    QWidget* control = w.GetDlgItem(focusId);
+    QVERIFY(control != nullptr);
+    control->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), control);
+
+    ModalWatcher watcher;
+    PressEnter(Qt::Key_Return);
+    PressEnter(Qt::Key_Enter);
+
+    QVERIFY(w.isVisible());
+    QCOMPARE(w.result(), 0);
+    QVERIFY(g_readerThread.joinable()); // Quit did not run
+    QCOMPARE(watcher.seen(), 0);        // neither did Add
+    QCOMPARE(w.m_lstStations.GetCount(), 1);
+    QVERIFY(f.transcript().events().contains(Civ("0F 00")));
+}
+
+QTEST_MAIN(TestEnter)
+#include "test_enter.moc"
