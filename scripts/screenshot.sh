@@ -17,6 +17,16 @@ fb=$(mktemp -d "${TMPDIR:-/tmp}/orvex3-shot.XXXXXX")
 trap 'rm -rf "$fb"' EXIT
 mkdir -p "$(dirname "$out")"
 
+# A few stations for the list (fixed columns, CR LF).
+export ORVEX_DEMO_DIR=$fb/run
+mkdir -p "$ORVEX_DEMO_DIR"
+printf '%s\r\n' \
+    "GB3WE Repeater    145.72500  FM    -600        " \
+    "ISS voice         145.80000  FM          " \
+    "WWV Fort Collins   10.00000  AM          " \
+    "40m QRP calling     7.03000  CW  N       " \
+    "Marine ch 16      156.80000  FM          " >"$ORVEX_DEMO_DIR/freqs.txt"
+
 # Xvfb keeps its screen as an XWD file in $fb; the window is copied out of it once it shows
 # the simulator's report.
 xvfb-run -a -s "-screen 0 800x500x24 -fbdir $fb" bash -c '
