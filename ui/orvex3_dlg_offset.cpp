@@ -26,7 +26,8 @@ void SendSplit(std::uint8_t onOrOff) {
 void COrvex3Dlg::OnRepeaterSimplex() {
     g_offsetKHz = 0;
     g_satTrackDeltaMHz = 0.0;
-    ProgramVfoB(ReadFrequency(), m_nMode, *this);
+    const double mhz = ReadFrequency(); // refreshes m_nMode too
+    ProgramVfoB(mhz, m_nMode, *this);
     m_chkSplit.setChecked(false);
     m_chkSatTrack.setChecked(false);
     SendSplit(kSplitOff);
@@ -37,7 +38,8 @@ void COrvex3Dlg::SetFixedOffset(int offsetKHz) {
     m_chkSplit.setChecked(true);
     g_offsetKHz = offsetKHz;
     SendSplit(kSplitOn);
-    ProgramVfoB(ReadFrequency(), m_nMode, *this);
+    const double mhz = ReadFrequency(); // refreshes m_nMode too
+    ProgramVfoB(mhz, m_nMode, *this);
     m_chkSatTrack.setEnabled(true);
 }
 
@@ -73,6 +75,7 @@ void COrvex3Dlg::OnRepeaterOther() {
     } else {
         m_chkSplit.setChecked(false);
     }
-    ProgramVfoB(ReadFrequency(), m_nMode, *this);
+    const double mhz = ReadFrequency(); // refreshes m_nMode too
+    ProgramVfoB(mhz, m_nMode, *this);
     m_chkSatTrack.setEnabled(true);
 }

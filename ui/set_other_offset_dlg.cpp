@@ -52,9 +52,8 @@ bool CSetOtherOffset::UpdateData(bool save) {
         return false;
     }
     if (QString::number(offset).size() > kMaxOffsetChars) {
-        RefuseOffset(QStringLiteral("The offset can have at most %1 characters, sign included "
-                                    "(-999999 to 9999999 kHz).")
-                         .arg(kMaxOffsetChars));
+        RefuseOffset(QStringLiteral("The offset can have at most seven characters, sign "
+                                    "included: -999999 to 9999999 kHz."));
         return false;
     }
     m_nOffsetKHz = offset;
