@@ -95,6 +95,10 @@ void TestMainWindow::stationListLoadedSortedInFixedPitch() {
     COrvex3Dlg& w = f.open();
     QCOMPARE(w.m_lstStations.GetCount(), 2);
     QCOMPARE(w.m_lstStations.GetText(0), std::string("Repeater Nord    145.600000 F       -600"));
+    // The list's cell is 14 pixels high at 96 logical dots per inch (18 at 120).
+    QCOMPARE(w.logicalDpiY(), 96);
+    QCOMPARE(QFontMetrics(w.m_fontList).height(), 14);
+    QCOMPARE(QFontMetrics(w.m_fontFrequency).height(), 25);
     const QFontMetrics columns(w.m_lstStations.font());
     QCOMPARE(columns.horizontalAdvance(QStringLiteral("iiii. ")),
              columns.horizontalAdvance(QStringLiteral("WWWW0-")));
