@@ -1,5 +1,6 @@
 #include "controls/up_down_control.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -85,6 +86,14 @@ void UpDownControl::step(Arrow arrow) {
 }
 
 void UpDownControl::repeatStep() {
+    // A message box raised by a step (a bad memory channel) ends the hold: the release will
+    // not come here.
+    if (QWidget* modal = QApplication::activeModalWidget(); modal != nullptr && modal != window()) {
+        m_repeat.stop();
+        m_held = Arrow::None;
+        update();
+        return;
+    }
     m_repeat.setInterval(kRepeatIntervalMs);
     if (m_held != Arrow::None && m_overHeld) {
         step(m_held);
