@@ -49,12 +49,30 @@ void TestMemory::spin_data() {
     QTest::addColumn<QString>("byte");
     QTest::addColumn<QString>("shown");
 
-    QTest::newRow("42, upper arrow") << "42" << "upper" << "43" << "43";
-    QTest::newRow("99, upper arrow wraps to 1") << "99" << "upper" << "01" << "1";
-    QTest::newRow("1, lower arrow wraps to 99") << "1" << "lower" << "99" << "99";
-    QTest::newRow("10, lower arrow") << "10" << "lower" << "09" << "9";
-    QTest::newRow("5, Up key in the field") << "5" << "Up key" << "06" << "6";
-    QTest::newRow("1, Down key in the field") << "1" << "Down key" << "99" << "99";
+    QTest::newRow("42, upper arrow") << "42"
+                                     << "upper"
+                                     << "43"
+                                     << "43";
+    QTest::newRow("99, upper arrow wraps to 1") << "99"
+                                                << "upper"
+                                                << "01"
+                                                << "1";
+    QTest::newRow("1, lower arrow wraps to 99") << "1"
+                                                << "lower"
+                                                << "99"
+                                                << "99";
+    QTest::newRow("10, lower arrow") << "10"
+                                     << "lower"
+                                     << "09"
+                                     << "9";
+    QTest::newRow("5, Up key in the field") << "5"
+                                            << "Up key"
+                                            << "06"
+                                            << "6";
+    QTest::newRow("1, Down key in the field") << "1"
+                                              << "Down key"
+                                              << "99"
+                                              << "99";
 }
 
 void TestMemory::spin() {
@@ -113,10 +131,14 @@ void TestMemory::largerStepsWrap_data() {
     QTest::addColumn<int>("delta");
     QTest::addColumn<QString>("byte");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("97 + 5") << "97" << 5 << "03" << "3";
-    QTest::newRow("2 - 5") << "2" << -5 << "96" << "96";
-    QTest::newRow("50 + 99 comes back") << "50" << 99 << "50" << "50";
-    QTest::newRow("1 - 200") << "1" << -200 << "98" << "98";
+    QTest::newRow("97 + 5") << "97" << 5 << "03"
+                            << "3";
+    QTest::newRow("2 - 5") << "2" << -5 << "96"
+                           << "96";
+    QTest::newRow("50 + 99 comes back") << "50" << 99 << "50"
+                                        << "50";
+    QTest::newRow("1 - 200") << "1" << -200 << "98"
+                             << "98";
 }
 
 // The spin control steps by one; a platform spin that accelerates would hand over more. The

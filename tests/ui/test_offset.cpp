@@ -156,8 +156,7 @@ void TestOffset::other_data() {
 
     const QStringList simplexAgain = SimplexFrames() + ProgramVfoB("00 00 94 46 01", "05");
     QTest::newRow("1000, OK") << "1000" << false
-                              << SimplexFrames() + Split(true) +
-                                     ProgramVfoB("00 00 94 47 01", "05")
+                              << SimplexFrames() + Split(true) + ProgramVfoB("00 00 94 47 01", "05")
                               << 1000;
     QTest::newRow("-1250, OK") << "-1250" << false
                                << SimplexFrames() + Split(true) +
@@ -255,13 +254,20 @@ void TestOffset::dialogStores() {
 void TestOffset::dialogRefuses_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("says");
-    QTest::newRow("letters") << "abc" << "whole number";
-    QTest::newRow("empty") << "" << "whole number";
-    QTest::newRow("decimal point") << "12.5" << "whole number";
-    QTest::newRow("number then letters") << "600k" << "whole number";
-    QTest::newRow("beyond int") << "99999999999" << "whole number";
-    QTest::newRow("eight characters, negative") << "-1000000" << "seven characters";
-    QTest::newRow("eight characters") << "10000000" << "seven characters";
+    QTest::newRow("letters") << "abc"
+                             << "whole number";
+    QTest::newRow("empty") << ""
+                           << "whole number";
+    QTest::newRow("decimal point") << "12.5"
+                                   << "whole number";
+    QTest::newRow("number then letters") << "600k"
+                                         << "whole number";
+    QTest::newRow("beyond int") << "99999999999"
+                                << "whole number";
+    QTest::newRow("eight characters, negative") << "-1000000"
+                                                << "seven characters";
+    QTest::newRow("eight characters") << "10000000"
+                                      << "seven characters";
 }
 
 // The message says why, the dialog stays open with the text selected, nothing is stored.

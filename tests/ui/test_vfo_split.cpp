@@ -150,9 +150,8 @@ void TestVfoSplit::satTrackCaptureEndsOnVfoA() {
 
     QTest::mouseClick(&w.m_chkSatTrack, Qt::LeftButton);
     QCOMPARE(f.transcript().events(),
-             QStringList({"P20", Civ("0F 00"), "P20", Civ("07 01"), "P40"}) +
-                 RequestFreqAndMode() + QStringList({"P20", Civ("07 00"), "P40"}) +
-                 RequestFreqAndMode());
+             QStringList({"P20", Civ("0F 00"), "P20", Civ("07 01"), "P40"}) + RequestFreqAndMode() +
+                 QStringList({"P20", Civ("07 00"), "P40"}) + RequestFreqAndMode());
     QVERIFY(w.m_chkSatTrack.isChecked());
     QVERIFY(w.m_chkSplit.isChecked());
     QCOMPARE(g_vfoB.load(), 0);

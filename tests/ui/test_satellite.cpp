@@ -1,0 +1,165 @@
+// Satellite tracking against the radio simulator, with the real reader thread: the SatTrack
+// capture takes VFO B minus VFO A from the radio's own answers, ends on VFO A, and tuning then
+// keeps VFO B at that distance.
+#include "platform/pause.h"
+#include "platform/serial_port.h"
+#include "radio/connection.h"
+#include "radio/shared_state.h"
+#include "tests/support/sim_radio.h"
+#include "tests/ui/expected_frames.h"
+#include "tests/ui/window_fixture.h"
+#include "ui/app_icons.h"
+#include "ui/control_ids.h"
+
+#include <QDeadlineTimer>
+#include <QTest>
+
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+namespace {
+
+QByteArray Bytes(const char* hex) {
+    return QByteArray::fromHex(hex);
+}
+
+// Polls while the reader works; false when the value did not come in time.
+bool WaitForRadioFrequency(double mhz) {
+    QDeadlineTimer deadline(5000);
+    while (std::abs(g_radioFreqMHz.load() - mhz) > 1e-9) {
+        if (deadline.hasExpired()) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+} // namespace
+
+class TestSatellite : public QObject {
+    Q_OBJECT
+  private slots:
+    void initTestCase() { WindowFixture::UseTemporaryConfig(); }
+    void capture_data();
+    void capture();
+};
+
+void TestSatellite::capture_data() {
+    QTest::addColumn<QString>("vfoBDial");   // where the operator tuned VFO B at the radio
+    QTest::addColumn<QString>("vfoBReport"); // raw report of VFO B beyond the simulator's range
+    QTest::addColumn<double>("vfoBMHz");
+    QTest::addColumn<double>("deltaMHz");
+    QTest::addColumn<QString>("vfoBAfterTuning");
+
+    // 2 m up, 10 m down: both VFOs within what the radio tunes and the program sends.
+    QTest::newRow("VFO B 29.400 MHz") << "29.4"
+                                      << "" << 29.4 << -116.4 << "29.401000";
+    // The simulator tunes 0.03 to 200 MHz as the IC-706 does; a 70 cm VFO B (an IC-706MkIIG) is
+    // the radio's frequency report of 435.300 MHz while VFO B is selected, after its answer.
+    // Tuning cannot send VFO B above 200 MHz, so it is left where the operator put it.
+    QTest::newRow("VFO B 435.300 MHz")
+        << "144.0"
+        << "FE FE 00 48 00 00 00 30 35 04 FD" << 435.3 << 289.5 << "144.000000";
+}
+
+void TestSatellite::capture() {
+    QFETCH(QString, vfoBDial);
+    QFETCH(QString, vfoBReport);
+    QFETCH(double, vfoBMHz);
+    QFETCH(double, deltaMHz);
+    QFETCH(QString, vfoBAfterTuning);
+
+    SimRadio sim;
+    QVERIFY(sim.start());
+    WindowFixture f;
+    auto port = std::make_unique<SerialPort>();
+    QVERIFY(port->open(sim.device().toStdString()));
+    QVERIFY(port->configure(19200));
+    g_hComm = std::move(port);
+
+    // Real pauses, recorded. The capture reads VFO B's frequency right after the request's
+    // 100 ms: that pause also waits for the reader to have stored the answer, so a loaded
+    // machine does not turn the test into a race.
+    QStringList pauses;
+    bool capturing = false;
+    SetPauseHook([&](int ms) {
+        pauses.append(QStringLiteral("P%1").arg(ms));
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        if (!capturing || ms != 100) {
+            return;
+        }
+        capturing = false;
+        const double answered = vfoBDial.toDouble();
+        if (!WaitForRadioFrequency(answered)) {
+            qWarning("the radio's answer for VFO B did not come");
+        }
+        if (!vfoBReport.isEmpty()) {
+            sim.send(QStringLiteral("raw ") + vfoBReport);
+            if (!WaitForRadioFrequency(vfoBMHz)) {
+                qWarning("the radio's report of VFO B did not come");
+            }
+        }
+    });
+
+    COrvex3Dlg& w = f.open();
+    // The operator sets up the pair at the radio: VFO B, then VFO A on 145.800 MHz.
+    QTest::mouseClick(&w.m_btnVfo, Qt::LeftButton);
+    QCOMPARE(sim.send(QStringLiteral("dial ") + vfoBDial), QStringLiteral("ok"));
+    QTest::mouseClick(&w.m_btnVfo, Qt::LeftButton);
+    QCOMPARE(sim.send(QStringLiteral("dial 145.8")), QStringLiteral("ok"));
+    QTRY_COMPARE_WITH_TIMEOUT(w.m_edtFrequency.text(), QStringLiteral("145.800000"), 5000);
+    QVERIFY(WaitForRadioFrequency(145.8));
+    QCOMPARE(g_vfoB.load(), 0);
+
+    QTest::mouseClick(&w.m_chkSplit, Qt::LeftButton);
+    QVERIFY(w.m_chkSatTrack.isEnabled());
+    QVERIFY(sim.waitForFrame(Bytes("FEFE48E00F01FD"), 5000));
+    const qsizetype from = sim.frames().size();
+    pauses.clear();
+    capturing = true;
+    QTest::mouseClick(&w.m_chkSatTrack, Qt::LeftButton);
+
+    QCOMPARE(pauses, (QStringList{"P20", "P20", "P40", "P100", "P20", "P40", "P100"}));
+    QVERIFY(std::abs(g_satTrackDeltaMHz - deltaMHz) < 1e-9);
+    QCOMPARE(g_vfoB.load(), 0);
+    QVERIFY(w.m_chkSatTrack.isChecked());
+    QVERIFY(w.m_chkSplit.isChecked());
+
+    // What the radio received, in order, and where it ended: VFO A, split off.
+    QVERIFY(sim.waitForFrame(Bytes("FEFE48E004FD"), 5000, true,
+                             sim.indexOfFrame(Bytes("FEFE48E00700FD"), true, from)));
+    QByteArrayList received;
+    const QList<SimFrame> frames = sim.frames();
+    for (qsizetype i = from; i < frames.size(); ++i) {
+        if (frames[i].toRadio) {
+            received.append(frames[i].bytes.toHex(' ').toUpper());
+        }
+    }
+    QCOMPARE(received,
+             (QByteArrayList{"FE FE 48 E0 0F 00 FD", "FE FE 48 E0 07 01 FD", "FE FE 48 E0 03 FD",
+                             "FE FE 48 E0 04 FD", "FE FE 48 E0 07 00 FD", "FE FE 48 E0 03 FD",
+                             "FE FE 48 E0 04 FD"}));
+    QMap<QString, QString> state = sim.stateFields();
+    QCOMPARE(state.value("vfo"), QStringLiteral("A"));
+    QCOMPARE(state.value("split"), QStringLiteral("off"));
+    QTRY_COMPARE_WITH_TIMEOUT(w.m_edtFrequency.text(), QStringLiteral("145.800000"), 5000);
+    QVERIFY(w.m_btnVfo.icon().pixmap(32, 32).toImage() ==
+            LoadAppIcon(IDI_VFOA).pixmap(32, 32).toImage());
+
+    // One step up: VFO A moves 1 kHz and VFO B follows at the delta where it can.
+    ClickUpperArrow(w.m_spinFrequency);
+    QTRY_COMPARE_WITH_TIMEOUT(sim.stateFields().value("a.freq"), QStringLiteral("145.801000"),
+                              5000);
+    state = sim.stateFields();
+    QCOMPARE(state.value("b.freq"), vfoBAfterTuning);
+    QCOMPARE(state.value("vfo"), QStringLiteral("A"));
+
+    f.destroy();
+    g_hComm.reset();
+    sim.stop();
+}
+
+QTEST_MAIN(TestSatellite)
+#include "test_satellite.moc"
