@@ -107,7 +107,9 @@ void COrvex3Dlg::TuneSelectedStation() {
 
     g_listActive = 0;
     g_memEditActive = 0;
+    // Clearing the box ends tracking too, or the spin would keep moving VFO B by the old delta.
     m_chkSatTrack.setChecked(false);
+    g_satTrackDeltaMHz = 0.0;
 
     if (g_offsetKHz != 0) {
         ProgramVfoB(mhz, station.modeIndex, *this);

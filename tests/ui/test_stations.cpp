@@ -105,6 +105,7 @@ class TestStations : public QObject {
     void initTestCase() { WindowFixture::UseTemporaryConfig(); }
     void doubleClickTunes_data();
     void doubleClickTunes();
+    void tuneEndsSatelliteTracking();
     void addPutsLineInSortedPlaceOnDisk();
     void addKeepsDuplicates();
     void addCancelledChangesNothing();
@@ -204,6 +205,22 @@ void TestStations::doubleClickTunes() {
     QVERIFY(!w.m_chkSatTrack.isChecked());
     QCOMPARE(g_listActive, 0);
     QCOMPARE(g_memEditActive, 0);
+}
+
+void TestStations::tuneEndsSatelliteTracking() {
+    WindowFixture f;
+    f.writeStationFile({Latin1(kBeacon)});
+    COrvex3Dlg& w = f.open();
+    // Tracking as the SatTrack box leaves it: VFO B half a megahertz above VFO A.
+    w.m_chkSatTrack.setEnabled(true);
+    w.m_chkSatTrack.setChecked(true);
+    g_satTrackDeltaMHz = 0.5;
+    DoubleClickEntry(w, 0);
+    f.transcript().clear();
+
+    // The box is clear, so a spin step moves VFO A alone.
+    ClickUpperArrow(w.m_spinFrequency);
+    QCOMPARE(f.transcript().events(), SendFrequency("00 10 25 14 00"));
 }
 
 void TestStations::addPutsLineInSortedPlaceOnDisk() {
