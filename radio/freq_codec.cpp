@@ -141,11 +141,15 @@ std::string FrequencyDisplayText(std::string_view text) {
     return FormatFrequency(LeadingNumber(text));
 }
 
-DecodedFrequency DecodeFrequency(const std::uint8_t* fiveBytes) {
+std::size_t FrequencyByteCount(int radioAddress) {
+    return (radioAddress & 0xFF) == kIc735Address ? kShortFrequencyBytes : kFullFrequencyBytes;
+}
+
+DecodedFrequency DecodeFrequency(const std::uint8_t* bytes, std::size_t count) {
+    const std::uint8_t top = count >= kFullFrequencyBytes ? bytes[4] : 0x00;
     DecodedFrequency decoded{};
-    decoded.text = HexText(fiveBytes[4], false) + HexText(fiveBytes[3], true) + "." +
-                   HexText(fiveBytes[2], true) + HexText(fiveBytes[1], true) +
-                   HexText(fiveBytes[0], true);
+    decoded.text = HexText(top, false) + HexText(bytes[3], true) + "." + HexText(bytes[2], true) +
+                   HexText(bytes[1], true) + HexText(bytes[0], true);
     decoded.mhz = LeadingNumber(decoded.text);
     return decoded;
 }

@@ -1,12 +1,21 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 inline constexpr double kMinFrequencyMHz = 0.03;
 inline constexpr double kMaxFrequencyMHz = 200.0;
+
+// The IC-735 has no 100 MHz / 1 GHz byte: its frequencies go both ways as four bytes.
+inline constexpr int kIc735Address = 0x04;
+inline constexpr std::size_t kFullFrequencyBytes = 5;
+inline constexpr std::size_t kShortFrequencyBytes = 4;
+// How many frequency bytes the radio at this CI-V address takes: four for the IC-735, five for
+// every other radio.
+std::size_t FrequencyByteCount(int radioAddress);
 
 // 16 x first digit + last digit, 8 bits; a character that is not a decimal digit counts as 0.
 std::uint8_t BcdFromDigits(std::string_view digits);
@@ -16,9 +25,9 @@ std::uint8_t BcdFromDigits(std::string_view digits);
 double NormaliseFrequency(double mhz);
 
 struct EncodedFrequency {
-    double mhz;                          // the limited value
-    std::string text;                    // nine significant digits, for ShowFrequency
-    std::array<std::uint8_t, 5> bytes;   // wire order, 1 Hz/10 Hz pair first
+    double mhz;                        // the limited value
+    std::string text;                  // nine significant digits, for ShowFrequency
+    std::array<std::uint8_t, 5> bytes; // wire order, 1 Hz/10 Hz pair first
 };
 EncodedFrequency EncodeFrequency(double mhz);
 
@@ -35,6 +44,9 @@ struct DecodedFrequency {
     std::string text; // as built from the hexadecimal digits, before the "fe" rule
     double mhz;
 };
-DecodedFrequency DecodeFrequency(const std::uint8_t* fiveBytes);
+// count is 5, or 4 for a frame without the 100 MHz / 1 GHz byte, which then counts as 00: four
+// bytes give the same text and value as the five a radio with that byte would send.
+DecodedFrequency DecodeFrequency(const std::uint8_t* bytes,
+                                 std::size_t count = kFullFrequencyBytes);
 // True when the text's third and fourth characters are "fe": the window then shows the empty text.
 bool IsFeText(std::string_view text);

@@ -11,27 +11,46 @@
 
 namespace {
 
+constexpr std::uint8_t kPreamble = 0xFE;
 constexpr std::uint8_t kEndOfFrame = 0xFD;
-constexpr std::uint8_t kAcknowledge = 0xFB;
-constexpr std::uint8_t kRefuse = 0xFA;
 constexpr std::uint8_t kControllerAddress = 0xE0;
 constexpr std::uint8_t kFrequencyReport = 0x00;
 constexpr std::uint8_t kModeReport = 0x01;
 constexpr std::uint8_t kReadFrequency = 0x03;
 constexpr std::uint8_t kReadMode = 0x04;
 
+constexpr std::size_t kPreambleSize = 2;
 constexpr std::size_t kHeaderSize = 5;
-constexpr std::size_t kFrequencyDataSize = 6;
-constexpr std::size_t kModeDataSize = 3;
+constexpr std::size_t kModeDataLongest = 2; // mode code, filter byte
 
 constexpr std::chrono::milliseconds kIdlePass{5};
 constexpr int kReadChunk = 256;
 
-bool EndsSkip(std::uint8_t byte) {
-    return byte == kAcknowledge || byte == kRefuse;
-}
-
 } // namespace
+
+// How the line is read. After its header a frame is taken by the first rule that fits: the echo
+// of the controller's own read request (command 03 or 04 to the radio's address) and the echo of
+// any other command of the controller (from E0) are skipped; a frequency frame (00 or 03) is
+// shown; a mode frame (01 or 04) is shown; anything else is skipped. Three things make the
+// reader find its way back after bytes that are not frames (line noise, a radio switched on
+// mid-frame, another controller on the bus):
+// - A frame begins at a preamble, FE FE. Bytes before one are dropped, and a preamble met in
+//   the middle of a frame begins a new one. No well-formed frame holds FE FE after its start
+//   (addresses and commands are never FE, data is BCD), so a frame cut short never swallows the
+//   one after it. A lone FE among frequency bytes is still taken as data.
+// - Every rule reads up to the frame's own closing FD; none of the program's frames carries FD
+//   before its end. The echo of a set command used to be skipped on to the radio's next
+//   acknowledgement (FB, or the refusal FA): a stray byte in front of an answer then made it
+//   look like an echo, and every report was skipped until the radio next acknowledged a
+//   command, with only the dial in use never. Now the echo ends at its own FD and the radio's
+//   FB or FA, a frame of its own, falls to the last rule; a radio that is off (echo only) or
+//   refuses costs nothing, and a report between an echo and its acknowledgement is shown.
+// - A frequency frame carries four bytes (the IC-735) or five, a mode frame the mode code and,
+//   but for the IC-735, the filter byte (none counts as normal). A frame of another length is
+//   skipped, not shown: a frame cut short is not a frequency.
+// Whatever a burst leaves half read, the preamble of the next well-formed frame starts a header,
+// so that frame and all after it are read as they would have been without the burst; a
+// well-formed five-byte frame gives the same calls as it always did.
 
 CivDecoder::CivDecoder(RadioDisplay& display) : m_display(display) {}
 
@@ -49,69 +68,98 @@ void CivDecoder::followVfoFlag() {
 }
 
 void CivDecoder::take(std::uint8_t byte) {
+    const bool preamble = byte == kPreamble && m_previous == kPreamble;
+    m_previous = byte;
+    if (preamble) {
+        startFrame();
+        return;
+    }
     switch (m_step) {
     case Step::Header:
-        m_bytes[m_filled++] = byte;
-        if (m_filled == kHeaderSize)
-            chooseRule();
+        takeHeaderByte(byte);
         break;
     case Step::FrequencyData:
-        m_bytes[m_filled++] = byte;
-        if (m_filled == kFrequencyDataSize)
-            showFrequency();
+        takeDataByte(byte, kFullFrequencyBytes);
         break;
     case Step::ModeData:
-        m_bytes[m_filled++] = byte;
-        if (m_filled == kModeDataSize)
-            showMode();
+        takeDataByte(byte, kModeDataLongest);
         break;
-    case Step::EchoEnd:
-    case Step::SkipToAnswer:
-    case Step::AnswerEnd:
     case Step::SkipToEnd:
-        takeSingle(byte);
+        if (byte == kEndOfFrame) {
+            m_step = Step::Header;
+            m_filled = 0;
+        }
         break;
     }
 }
 
-void CivDecoder::takeSingle(std::uint8_t byte) {
-    m_single = byte;
-    if (m_step == Step::SkipToAnswer) {
-        if (EndsSkip(byte))
-            m_step = Step::AnswerEnd;
+void CivDecoder::startFrame() {
+    m_step = Step::Header;
+    m_bytes[0] = kPreamble;
+    m_bytes[1] = kPreamble;
+    m_filled = kPreambleSize;
+}
+
+void CivDecoder::takeHeaderByte(std::uint8_t byte) {
+    if (m_filled < kPreambleSize) {
+        // The first byte of a preamble, or a byte outside any frame (a second FE is the
+        // preamble and has been taken already).
+        m_bytes[0] = byte;
+        m_filled = byte == kPreamble ? 1 : 0;
         return;
     }
-    if (m_step == Step::SkipToEnd && byte != kEndOfFrame)
+    if (byte == kEndOfFrame) {
+        m_filled = 0; // a frame cut short before its command
         return;
-    m_step = Step::Header;
+    }
+    m_bytes[m_filled++] = byte;
+    if (m_filled == kHeaderSize)
+        chooseRule();
+}
+
+void CivDecoder::takeDataByte(std::uint8_t byte, std::size_t longest) {
+    if (byte == kEndOfFrame) {
+        finishData();
+    } else if (m_filled == longest) {
+        m_step = Step::SkipToEnd; // longer than any form of the frame
+    } else {
+        m_bytes[m_filled++] = byte;
+    }
 }
 
 void CivDecoder::chooseRule() {
     const std::uint8_t to = m_bytes[2];
     const std::uint8_t from = m_bytes[3];
     const std::uint8_t command = m_bytes[4];
-    const bool toRadio = to == g_radioAddress.load();
+    const bool readRequest = command == kReadFrequency || command == kReadMode;
+    const bool echo = (readRequest && to == g_radioAddress.load()) || from == kControllerAddress;
     m_filled = 0;
-    if ((command == kReadFrequency || command == kReadMode) && toRadio) {
-        m_step = Step::EchoEnd;
-    } else if (from == kControllerAddress) {
-        // The echo of any other command: skip to the radio's answer. The refusal ends the skip
-        // as the acknowledgement does, or one refused command would hide every report after it.
-        m_step = EndsSkip(m_single) ? Step::AnswerEnd : Step::SkipToAnswer;
+    if (echo) {
+        m_step = Step::SkipToEnd;
     } else if (command == kFrequencyReport || command == kReadFrequency) {
         m_step = Step::FrequencyData;
     } else if (command == kModeReport || command == kReadMode) {
         m_step = Step::ModeData;
     } else {
-        m_single = 0;
         m_step = Step::SkipToEnd;
     }
 }
 
-void CivDecoder::showFrequency() {
+void CivDecoder::finishData() {
+    const Step step = m_step;
+    const std::size_t count = m_filled;
     m_step = Step::Header;
     m_filled = 0;
-    DecodedFrequency decoded = DecodeFrequency(m_bytes.data());
+    if (step == Step::FrequencyData &&
+        (count == kShortFrequencyBytes || count == kFullFrequencyBytes)) {
+        showFrequency(count);
+    } else if (step == Step::ModeData && count > 0) {
+        showMode(count);
+    }
+}
+
+void CivDecoder::showFrequency(std::size_t count) {
+    DecodedFrequency decoded = DecodeFrequency(m_bytes.data(), count);
     // Stored before the window is asked: the satellite capture reads it.
     g_radioFreqMHz = decoded.mhz;
     if (IsFeText(decoded.text))
@@ -119,13 +167,12 @@ void CivDecoder::showFrequency() {
     m_display.ShowFrequency(decoded.text);
 }
 
-void CivDecoder::showMode() {
-    m_step = Step::Header;
-    m_filled = 0;
+void CivDecoder::showMode(std::size_t count) {
     const int buttonId = ModeButtonIdForCode(m_bytes[0]);
     if (buttonId != 0)
         m_display.SelectModeButton(buttonId);
-    const bool narrow = m_bytes[1] == kFilterNarrow;
+    const std::uint8_t filter = count > 1 ? m_bytes[1] : kFilterNormal;
+    const bool narrow = filter == kFilterNarrow;
     g_narrow = narrow ? 1 : 0;
     m_display.SetNarrowBox(narrow);
 }

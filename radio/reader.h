@@ -8,7 +8,9 @@ class RadioDisplay;
 
 // Turns the bytes the radio line carries (echo, acknowledgements, answers, reports) into
 // display calls. Fed any split of the stream, it gives the same calls as fed whole: it is the
-// reader's frame rules with each blocking read of 5, 6, 3 or 1 bytes made a state to fill.
+// reader's frame rules with each read made a state to fill. Every frame is read from its
+// preamble to its closing 0xFD, so after any burst of bytes that are not frames the next
+// well-formed frame is read as such (the rules are set out in reader.cpp).
 class CivDecoder {
   public:
     explicit CivDecoder(RadioDisplay& display);
@@ -20,25 +22,25 @@ class CivDecoder {
     // What the bytes that come next are read into.
     enum class Step {
         Header,        // five bytes: preamble, preamble, to, from, command
-        EchoEnd,       // one byte, the 0xFD of an echoed read request
-        SkipToAnswer,  // single bytes up to the radio's 0xFB or 0xFA
-        AnswerEnd,     // one byte, the 0xFD of that answer
-        FrequencyData, // five frequency bytes and 0xFD
-        ModeData,      // mode code, filter byte, 0xFD
-        SkipToEnd,     // single bytes up to 0xFD
+        FrequencyData, // four or five frequency bytes, up to the 0xFD
+        ModeData,      // mode code and, but for the IC-735, the filter byte, up to the 0xFD
+        SkipToEnd,     // an echo, an acknowledgement or any other frame, up to its 0xFD
     };
 
     void take(std::uint8_t byte);
-    void takeSingle(std::uint8_t byte);
+    void takeHeaderByte(std::uint8_t byte);
+    void takeDataByte(std::uint8_t byte, std::size_t longest);
+    void startFrame();
     void chooseRule();
-    void showFrequency();
-    void showMode();
+    void finishData();
+    void showFrequency(std::size_t count);
+    void showMode(std::size_t count);
 
     RadioDisplay& m_display;
     Step m_step = Step::Header;
-    std::array<std::uint8_t, 6> m_bytes{}; // the header, then the data of the frame
+    std::array<std::uint8_t, 5> m_bytes{}; // the header, then the data of the frame
     std::size_t m_filled = 0;
-    std::uint8_t m_single = 0; // the last byte read one at a time
+    std::uint8_t m_previous = 0; // the byte taken before this one, whatever the step
     int m_lastVfoFlag = 0;
 };
 

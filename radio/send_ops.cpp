@@ -13,7 +13,6 @@ namespace {
 
 constexpr std::uint8_t kEndOfFrame = 0xFD;
 constexpr std::size_t kFirstCommandByte = 4;
-constexpr int kSetFrequencyLength = 11;
 
 constexpr std::uint8_t kCmdSetFrequency = 0x05;
 constexpr std::uint8_t kCmdSetMode = 0x06;
@@ -68,12 +67,21 @@ void SplitOn() {
 
 void SendFrequency(double mhz, RadioDisplay& window) {
     const EncodedFrequency encoded = EncodeFrequency(mhz);
+    const auto& b = encoded.bytes;
+    const bool fourBytes = FrequencyByteCount(g_civFrame[2]) == kShortFrequencyBytes;
+    // Four bytes cannot carry 100 MHz or more: cut to four, 145.5 would tune the IC-735 to 45.5.
+    // Such a value is not sent, and the field goes back to what the radio last reported.
+    const bool fits = !fourBytes || b[4] == 0x00;
     if (g_skipFreqDisplay == 0) {
-        window.ShowFrequency(encoded.text);
+        window.ShowFrequency(fits ? encoded.text : FormatFrequency(g_radioFreqMHz.load()));
     }
     g_skipFreqDisplay = 0;
-    const auto& b = encoded.bytes;
-    const int length = StoreCivCommand({kCmdSetFrequency, b[0], b[1], b[2], b[3], b[4]});
+    if (!fits) {
+        return;
+    }
+    const int length = fourBytes
+                           ? StoreCivCommand({kCmdSetFrequency, b[0], b[1], b[2], b[3]})
+                           : StoreCivCommand({kCmdSetFrequency, b[0], b[1], b[2], b[3], b[4]});
     Pause(20);
     WriteCivFrame(length);
 }

@@ -28,6 +28,9 @@ class TestFreqCodec : public QObject {
     void bcdFromDigits();
     void decode_data();
     void decode();
+    void decodeFourBytes_data();
+    void decodeFourBytes();
+    void frequencyByteCount();
     void leadingNumber_data();
     void leadingNumber();
     void displayText_data();
@@ -137,6 +140,48 @@ void TestFreqCodec::decode() {
     QCOMPARE(QString::fromStdString(decoded.text), text);
     QCOMPARE(decoded.mhz, mhz);
     QCOMPARE(IsFeText(decoded.text), fe);
+}
+
+// Four bytes read as five with a 00 top byte: the same text and value.
+void TestFreqCodec::decodeFourBytes_data() {
+    QTest::addColumn<QString>("bytes");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("mhz");
+
+    QTest::newRow("7.05") << "00 00 05 07"
+                          << "007.050000" << 7.05;
+    QTest::newRow("14.074") << "00 40 07 14"
+                            << "014.074000" << 14.074;
+    QTest::newRow("99.999999") << "99 99 99 99"
+                               << "099.999999" << 99.999999;
+    QTest::newRow("zero") << "00 00 00 00"
+                          << "000.000000" << 0.0;
+    QTest::newRow("letter stops the number") << "00 00 00 4A"
+                                             << "04a.000000" << 4.0;
+    QTest::newRow("FE cannot make the fe text") << "00 00 00 FE"
+                                                << "0fe.000000" << 0.0;
+}
+
+void TestFreqCodec::decodeFourBytes() {
+    QFETCH(QString, bytes);
+    QFETCH(QString, text);
+    QFETCH(double, mhz);
+
+    // A fifth byte behind the four must not be read.
+    const QByteArray raw = QByteArray::fromHex(bytes.toLatin1() + " 99");
+    const DecodedFrequency decoded =
+        DecodeFrequency(reinterpret_cast<const std::uint8_t*>(raw.constData()), 4);
+    QCOMPARE(QString::fromStdString(decoded.text), text);
+    QCOMPARE(decoded.mhz, mhz);
+    QVERIFY(!IsFeText(decoded.text));
+}
+
+void TestFreqCodec::frequencyByteCount() {
+    QCOMPARE(FrequencyByteCount(0x04), kShortFrequencyBytes);
+    for (int address : {0x1E, 0x26, 0x28, 0x2C, 0x30, 0x38, 0x3A, 0x3C, 0x3E, 0x44, 0x46, 0x48})
+        QCOMPARE(FrequencyByteCount(address), kFullFrequencyBytes);
+    // Only the low byte goes into the frame.
+    QCOMPARE(FrequencyByteCount(0x104), kShortFrequencyBytes);
 }
 
 void TestFreqCodec::leadingNumber_data() {

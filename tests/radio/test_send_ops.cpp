@@ -45,8 +45,20 @@ class TestSendOps : public QObject {
     void bytesBehindFrameStay();
     void noPortLosesFrames();
     void closedPortLosesFrames();
+    void fiveByteRadios_data();
+    void fiveByteRadios();
+    void sendFrequencyIc735_data();
+    void sendFrequencyIc735();
+    void programVfoBIc735();
+    void programVfoBIc735BeyondFourBytes();
+    void setVfoBFrequencyIc735();
 
   private:
+    void chooseRadio(int address) {
+        g_radioAddress = address;
+        g_civFrame[2] = static_cast<std::uint8_t>(address);
+    }
+
     RecordingDisplay m_window;
 };
 
@@ -220,6 +232,100 @@ void TestSendOps::closedPortLosesFrames() {
     SplitOn();
     QCOMPARE(t.events(), QStringList{"P40"});
     QCOMPARE(g_bytesWritten, 0u);
+}
+
+void TestSendOps::fiveByteRadios_data() {
+    QTest::addColumn<int>("address");
+    for (int address : {0x1E, 0x26, 0x28, 0x2C, 0x30, 0x38, 0x3A, 0x3C, 0x3E, 0x44, 0x46, 0x48})
+        QTest::addRow("%02X", address) << address;
+}
+
+// Every radio but the IC-735 gets the eleven-byte frame, 100 MHz and above included.
+void TestSendOps::fiveByteRadios() {
+    QFETCH(int, address);
+    Transcript t;
+    chooseRadio(address);
+    SendFrequency(145.5, m_window);
+    SendFrequency(7.05, m_window);
+    const QString to = QStringLiteral("%1").arg(address, 2, 16, QLatin1Char('0')).toUpper();
+    QCOMPARE(t.events(), (QStringList{"P20", "FE FE " + to + " E0 05 00 00 50 45 01 FD", "P20",
+                                      "FE FE " + to + " E0 05 00 00 05 07 00 FD"}));
+    QCOMPARE(g_bytesWritten, 11u);
+    QCOMPARE(m_window.shown, (QStringList{"145.5", "7.05"}));
+}
+
+void TestSendOps::sendFrequencyIc735_data() {
+    QTest::addColumn<double>("mhz");
+    QTest::addColumn<QStringList>("events");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("7.05") << 7.05 << QStringList{"P20", "FE FE 04 E0 05 00 00 05 07 FD"} << "7.05";
+    QTest::newRow("14.074 to the hertz")
+        << 14.074 << QStringList{"P20", "FE FE 04 E0 05 00 40 07 14 FD"} << "14.074";
+    QTest::newRow("top of the four bytes")
+        << 99.999999 << QStringList{"P20", "FE FE 04 E0 05 99 99 99 99 FD"} << "99.999999";
+    QTest::newRow("1296 kHz") << 1296.0 << QStringList{"P20", "FE FE 04 E0 05 00 60 29 01 FD"}
+                              << "1.296";
+    QTest::newRow("0 is limited to 0.03")
+        << 0.0 << QStringList{"P20", "FE FE 04 E0 05 00 00 03 00 FD"} << "0.03";
+    // Four bytes cannot carry these: nothing is sent, the field shows the radio's last report.
+    QTest::newRow("145.5 is not sent") << 145.5 << QStringList{} << "14.200000";
+    QTest::newRow("100 is not sent") << 100.0 << QStringList{} << "14.200000";
+    QTest::newRow("250000 kHz, limited to 200, is not sent")
+        << 250000.0 << QStringList{} << "14.200000";
+}
+
+void TestSendOps::sendFrequencyIc735() {
+    QFETCH(double, mhz);
+    QFETCH(QStringList, events);
+    QFETCH(QString, shown);
+
+    Transcript t;
+    chooseRadio(0x04);
+    g_radioFreqMHz = 14.2;
+    g_bytesWritten = 0;
+    SendFrequency(mhz, m_window);
+    QCOMPARE(t.events(), events);
+    QCOMPARE(m_window.shown, QStringList{shown});
+    QCOMPARE(g_bytesWritten, events.isEmpty() ? 0u : 10u);
+}
+
+void TestSendOps::programVfoBIc735() {
+    Transcript t;
+    chooseRadio(0x04);
+    g_offsetKHz = -100;
+    ProgramVfoB(29.6, 3, m_window);
+    QCOMPARE(t.events(),
+             (QStringList{"P20", "FE FE 04 E0 07 01 FD", "P20", "FE FE 04 E0 05 00 00 50 29 FD",
+                          "P30", "P30", "FE FE 04 E0 06 05 FD", "P20", "FE FE 04 E0 07 00 FD"}));
+    QVERIFY(m_window.shown.isEmpty());
+    QCOMPARE(g_vfoB.load(), 0);
+}
+
+// The transmit frequency does not fit in four bytes: VFO B keeps its frequency, the field is
+// left alone (its display was to be skipped), and the next SendFrequency shows again.
+void TestSendOps::programVfoBIc735BeyondFourBytes() {
+    Transcript t;
+    chooseRadio(0x04);
+    g_offsetKHz = 600;
+    ProgramVfoB(99.8, 0, m_window);
+    QCOMPARE(t.events(), (QStringList{"P20", "FE FE 04 E0 07 01 FD", "P30", "P30",
+                                      "FE FE 04 E0 06 01 FD", "P20", "FE FE 04 E0 07 00 FD"}));
+    QVERIFY(m_window.shown.isEmpty());
+    QCOMPARE(g_skipFreqDisplay, 0);
+    QCOMPARE(g_vfoB.load(), 0);
+}
+
+void TestSendOps::setVfoBFrequencyIc735() {
+    Transcript t;
+    chooseRadio(0x04);
+    g_satTrackDeltaMHz = -0.4;
+    SetVfoBFrequency(28.5, m_window);
+    QCOMPARE(t.events(),
+             (QStringList{"P20", "FE FE 04 E0 07 01 FD", "P20", "FE FE 04 E0 05 00 00 10 28 FD",
+                          "P20", "FE FE 04 E0 07 00 FD"}));
+    QVERIFY(m_window.shown.isEmpty());
+    QCOMPARE(g_vfoB.load(), 0);
 }
 
 QTEST_APPLESS_MAIN(TestSendOps)

@@ -55,6 +55,8 @@ class TestCivDecoder : public QObject {
     void narrowFlagFollowsFilter();
     void vfoIndicatorFollowsFlag();
     void echoOfReadRequestFollowsRadioAddress();
+    void shortForms_data();
+    void shortForms();
 };
 
 void TestCivDecoder::init() {
@@ -92,10 +94,14 @@ void TestCivDecoder::stream_data() {
                "FE FE 48 E0 06 03 FD FE FE E0 48 FB FD"
                "FE FE 00 48 00 00 00 25 14 00 FD")
         << QStringList{"mode 1006", "narrow 0", "freq [014.250000] 14.25"};
-    QTest::newRow("report between echo and acknowledgement is skipped")
+    QTest::newRow("report between echo and acknowledgement is shown")
         << Hex("FE FE 48 E0 06 05 FD FE FE 00 48 00 00 00 05 07 00 FD FE FE E0 48 FB FD")
-        << QStringList{};
-    QTest::newRow("acknowledgement read just before ends the skip at once")
+        << QStringList{"freq [007.050000] 7.05"};
+    QTest::newRow("echo only, the radio being off")
+        << Hex("FE FE 48 E0 06 05 FD FE FE 48 E0 05 00 00 50 45 01 FD"
+               "FE FE 00 48 00 00 00 05 07 00 FD")
+        << QStringList{"freq [007.050000] 7.05"};
+    QTest::newRow("read-request echo cut short by the next echo")
         << Hex("FE FE 48 E0 03 FB FE FE 48 E0 06 FD FE FE 00 48 00 00 00 05 07 00 FD")
         << QStringList{"freq [007.050000] 7.05"};
     QTest::newRow("mode code 0x07 sets only the Narrow box")
@@ -119,14 +125,37 @@ void TestCivDecoder::stream_data() {
         << Hex("AA BB CC DD EE 11 22 FD"
                "FE FE 00 48 00 00 00 05 07 00 FD FE FE 00 48 01 05 02 FD")
         << QStringList{"freq [007.050000] 7.05", "mode 1004", "narrow 1"};
-    QTest::newRow("garbage without end eats the next report")
+    QTest::newRow("garbage before a preamble is dropped")
         << Hex("01 02 03 FE FE 00 48 00 00 00 05 07 00 FD FE FE 00 48 00 00 00 25 14 00 FD")
-        << QStringList{"freq [014.250000] 14.25"};
-    QTest::newRow("cut-short frame: the next bytes are a header")
+        << QStringList{"freq [007.050000] 7.05", "freq [014.250000] 14.25"};
+    QTest::newRow("stray byte before an answer")
+        << Hex("07 FE FE E0 48 03 00 50 52 45 01 FD FE FE 00 48 00 00 00 05 07 00 FD")
+        << QStringList{"freq [145.525000] 145.525", "freq [007.050000] 7.05"};
+    QTest::newRow("frame cut short by its 0xFD is not shown")
         << Hex("FE FE 00 48 00 00 FD"
                "FE FE 00 48 00 00 00 05 07 00 FD"
                "FE FE 00 48 00 00 00 25 14 00 FD")
-        << QStringList{"freq [0fe.fefd00] 0", "freq [014.250000] 14.25"};
+        << QStringList{"freq [007.050000] 7.05", "freq [014.250000] 14.25"};
+    QTest::newRow("frame cut short by a preamble is not shown")
+        << Hex("FE FE 00 48 00 00 50 FE FE 00 48 00 00 00 05 07 00 FD")
+        << QStringList{"freq [007.050000] 7.05"};
+    QTest::newRow("header cut short by its 0xFD")
+        << Hex("FE FE 48 FD FE FE 00 48 00 00 00 05 07 00 FD")
+        << QStringList{"freq [007.050000] 7.05"};
+    QTest::newRow("three preamble bytes")
+        << Hex("FE FE FE 00 48 00 00 00 05 07 00 FD") << QStringList{"freq [007.050000] 7.05"};
+    QTest::newRow("three frequency bytes are not shown")
+        << Hex("FE FE 00 48 00 00 05 07 FD FE FE 00 48 01 05 01 FD")
+        << QStringList{"mode 1004", "narrow 0"};
+    QTest::newRow("six frequency bytes are not shown")
+        << Hex("FE FE 00 48 00 00 00 05 07 00 00 FD FE FE 00 48 01 05 01 FD")
+        << QStringList{"mode 1004", "narrow 0"};
+    QTest::newRow("mode frame without data is not shown")
+        << Hex("FE FE 00 48 01 FD FE FE 00 48 00 00 00 05 07 00 FD")
+        << QStringList{"freq [007.050000] 7.05"};
+    QTest::newRow("mode frame of three bytes is not shown")
+        << Hex("FE FE 00 48 01 05 01 00 FD FE FE 00 48 00 00 00 05 07 00 FD")
+        << QStringList{"freq [007.050000] 7.05"};
     QTest::newRow("nothing but a header") << Hex("FE FE 00 48 00") << QStringList{};
 }
 
@@ -194,9 +223,49 @@ void TestCivDecoder::echoOfReadRequestFollowsRadioAddress() {
     // With the radio at 0x58 the echo of a read request to 0x48 is some other command of the
     // controller, skipped through the radio's answer.
     g_radioAddress = 0x58;
-    QCOMPARE(Decode(Hex("FE FE 48 E0 03 FD FE FE 00 48 00 00 00 05 07 00 FD FE FE E0 48 FB FD"
-                        "FE FE E0 58 03 00 00 25 14 00 FD")),
+    QCOMPARE(Decode(Hex("FE FE 48 E0 03 FD FE FE 58 E1 03 FD FE FE E0 58 03 00 00 25 14 00 FD")),
              QStringList{"freq [014.250000] 14.25"});
+}
+
+// The IC-735's frames: four frequency bytes, no filter byte. The same text and value as a
+// five-byte radio on that frequency.
+void TestCivDecoder::shortForms_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("calls");
+
+    QTest::newRow("dial report") << Hex("FE FE 00 04 00 00 00 05 07 FD")
+                                 << QStringList{"freq [007.050000] 7.05"};
+    QTest::newRow("answers to RequestFreqAndMode")
+        << Hex("FE FE 04 E0 03 FD FE FE E0 04 03 00 50 52 45 FD"
+               "FE FE 04 E0 04 FD FE FE E0 04 04 05 FD")
+        << QStringList{"freq [045.525000] 45.525", "mode 1004", "narrow 0"};
+    QTest::newRow("top digits of the four bytes")
+        << Hex("FE FE 00 04 00 00 00 99 99 FD") << QStringList{"freq [099.990000] 99.99"};
+    QTest::newRow("lowest") << Hex("FE FE 00 04 00 00 00 03 00 FD")
+                            << QStringList{"freq [000.030000] 0.03"};
+    QTest::newRow("not BCD") << Hex("FE FE 00 04 00 00 00 00 4A FD")
+                             << QStringList{"freq [04a.000000] 4"};
+    QTest::newRow("mode report without filter byte is normal")
+        << Hex("FE FE 00 04 01 05 02 FD FE FE 00 04 01 03 FD")
+        << QStringList{"mode 1004", "narrow 1", "mode 1006", "narrow 0"};
+    QTest::newRow("unknown mode code without filter byte")
+        << Hex("FE FE 00 04 01 07 FD") << QStringList{"narrow 0"};
+    QTest::newRow("ten-byte set-frequency echo and acknowledgement")
+        << Hex("FE FE 04 E0 05 00 00 05 07 FD FE FE E0 04 FB FD FE FE 00 04 00 00 00 25 14 FD")
+        << QStringList{"freq [014.250000] 14.25"};
+    QTest::newRow("refused, then a report")
+        << Hex("FE FE 04 E0 06 05 02 FD FE FE E0 04 FA FD FE FE 00 04 01 05 FD")
+        << QStringList{"mode 1004", "narrow 0"};
+    QTest::newRow("both forms on one line")
+        << Hex("FE FE 00 04 00 00 00 05 07 FD FE FE 00 48 00 00 00 50 45 01 FD")
+        << QStringList{"freq [007.050000] 7.05", "freq [145.500000] 145.5"};
+}
+
+void TestCivDecoder::shortForms() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, calls);
+    g_radioAddress = 0x04;
+    QCOMPARE(Decode(bytes), calls);
 }
 
 QTEST_APPLESS_MAIN(TestCivDecoder)
