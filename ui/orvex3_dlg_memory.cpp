@@ -27,22 +27,21 @@ int WrapChannel(int channel) {
     return ((channel - 1) % kLastChannel + kLastChannel) % kLastChannel + 1;
 }
 
+template <std::size_t Length> void WriteOwnFrame(const std::array<std::uint8_t, Length>& frame) {
+    if (IsComPortOpen()) {
+        g_bytesWritten =
+            static_cast<std::uint32_t>(g_hComm->write(frame.data(), static_cast<int>(Length)));
+    }
+}
+
 // The spin's recall: frames of its own, so the shared frame buffer is left as it was.
 void RecallWithOwnFrames(int channel) {
     const auto address = static_cast<std::uint8_t>(g_radioAddress & 0xFF);
-    const std::array<std::uint8_t, 7> select{
-        0xFE, 0xFE, address, 0xE0, kCmdSelectMemory, ChannelByte(channel), kEndOfFrame};
-    const std::array<std::uint8_t, 6> toVfo{0xFE,       0xFE, address, 0xE0, kCmdMemoryToVfo,
-                                            kEndOfFrame};
-    if (IsComPortOpen()) {
-        g_bytesWritten = static_cast<std::uint32_t>(
-            g_hComm->write(select.data(), static_cast<int>(select.size())));
-    }
+    WriteOwnFrame(std::array<std::uint8_t, 7>{0xFE, 0xFE, address, 0xE0, kCmdSelectMemory,
+                                              ChannelByte(channel), kEndOfFrame});
     Pause(100);
-    if (IsComPortOpen()) {
-        g_bytesWritten = static_cast<std::uint32_t>(
-            g_hComm->write(toVfo.data(), static_cast<int>(toVfo.size())));
-    }
+    WriteOwnFrame(
+        std::array<std::uint8_t, 6>{0xFE, 0xFE, address, 0xE0, kCmdMemoryToVfo, kEndOfFrame});
 }
 
 } // namespace
