@@ -11,6 +11,9 @@
 
 #include <QtTest>
 
+#include <array>
+#include <random>
+
 // The reader thread on a pseudo-terminal with the radio simulator at the far end.
 class TestReaderSim : public QObject {
     Q_OBJECT
@@ -27,9 +30,16 @@ class TestReaderSim : public QObject {
     void setCommandEchoSkipped();
     void refusedCommandHidesNothing();
     void idlesWhenRadioGoes();
+    void strayByteBeforeAnswer();
+    void regainsSyncAfterBursts();
+    void ic735DialReport();
+    void ic735ModeReport();
+    void ic735AnswersToRequestFreqAndMode();
+    void ic735SetFrequencyEchoSkipped();
 
   private:
-    bool connect();
+    // Starts the simulator with these arguments and opens its device as the radio's port.
+    bool connect(const QStringList& simArgs = {}, int address = 0x48);
     // An operator command at the radio; the simulator answers "ok" once it has taken effect.
     void send(const char* command) {
         QCOMPARE(m_sim->send(QString::fromLatin1(command)), QStringLiteral("ok"));
@@ -42,26 +52,28 @@ void TestReaderSim::init() {
     ResetConnectionState();
     ResetSharedState();
     SetPauseHook([](int) {});
-    m_sim = std::make_unique<SimRadio>();
 }
 
 void TestReaderSim::cleanup() {
     g_hComm.reset();
-    m_sim->stop();
+    if (m_sim)
+        m_sim->stop();
     m_sim.reset();
     SetPauseHook({});
     ResetConnectionState();
     ResetSharedState();
 }
 
-bool TestReaderSim::connect() {
+bool TestReaderSim::connect(const QStringList& simArgs, int address) {
+    m_sim = std::make_unique<SimRadio>(simArgs);
     if (!m_sim->start())
         return false;
     auto port = std::make_unique<SerialPort>();
     if (!port->open(m_sim->device().toStdString()) || !port->configure(19200))
         return false;
     g_hComm = std::move(port);
-    g_radioAddress = 0x48;
+    g_radioAddress = address;
+    g_civFrame[2] = static_cast<std::uint8_t>(address);
     return true;
 }
 
@@ -166,6 +178,104 @@ void TestReaderSim::idlesWhenRadioGoes() {
     QVERIFY(display.waitForCalls(2));
     QVERIFY(run.stop());
     QCOMPARE(display.calls(), (QStringList{"freq [007.050000] 7.05", "vfo 1"}));
+}
+
+// One byte of noise in front of the radio's answer: the answer and the reports after it show.
+void TestReaderSim::strayByteBeforeAnswer() {
+    QVERIFY(connect());
+    RecordingDisplay display;
+    ReaderRun run(display);
+    send("raw 07 FE FE E0 48 03 00 50 52 45 01 FD");
+    send("dial 7.05");
+    QVERIFY(display.waitForCalls(2));
+    QVERIFY(run.stop());
+    QCOMPARE(display.calls(), (QStringList{"freq [145.525000] 145.525", "freq [007.050000] 7.05"}));
+}
+
+// Random bursts sent by the radio, each followed by a turn of the dial: every turn shows.
+void TestReaderSim::regainsSyncAfterBursts() {
+    constexpr std::uint32_t kSeed = 735;
+    constexpr std::array<int, 8> kTelling{0xFE, 0xFE, 0xFD, 0xFB, 0xFA, 0xE0, 0x03, 0x48};
+    QVERIFY(connect());
+    RecordingDisplay display;
+    ReaderRun run(display);
+    std::mt19937 random(kSeed);
+    std::uniform_int_distribution<int> length(1, 24);
+    std::uniform_int_distribution<int> byte(0, 255);
+    for (int round = 0; round < 40; ++round) {
+        QString burst;
+        for (int i = length(random); i > 0; --i) {
+            const int b = byte(random);
+            burst +=
+                QStringLiteral(" %1").arg(b < 128 ? kTelling[b % 8] : b, 2, 16, QLatin1Char('0'));
+        }
+        send(qPrintable("raw" + burst));
+        // 1.001, 1.002, ...: each turn its own frequency, to be the last call shown.
+        const QString mhz = QStringLiteral("%1").arg(1.0 + (round + 1) / 1000.0, 0, 'f', 3);
+        send(qPrintable("dial " + mhz));
+        const QString call = "freq [00" + mhz + "000] " + QString::number(mhz.toDouble());
+        QVERIFY2(QTest::qWaitFor([&] { return display.calls().endsWith(call); }, 5000),
+                 qPrintable(QStringLiteral("seed %1, round %2, burst%3: %4")
+                                .arg(kSeed)
+                                .arg(round)
+                                .arg(burst, display.calls().join(QStringLiteral(", ")))));
+    }
+    QVERIFY(run.stop());
+}
+
+void TestReaderSim::ic735DialReport() {
+    QVERIFY(connect({"--model", "IC-735"}, 0x04));
+    RecordingDisplay display;
+    ReaderRun run(display);
+    send("dial 7.05");
+    send("dial 29.6999");
+    QVERIFY(display.waitForCalls(2));
+    QVERIFY(run.stop());
+    QCOMPARE(display.calls(), (QStringList{"freq [007.050000] 7.05", "freq [029.699900] 29.6999"}));
+    QCOMPARE(g_radioFreqMHz.load(), 29.6999);
+}
+
+// The IC-735's mode frames carry no filter byte: the Narrow box is cleared.
+void TestReaderSim::ic735ModeReport() {
+    QVERIFY(connect({"--model", "IC-735"}, 0x04));
+    RecordingDisplay display;
+    ReaderRun run(display);
+    g_narrow = 1;
+    send("mode AM");
+    send("mode CW");
+    QVERIFY(display.waitForCalls(4));
+    QVERIFY(run.stop());
+    QCOMPARE(display.calls(), (QStringList{"mode 1003", "narrow 0", "mode 1006", "narrow 0"}));
+    QCOMPARE(g_narrow.load(), 0);
+}
+
+void TestReaderSim::ic735AnswersToRequestFreqAndMode() {
+    QVERIFY(connect({"--model", "IC-735"}, 0x04));
+    send("dial 21.074");
+    send("mode RTTY");
+    RecordingDisplay display;
+    ReaderRun run(display);
+    QVERIFY(display.waitForCalls(3)); // the two reports
+    RequestFreqAndMode();
+    QVERIFY(display.waitForCalls(6));
+    QVERIFY(run.stop());
+    QCOMPARE(display.calls(), (QStringList{"freq [021.074000] 21.074", "mode 1007", "narrow 0",
+                                           "freq [021.074000] 21.074", "mode 1007", "narrow 0"}));
+    QVERIFY(m_sim->indexOfFrame(QByteArray::fromHex("FEFEE004030040072101FD"), false) < 0);
+    QVERIFY(m_sim->indexOfFrame(QByteArray::fromHex("FEFEE0040300400721FD"), false) >= 0);
+}
+
+void TestReaderSim::ic735SetFrequencyEchoSkipped() {
+    QVERIFY(connect({"--model", "IC-735"}, 0x04));
+    RecordingDisplay display;
+    ReaderRun run(display);
+    SendFrequency(7.05, display);
+    QVERIFY(m_sim->waitForFrame(QByteArray::fromHex("FEFEE004FBFD"), 5000, false));
+    QCOMPARE(m_sim->stateFields().value("freq"), QString("7.050000"));
+    send("dial 7.1");
+    QVERIFY(display.waitForCalls(2));
+    QVERIFY(run.stop());
+    QCOMPARE(display.calls(), (QStringList{"freq [7.05] 0", "freq [007.100000] 7.1"}));
 }
 
 QTEST_GUILESS_MAIN(TestReaderSim)
