@@ -86,9 +86,11 @@ void UpDownControl::step(Arrow arrow) {
 }
 
 void UpDownControl::repeatStep() {
-    // A message box raised by a step (a bad memory channel) ends the hold: the release will
-    // not come here.
-    if (QWidget* modal = QApplication::activeModalWidget(); modal != nullptr && modal != window()) {
+    // A message box raised by a step (a bad memory channel) ends the hold: the release went to
+    // the box, not here. The box may already be gone, so the button's state decides as well.
+    const bool buttonUp = !(QGuiApplication::mouseButtons() & Qt::LeftButton);
+    if (QWidget* modal = QApplication::activeModalWidget();
+        buttonUp || (modal != nullptr && modal != window())) {
         m_repeat.stop();
         m_held = Arrow::None;
         update();
