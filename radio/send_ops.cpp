@@ -70,15 +70,22 @@ void SendFrequency(double mhz, RadioDisplay& window) {
     const auto& b = encoded.bytes;
     const bool fourBytes = FrequencyByteCount(g_civFrame[2]) == kShortFrequencyBytes;
     // Four bytes cannot carry 100 MHz or more: cut to four, 145.5 would tune the IC-735 to 45.5.
-    // Such a value is not sent, and the field goes back to what the radio last reported.
-    const bool fits = !fourBytes || b[4] == 0x00;
-    if (g_skipFreqDisplay == 0) {
-        window.ShowFrequency(fits ? encoded.text : FormatFrequency(g_radioFreqMHz.load()));
-    }
-    g_skipFreqDisplay = 0;
-    if (!fits) {
+    // Such a value is not sent. Unless the field is to be left alone, the radio is asked for its
+    // frequency instead, and its answer puts the field back to where the radio is.
+    if (fourBytes && b[4] != 0x00) {
+        const bool showAnswer = g_skipFreqDisplay == 0;
+        g_skipFreqDisplay = 0;
+        if (showAnswer) {
+            const int length = StoreCivCommand({kCmdReadFrequency});
+            Pause(20);
+            WriteCivFrame(length);
+        }
         return;
     }
+    if (g_skipFreqDisplay == 0) {
+        window.ShowFrequency(encoded.text);
+    }
+    g_skipFreqDisplay = 0;
     const int length = fourBytes
                            ? StoreCivCommand({kCmdSetFrequency, b[0], b[1], b[2], b[3]})
                            : StoreCivCommand({kCmdSetFrequency, b[0], b[1], b[2], b[3], b[4]});

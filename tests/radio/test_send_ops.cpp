@@ -268,11 +268,12 @@ void TestSendOps::sendFrequencyIc735_data() {
                               << "1.296";
     QTest::newRow("0 is limited to 0.03")
         << 0.0 << QStringList{"P20", "FE FE 04 E0 05 00 00 03 00 FD"} << "0.03";
-    // Four bytes cannot carry these: nothing is sent, the field shows the radio's last report.
-    QTest::newRow("145.5 is not sent") << 145.5 << QStringList{} << "14.200000";
-    QTest::newRow("100 is not sent") << 100.0 << QStringList{} << "14.200000";
+    // Four bytes cannot carry these: the radio is asked for its frequency instead, and the
+    // field waits for its answer.
+    QTest::newRow("145.5 is not sent") << 145.5 << QStringList{"P20", "FE FE 04 E0 03 FD"} << "";
+    QTest::newRow("100 is not sent") << 100.0 << QStringList{"P20", "FE FE 04 E0 03 FD"} << "";
     QTest::newRow("250000 kHz, limited to 200, is not sent")
-        << 250000.0 << QStringList{} << "14.200000";
+        << 250000.0 << QStringList{"P20", "FE FE 04 E0 03 FD"} << "";
 }
 
 void TestSendOps::sendFrequencyIc735() {
@@ -282,12 +283,10 @@ void TestSendOps::sendFrequencyIc735() {
 
     Transcript t;
     chooseRadio(0x04);
-    g_radioFreqMHz = 14.2;
-    g_bytesWritten = 0;
     SendFrequency(mhz, m_window);
     QCOMPARE(t.events(), events);
-    QCOMPARE(m_window.shown, QStringList{shown});
-    QCOMPARE(g_bytesWritten, events.isEmpty() ? 0u : 10u);
+    QCOMPARE(m_window.shown, shown.isEmpty() ? QStringList{} : QStringList{shown});
+    QCOMPARE(g_bytesWritten, shown.isEmpty() ? 6u : 10u);
 }
 
 void TestSendOps::programVfoBIc735() {
@@ -302,8 +301,8 @@ void TestSendOps::programVfoBIc735() {
     QCOMPARE(g_vfoB.load(), 0);
 }
 
-// The transmit frequency does not fit in four bytes: VFO B keeps its frequency, the field is
-// left alone (its display was to be skipped), and the next SendFrequency shows again.
+// The transmit frequency does not fit in four bytes: VFO B keeps its frequency, and as the field
+// is to be left alone the radio is not asked for it either.
 void TestSendOps::programVfoBIc735BeyondFourBytes() {
     Transcript t;
     chooseRadio(0x04);

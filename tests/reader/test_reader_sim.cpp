@@ -36,6 +36,7 @@ class TestReaderSim : public QObject {
     void ic735ModeReport();
     void ic735AnswersToRequestFreqAndMode();
     void ic735SetFrequencyEchoSkipped();
+    void ic735AskedWhereItIsForWhatItCannotTake();
 
   private:
     // Starts the simulator with these arguments and opens its device as the radio's port.
@@ -276,6 +277,21 @@ void TestReaderSim::ic735SetFrequencyEchoSkipped() {
     QVERIFY(display.waitForCalls(2));
     QVERIFY(run.stop());
     QCOMPARE(display.calls(), (QStringList{"freq [7.05] 0", "freq [007.100000] 7.1"}));
+}
+
+// 145.5 MHz does not fit in four bytes: nothing is tuned, and the radio's answer to the read
+// request sent instead shows where it is.
+void TestReaderSim::ic735AskedWhereItIsForWhatItCannotTake() {
+    QVERIFY(connect({"--model", "IC-735"}, 0x04));
+    RecordingDisplay display;
+    ReaderRun run(display);
+    SendFrequency(145.5, display);
+    QVERIFY(display.waitForCalls(1));
+    QVERIFY(run.stop());
+    QCOMPARE(display.calls(), QStringList{"freq [014.200000] 14.2"});
+    QCOMPARE(m_sim->stateFields().value("freq"), QString("14.200000"));
+    for (const SimFrame& frame : m_sim->frames())
+        QVERIFY(!frame.toRadio || frame.bytes.size() < 5 || frame.bytes[4] != 0x05);
 }
 
 QTEST_GUILESS_MAIN(TestReaderSim)
