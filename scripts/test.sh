@@ -1,10 +1,123 @@
 #!/usr/bin/env bash
 # The whole test suite: installs what is missing, builds under build/ and runs every test headless.
+# Then the same suite under AddressSanitizer with UndefinedBehaviorSanitizer (build/asan), the
+# reader-thread tests under ThreadSanitizer (build/tsan) and a bounded libFuzzer run of each fuzz
+# target from its seed corpus (build/fuzz). Any failure or sanitizer report fails the script.
+#
+# ORVEX_QUICK=1 runs only the first stage (normal build and ctest), for a quick check while
+# developing; CI runs everything.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 
-orvex_install_missing
-orvex_build "$ORVEX_BUILD"
+# Seconds each fuzz target runs: about a minute in all, whatever the machine's speed.
+orvex_fuzz_seconds=(fuzz_civ_decoder:20 fuzz_station_file:15 fuzz_freq_codec:10
+                    fuzz_station_line:10 fuzz_radio_address:5)
+orvex_sanitizers=$ORVEX_ROOT/tests/sanitizers
+
 export QT_QPA_PLATFORM=offscreen
-cd "$ORVEX_BUILD"
-ctest --output-on-failure -j "$(nproc)"
+
+stage_tests() {
+    orvex_build "$ORVEX_BUILD"
+    cd "$ORVEX_BUILD"
+    ctest --output-on-failure -j "$(nproc)"
+}
+
+# orvex_quiet_build DIR COMMAND...: the build's output goes to a log, shown only when the build
+# fails, so that the first stage's output stays the one to read.
+orvex_quiet_build() {
+    local dir=$1; shift
+    mkdir -p "$dir"
+    if ! "$@" >"$dir/build.log" 2>&1; then
+        tail -n 60 "$dir/build.log"
+        echo "build failed; the whole log is $dir/build.log"
+        return 1
+    fi
+}
+
+# Only the fuzz targets and the libraries they link, with clang.
+orvex_build_fuzzers() {
+    local dir=$1
+    cmake -S "$ORVEX_ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+        -DORVEX_SANITIZE=address -DORVEX_FUZZ=ON -DBUILD_TESTING=OFF
+    cmake --build "$dir" -j "$(nproc)" --target orvex_fuzzers
+}
+
+stage_asan() {
+    local dir=$ORVEX_ROOT/build/asan
+    orvex_quiet_build "$dir" orvex_build "$dir" -DORVEX_SANITIZE=address
+    export ASAN_OPTIONS=detect_leaks=1:check_initialization_order=1:strict_string_checks=1
+    export LSAN_OPTIONS=suppressions=$orvex_sanitizers/lsan.supp:print_suppressions=0
+    export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+    cd "$dir"
+    ctest --output-on-failure -j "$(nproc)"
+}
+
+stage_tsan() {
+    local dir=$ORVEX_ROOT/build/tsan
+    orvex_quiet_build "$dir" orvex_build "$dir" -DORVEX_SANITIZE=thread
+    # die_after_fork=0: the simulator fixture starts its process from a test with threads.
+    export TSAN_OPTIONS=die_after_fork=0:second_deadlock_stack=1:suppressions=$orvex_sanitizers/tsan.supp
+    # TSan needs a memory layout that some kernels' address randomisation breaks; turn it off
+    # where the container allows that.
+    local norandom=()
+    if setarch "$(uname -m)" -R true 2>/dev/null; then
+        norandom=(setarch "$(uname -m)" -R)
+    fi
+    cd "$dir"
+    "${norandom[@]}" ctest --output-on-failure -j "$(nproc)" -L reader
+}
+
+stage_fuzz() {
+    local dir=$ORVEX_ROOT/build/fuzz
+    orvex_quiet_build "$dir" orvex_build_fuzzers "$dir"
+    export ASAN_OPTIONS=detect_leaks=1
+    export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+    local entry name seconds runs
+    for entry in "${orvex_fuzz_seconds[@]}"; do
+        name=${entry%:*}
+        seconds=${entry#*:}
+        # New inputs go to the scratch corpus first named; the committed seeds stay as they are.
+        rm -rf "$dir/corpus/$name"
+        mkdir -p "$dir/corpus/$name" "$dir/artifacts"
+        if ! "$dir/fuzz/$name" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
+            -artifact_prefix="$dir/artifacts/$name-" \
+            "$dir/corpus/$name" "$ORVEX_ROOT/fuzz/corpus/$name" >"$dir/$name.log" 2>&1; then
+            tail -n 60 "$dir/$name.log"
+            echo "$name failed; the input that broke it is in $dir/artifacts/"
+            return 1
+        fi
+        runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$dir/$name.log")
+        echo "$name: ${runs:-?} runs in ${seconds} s, no report"
+    done
+}
+
+orvex_results=()
+orvex_failed=0
+# orvex_stage TITLE FUNCTION: runs the stage in a subshell of its own, records result and time.
+orvex_stage() {
+    local title=$1 start=$SECONDS rc
+    echo
+    echo "=== $title"
+    set +e
+    (set -e; "$2")
+    rc=$?
+    set -e
+    local outcome=passed
+    if [ "$rc" -ne 0 ]; then
+        outcome=FAILED
+        orvex_failed=1
+    fi
+    orvex_results+=("$(printf '%-28s %-7s %4d s' "$title" "$outcome" $((SECONDS - start)))")
+}
+
+orvex_install_missing
+orvex_stage "tests" stage_tests
+if [ "${ORVEX_QUICK:-0}" != 1 ]; then
+    orvex_stage "tests under ASan+UBSan" stage_asan
+    orvex_stage "reader tests under TSan" stage_tsan
+    orvex_stage "fuzzing" stage_fuzz
+fi
+
+echo
+printf '%s\n' "${orvex_results[@]}"
+exit "$orvex_failed"
