@@ -1,0 +1,25 @@
+#pragma once
+
+#include "bench/bench_options.h"
+#include "bench/result_table.h"
+
+// Each measurement adds its rows to the table; one that cannot run adds a row saying why and
+// returns false.
+
+// The radio's dial reports at random intervals: from the report's last byte on the wire to the
+// frequency field's new text (and its paint).
+bool MeasureReportToDisplay(const BenchOptions& options, ResultTable& table);
+// Reports back to back at full line speed: none lost, the last one shown, the CPU it costs.
+bool MeasureFloodInWindow(const BenchOptions& options, ResultTable& table);
+// The gaps between the frames of the window's send sequences against the pauses they carry.
+bool MeasurePacing(const BenchOptions& options, ResultTable& table);
+// The real program: exec to its first frame and to the end of its opening, and a bench child
+// that starts the same way to its first paint; resident memory after start-up.
+bool MeasureStartup(const BenchOptions& options, ResultTable& table);
+// The real program open, connected and silent: CPU share and wake-ups; then a flood: its CPU
+// share and resident memory after it.
+bool MeasureIdleAndFlood(const BenchOptions& options, ResultTable& table);
+
+// The start-up child (orvex3-bench --startup-child): orvex3's own start-up, printing
+// "shown <nanoseconds>" when its window first paints.
+int RunStartupChild(int argc, char** argv);

@@ -1,0 +1,163 @@
+#include "bench/result_table.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <utility>
+
+namespace {
+
+std::string Number(double value) {
+    char text[32];
+    const double magnitude = value < 0 ? -value : value;
+    std::snprintf(text, sizeof text, magnitude >= 100 ? "%.1f" : "%.3f", value);
+    return text;
+}
+
+std::string Padded(const std::string& text, std::size_t width) {
+    return text.size() >= width ? text : text + std::string(width - text.size(), ' ');
+}
+
+std::string RatioText(const BenchRow& row) {
+    if (!row.limit || *row.limit <= 0) {
+        return "-";
+    }
+    if (row.stats) {
+        return Number(row.stats->median / *row.limit) + " / " + Number(row.stats->p99 / *row.limit);
+    }
+    return row.value ? Number(*row.value / *row.limit) : "-";
+}
+
+std::string MetText(const BenchRow& row) {
+    if (!row.met) {
+        return "";
+    }
+    return *row.met ? "met" : "MISSED";
+}
+
+} // namespace
+
+void ResultTable::add(BenchRow row) {
+    m_rows.push_back(std::move(row));
+}
+
+std::size_t ResultTable::missedCount() const {
+    return static_cast<std::size_t>(std::count_if(
+        m_rows.begin(), m_rows.end(), [](const BenchRow& row) { return row.met == false; }));
+}
+
+void ResultTable::print(std::ostream& out) const {
+    const std::vector<std::string> head{"measurement", "median", "p99", "n",
+                                        "x limit",     "target", ""};
+    std::vector<std::vector<std::string>> cells{head};
+    for (const BenchRow& row : m_rows) {
+        std::string median = row.stats ? Number(row.stats->median) : "";
+        std::string p99 = row.stats ? Number(row.stats->p99) : "";
+        if (!row.stats && row.value) {
+            median = Number(*row.value);
+        }
+        cells.push_back({row.label, median, p99, std::to_string(row.count), RatioText(row),
+                         row.target, MetText(row)});
+    }
+    std::vector<std::size_t> widths(head.size(), 0);
+    for (const auto& line : cells) {
+        for (std::size_t i = 0; i < line.size(); ++i) {
+            widths[i] = std::max(widths[i], line[i].size());
+        }
+    }
+    for (std::size_t r = 0; r < cells.size(); ++r) {
+        std::string text;
+        for (std::size_t i = 0; i < cells[r].size(); ++i) {
+            text += Padded(cells[r][i], widths[i] + 2);
+        }
+        while (!text.empty() && text.back() == ' ') {
+            text.pop_back();
+        }
+        out << text << '\n';
+        if (r == 0) {
+            std::size_t total = 0;
+            for (std::size_t w : widths) {
+                total += w + 2;
+            }
+            out << std::string(total - 2, '-') << '\n';
+        }
+    }
+    bool notesHead = false;
+    for (const BenchRow& row : m_rows) {
+        if (row.note.empty()) {
+            continue;
+        }
+        if (!notesHead) {
+            out << "\nNotes:\n";
+            notesHead = true;
+        }
+        out << "  " << row.label << ": " << row.note << '\n';
+    }
+}
+
+void ResultTable::printMarkdown(std::ostream& out) const {
+    out << "| Measurement | Median | p99 | n | x limit (median / p99) | Target | |\n"
+        << "|---|---:|---:|---:|---:|---|---|\n";
+    for (const BenchRow& row : m_rows) {
+        std::string median = row.stats ? Number(row.stats->median) : "";
+        if (!row.stats && row.value) {
+            median = Number(*row.value);
+        }
+        std::string label = row.label;
+        label.erase(0, label.find_first_not_of(' '));
+        out << "| " << (row.label.rfind("  ", 0) == 0 ? "&nbsp;&nbsp;" : "") << label << " | "
+            << median << " | " << (row.stats ? Number(row.stats->p99) : "") << " | " << row.count
+            << " | " << RatioText(row) << " | " << row.target << " | " << MetText(row) << " |\n";
+    }
+    out << '\n';
+    for (const BenchRow& row : m_rows) {
+        if (!row.note.empty()) {
+            std::string label = row.label;
+            label.erase(0, label.find_first_not_of(' '));
+            out << "- " << label << ": " << row.note << '\n';
+        }
+    }
+}
+
+void ResultTable::printMachineLines(std::ostream& out) const {
+    for (const BenchRow& row : m_rows) {
+        out << "BENCH name=" << row.name;
+        if (row.stats) {
+            out << " median=" << Number(row.stats->median) << " p99=" << Number(row.stats->p99)
+                << " min=" << Number(row.stats->min) << " max=" << Number(row.stats->max);
+        } else if (row.value) {
+            out << " value=" << Number(*row.value);
+        }
+        out << " n=" << row.count;
+        if (row.limit) {
+            out << " limit=" << Number(*row.limit);
+            if (row.stats) {
+                out << " ratio_median=" << Number(row.stats->median / *row.limit)
+                    << " ratio_p99=" << Number(row.stats->p99 / *row.limit);
+            } else if (row.value) {
+                out << " ratio=" << Number(*row.value / *row.limit);
+            }
+        }
+        if (row.met) {
+            out << " target_met=" << (*row.met ? 1 : 0);
+        }
+        out << '\n';
+    }
+}
+
+BenchRow DistributionRow(std::string name, std::string label, const std::vector<double>& samples) {
+    BenchRow row;
+    row.name = std::move(name);
+    row.label = std::move(label);
+    row.stats = Summarise(samples);
+    row.count = samples.size();
+    return row;
+}
+
+BenchRow ValueRow(std::string name, std::string label, double value, std::size_t count) {
+    BenchRow row;
+    row.name = std::move(name);
+    row.label = std::move(label);
+    row.value = value;
+    row.count = count;
+    return row;
+}

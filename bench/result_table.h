@@ -1,0 +1,43 @@
+#pragma once
+
+#include "bench/sample_stats.h"
+
+#include <cstddef>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+// One line of the results: either a distribution (median and p99 of many samples) or a single
+// value, with the physical limit it is compared with and the target it has to meet, if any.
+struct BenchRow {
+    std::string name;  // machine name, unit last: report_to_display_ms
+    std::string label; // what a reader of the table sees
+    std::optional<SampleStats> stats;
+    std::optional<double> value;
+    std::size_t count = 0;       // samples behind the value or the distribution
+    std::optional<double> limit; // same unit; the ratio printed is measured / limit
+    std::string target;          // "median < 1, p99 < 5", empty when none is set
+    std::optional<bool> met;
+    std::string note;
+};
+
+// Collects the rows of a run and prints them twice: a table for people, then one
+// "BENCH name=... key=value ..." line per row for scripts.
+class ResultTable {
+  public:
+    void add(BenchRow row);
+    // Rows whose target was missed.
+    std::size_t missedCount() const;
+    void print(std::ostream& out) const;
+    // The same table in Markdown, notes as a list under it.
+    void printMarkdown(std::ostream& out) const;
+    void printMachineLines(std::ostream& out) const;
+
+  private:
+    std::vector<BenchRow> m_rows;
+};
+
+// The row of a distribution, with its ratio to a limit and a target when given.
+BenchRow DistributionRow(std::string name, std::string label, const std::vector<double>& samples);
+BenchRow ValueRow(std::string name, std::string label, double value, std::size_t count);

@@ -1,0 +1,129 @@
+#include "bench/window_rig.h"
+
+#include "platform/serial_port.h"
+#include "radio/connection.h"
+#include "radio/shared_state.h"
+#include "ui/control_ids.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QTimer>
+#include <QWindow>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kRadioAddress = 0x48;
+constexpr int kExposeTimeoutMs = 3000;
+constexpr int kOpeningTimeoutMs = 3000;
+// The radio's answer to the opening's read-mode request.
+const std::vector<std::uint8_t> kModeAnswer{0xFE, 0xFE, 0xE0, kRadioAddress, 0x04};
+
+} // namespace
+
+bool IsSentFrame(const WireEvent& event, const std::vector<std::uint8_t>& prefix) {
+    return event.kind == WireEvent::Kind::Sent && event.bytes.size() >= prefix.size() &&
+           std::equal(prefix.begin(), prefix.end(), event.bytes.begin());
+}
+
+WindowRig::WindowRig(const BenchOptions& options, std::vector<std::string> stationLines)
+    : m_options(options), m_stationLines(std::move(stationLines)),
+      m_previousDir(QDir::currentPath()) {}
+
+WindowRig::~WindowRig() {
+    // The window joins its reader; the port goes after it, then the radio.
+    m_display.reset();
+    m_window.reset();
+    ResetConnectionState();
+    if (m_sim) {
+        m_sim->stop();
+    }
+    QDir::setCurrent(m_previousDir);
+}
+
+bool WindowRig::open(std::string& error) {
+    if (!m_dir.isValid()) {
+        error = "no temporary directory";
+        return false;
+    }
+    ResetSharedState();
+    ResetConnectionState();
+    g_radioAddress = kRadioAddress;
+    g_civFrame[2] = kRadioAddress;
+
+    QFile stations(m_dir.filePath(QStringLiteral("freqs.txt")));
+    if (!m_stationLines.empty() && stations.open(QIODevice::WriteOnly)) {
+        for (const std::string& line : m_stationLines) {
+            stations.write(QByteArray::fromStdString(line) + "\r\n");
+        }
+        stations.close();
+    }
+    QDir::setCurrent(m_dir.path());
+
+    m_sim = std::make_unique<SimProcess>(m_options.simPath,
+                                         m_dir.filePath(QStringLiteral("wire.log")).toStdString(),
+                                         m_options.baud);
+    if (!m_sim->start(error)) {
+        return false;
+    }
+    auto serial = std::make_unique<SerialPort>();
+    if (!serial->open(m_sim->device())) {
+        error = serial->lastError();
+        return false;
+    }
+    g_baudRate = static_cast<std::uint32_t>(m_options.baud);
+    serial->configure(g_baudRate);
+    auto timed = std::make_unique<TimedPort>(std::move(serial));
+    m_port = timed.get();
+    g_hComm = std::move(timed);
+
+    m_window = std::make_unique<COrvex3Dlg>(nullptr, COrvex3Dlg::Connection::KeepCurrentPort);
+    auto* field = qobject_cast<QLineEdit*>(m_window->GetDlgItem(IDC_FREQUENCY));
+    if (field == nullptr) {
+        error = "the window has no frequency field 1022";
+        return false;
+    }
+    m_display = std::make_unique<DisplayRecorder>(*field);
+    m_window->OnInitDialog();
+    m_window->show();
+    for (int waited = 0; waited < kExposeTimeoutMs; waited += 10) {
+        if (m_window->windowHandle() != nullptr && m_window->windowHandle()->isExposed()) {
+            break;
+        }
+        Settle(10);
+    }
+    const bool answered = waitForLog(
+        [](const std::vector<WireEvent>& events) {
+            return std::any_of(events.begin(), events.end(),
+                               [](const WireEvent& e) { return IsSentFrame(e, kModeAnswer); });
+        },
+        kOpeningTimeoutMs);
+    if (!answered) {
+        error = "the radio did not answer the opening's requests";
+        return false;
+    }
+    Settle(100);
+    return true;
+}
+
+void WindowRig::Settle(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+bool WindowRig::waitForLog(const std::function<bool(const std::vector<WireEvent>&)>& done,
+                           int timeoutMs) {
+    for (int waited = 0;; waited += 5) {
+        if (done(log().refresh())) {
+            return true;
+        }
+        if (waited >= timeoutMs) {
+            return false;
+        }
+        Settle(5);
+    }
+}

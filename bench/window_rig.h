@@ -1,0 +1,53 @@
+#pragma once
+
+#include "bench/bench_options.h"
+#include "bench/display_recorder.h"
+#include "bench/sim_process.h"
+#include "bench/timed_port.h"
+#include "ui/orvex3_dlg.h"
+
+#include <QTemporaryDir>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+// The main window in this process against a fresh simulator at the line speed. The port is
+// opened on the simulator's device, set to the line speed and put in g_hComm (with a clock on
+// its writes), as the connection would leave it; the window is built without connecting,
+// opened, shown, and left once the radio has answered the opening's requests. The working
+// directory (and so "freqs.txt") is a temporary one.
+class WindowRig {
+  public:
+    explicit WindowRig(const BenchOptions& options, std::vector<std::string> stationLines = {});
+    ~WindowRig();
+    WindowRig(const WindowRig&) = delete;
+    WindowRig& operator=(const WindowRig&) = delete;
+
+    bool open(std::string& error);
+
+    COrvex3Dlg& window() { return *m_window; }
+    SimProcess& sim() { return *m_sim; }
+    WireLog& log() { return m_sim->log(); }
+    TimedPort& port() { return *m_port; }
+    DisplayRecorder& display() { return *m_display; }
+
+    // Runs the window's event loop for this long.
+    static void Settle(int ms);
+    // Runs the event loop until the wire log satisfies done, or timeoutMs has passed.
+    bool waitForLog(const std::function<bool(const std::vector<WireEvent>&)>& done, int timeoutMs);
+
+  private:
+    BenchOptions m_options;
+    std::vector<std::string> m_stationLines;
+    QTemporaryDir m_dir;
+    QString m_previousDir;
+    std::unique_ptr<SimProcess> m_sim;
+    TimedPort* m_port = nullptr;
+    std::unique_ptr<COrvex3Dlg> m_window;
+    std::unique_ptr<DisplayRecorder> m_display;
+};
+
+// Whether a log event is a frame sent by the radio whose bytes start with prefix.
+bool IsSentFrame(const WireEvent& event, const std::vector<std::uint8_t>& prefix);

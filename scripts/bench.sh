@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# The benchmarks: installs what is missing, builds orvex3, the radio simulator and orvex3-bench
+# under build-bench/ (optimised, no sanitizers, no tests) and measures the program against the
+# simulator on a pseudo-terminal at 19200 baud: report to display, idle cost, pacing of the
+# window's send sequences, a flood of reports and start-up. Prints a table, then one
+# "BENCH name=... median=... p99=... n=..." line per result. Takes about two minutes.
+# Arguments go to orvex3-bench, e.g. --markdown, --only report,pacing, --reports 200, --help.
+# ORVEX_BENCH_BUILD changes the build directory; QT_QPA_PLATFORM=xcb runs under xvfb-run.
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
+
+bench_build=${ORVEX_BENCH_BUILD:-$ORVEX_ROOT/build-bench}
+{
+    orvex_install_missing
+    orvex_build "$bench_build" -DBUILD_TESTING=OFF -DORVEX_SANITIZE= -DORVEX_FUZZ=OFF
+    cmake --build "$bench_build" --target orvex3-bench -j "$(nproc)"
+} >&2
+
+bench="$bench_build/bench/orvex3-bench"
+if [ "${QT_QPA_PLATFORM:-offscreen}" = xcb ] && [ -z "${DISPLAY:-}" ]; then
+    exec xvfb-run -a "$bench" "$@"
+fi
+export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
+exec "$bench" "$@"
