@@ -30,6 +30,7 @@ class TestReaderSim : public QObject {
     void setCommandEchoSkipped();
     void refusedCommandHidesNothing();
     void idlesWhenRadioGoes();
+    void echoOnlyHidesNothing();
     void strayByteBeforeAnswer();
     void regainsSyncAfterBursts();
     void ic735DialReport();
@@ -179,6 +180,24 @@ void TestReaderSim::idlesWhenRadioGoes() {
     QVERIFY(display.waitForCalls(2));
     QVERIFY(run.stop());
     QCOMPARE(display.calls(), (QStringList{"freq [007.050000] 7.05", "vfo 1"}));
+}
+
+// A radio switched off still echoes but never acknowledges: its reports, once it is back on,
+// show without waiting for an acknowledgement.
+void TestReaderSim::echoOnlyHidesNothing() {
+    QVERIFY(connect());
+    RecordingDisplay display;
+    ReaderRun run(display);
+    send("off");
+    SendMode(0x05);
+    SendFrequency(7.05, display);
+    QVERIFY(m_sim->waitForFrame(QByteArray::fromHex("FEFE48E0050000050700FD"), 5000));
+    send("on");
+    send("dial 14.25");
+    QVERIFY(display.waitForCalls(2));
+    QVERIFY(run.stop());
+    QCOMPARE(display.calls(), (QStringList{"freq [7.05] 0", "freq [014.250000] 14.25"}));
+    QCOMPARE(m_sim->indexOfFrame(QByteArray::fromHex("FEFEE048FBFD"), false), -1);
 }
 
 // One byte of noise in front of the radio's answer: the answer and the reports after it show.
