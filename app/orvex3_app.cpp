@@ -1,9 +1,14 @@
 #include "app/orvex3_app.h"
 
+#include "platform/quit_signals.h"
 #include "platform/settings.h"
+#include "radio/connection.h"
 #include "ui/app_icons.h"
 #include "ui/control_ids.h"
 #include "ui/orvex3_dlg.h"
+
+#include <QDialog>
+#include <QTimer>
 
 COrvex3App::COrvex3App(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(QString::fromLatin1(kSettingsApplication));
@@ -14,7 +19,42 @@ COrvex3App::COrvex3App(int& argc, char** argv) : QApplication(argc, argv) {
 bool COrvex3App::InitInstance() {
     setOrganizationName(QString::fromLatin1(kSettingsOrganisation));
     setWindowIcon(LoadAppIcon(IDR_MAINFRAME));
+    QuitSignals quitSignals;
+    connect(&quitSignals, &QuitSignals::received, this, &COrvex3App::OnQuitSignal);
+
     COrvex3Dlg dlg;
+    if (m_quitSignalled) {
+        // Ended while the Set Serial Port dialog was up: the station list has not been loaded
+        // yet, so there is nothing to save, and saving would empty the file.
+        CloseComPort();
+        return false;
+    }
+    m_window = &dlg;
     dlg.DoModal();
+    m_window = nullptr;
     return false;
+}
+
+void COrvex3App::OnQuitSignal() {
+    m_quitSignalled = true;
+    CancelDialogsThenQuit();
+}
+
+// The dialogs over the window are cancelled one by one (a question Quit asks after a failed
+// save is answered "Quit Anyway" so), then the window quits. A handler whose dialog ends may
+// open another before the window's turn comes, hence a fresh look each time.
+void COrvex3App::CancelDialogsThenQuit() {
+    QWidget* top = activeModalWidget();
+    if (top != nullptr && top != m_window) {
+        if (auto* dialog = qobject_cast<QDialog*>(top)) {
+            dialog->done(QDialog::Rejected);
+        } else {
+            top->hide();
+        }
+        QTimer::singleShot(0, this, &COrvex3App::CancelDialogsThenQuit);
+        return;
+    }
+    if (m_window != nullptr) {
+        m_window->OnQuit();
+    }
 }

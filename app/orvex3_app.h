@@ -2,6 +2,8 @@
 
 #include <QApplication>
 
+class COrvex3Dlg;
+
 // The application: names the settings store, runs the main window modally and ends when the
 // window has been quit. There is no message loop of its own.
 class COrvex3App : public QApplication {
@@ -11,4 +13,12 @@ class COrvex3App : public QApplication {
 
     // Returns false: the program ends once the window's modal run is over.
     bool InitInstance();
+
+  private:
+    // SIGTERM, SIGINT or SIGHUP: the program ends as Quit ends it.
+    void OnQuitSignal();
+    void CancelDialogsThenQuit();
+
+    COrvex3Dlg* m_window = nullptr; // from the end of its construction to the end of its run
+    bool m_quitSignalled = false;
 };

@@ -8,6 +8,7 @@
 #include "radio/send_ops.h"
 #include "radio/shared_state.h"
 #include "stations/station_file.h"
+#include "stations/station_file_aside.h"
 #include "ui/about_dlg.h"
 #include "ui/app_icons.h"
 #include "ui/control_ids.h"
@@ -293,12 +294,9 @@ bool COrvex3Dlg::OnInitDialog() {
 
     if (!loaded.ok) {
         // Said once the window is up; the list then starts empty.
-        const QString why = QString::fromStdString(loaded.reason);
-        QTimer::singleShot(0, this, [this, why] {
-            QMessageBox::warning(this, QLatin1String(kTitle),
-                                 QStringLiteral("The station list could not be read from %1: %2")
-                                     .arg(QLatin1String(kStationFileName), why));
-        });
+        const QString why = SetAsideUnreadStationFile(loaded.reason);
+        QTimer::singleShot(0, this,
+                           [this, why] { QMessageBox::warning(this, QLatin1String(kTitle), why); });
     }
     m_edtFrequency.setFocus();
     return true;
@@ -467,14 +465,41 @@ void COrvex3Dlg::OnAboutBox() {
     about.exec();
 }
 
+QString COrvex3Dlg::SetAsideUnreadStationFile(const std::string& loadFailure) {
+    // The list the window opens with is empty: saved over the file, it would replace the
+    // operator's stations. The file goes to a name of its own before anything can be saved.
+    QString message = QStringLiteral("The station list starts empty: %1.")
+                          .arg(QString::fromStdString(loadFailure));
+    const StationFileAsideResult aside = SetAsideStationFile(kStationFileName);
+    if (aside.ok) {
+        return message + QStringLiteral("\n\nThe file has been renamed to %1, so that saving the "
+                                        "list cannot overwrite it.")
+                             .arg(QString::fromStdString(aside.newPath));
+    }
+    if (aside.directory) {
+        return message + QStringLiteral("\n\nThe list cannot be saved until the directory has "
+                                        "been moved away.");
+    }
+    m_keepStationFile = true;
+    m_btnAdd.setEnabled(false);
+    m_btnDelete.setEnabled(false);
+    return message + QStringLiteral("\n\nThe file could not be set aside (%1), so the list will "
+                                    "not be saved and the file stays as it is.")
+                         .arg(QString::fromStdString(aside.reason));
+}
+
 void COrvex3Dlg::OnQuit() {
+    if (m_quitting) {
+        return;
+    }
+    m_quitting = true;
     g_stopReader = 1;
     if (g_readerThread.joinable()) {
         g_readerThread.join();
     }
     CloseComPort();
     // A failed save asks before the list is given up; the operator may fix the cause and retry.
-    for (;;) {
+    while (!m_keepStationFile) {
         const StationFileResult saved = SaveStationFile(m_lstStations);
         if (saved.ok) {
             break;

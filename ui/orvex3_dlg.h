@@ -187,8 +187,15 @@ class COrvex3Dlg : public QDialog, public RadioDisplay, public HoldListenWindow 
     double ReadFrequency();
     // Split on with this transmit offset and VFO B programmed to it (the fixed offsets).
     void SetFixedOffset(int offsetKHz);
+    // After a station file that could not be loaded: moves it aside (or keeps the list from
+    // being saved over it) and gives the operator's warning, which says what became of it.
+    QString SetAsideUnreadStationFile(const std::string& loadFailure);
 
     DialogControls m_controls;
     QToolButton* m_btnAbout = nullptr;
     bool m_opened = false;
+    // Quit may be asked for again (by a signal) while it runs.
+    bool m_quitting = false;
+    // A station file that could not be read nor set aside: the list is not saved over it.
+    bool m_keepStationFile = false;
 };

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/port.h"
+
+#include <atomic>
+#include <memory>
+
+// A port in front of another that counts what passes: how often it was read and written, and
+// how many bytes the writes placed. The reader's passes over a dead line show in reads().
+class CountingPort : public Port {
+  public:
+    explicit CountingPort(std::unique_ptr<Port> inner) : m_inner(std::move(inner)) {}
+
+    long long reads() const { return m_reads; }
+    long long writes() const { return m_writes; }
+    long long bytesWritten() const { return m_bytesWritten; }
+
+    bool isOpen() const override { return m_inner->isOpen(); }
+    int read(std::uint8_t* buf, int maxBytes) override {
+        ++m_reads;
+        return m_inner->read(buf, maxBytes);
+    }
+    int write(const std::uint8_t* data, int length) override {
+        ++m_writes;
+        const int written = m_inner->write(data, length);
+        m_bytesWritten += written;
+        return written;
+    }
+    bool configure(std::uint32_t baud) override { return m_inner->configure(baud); }
+    CommTimeouts timeouts() const override { return m_inner->timeouts(); }
+    void setTimeouts(const CommTimeouts& timeouts) override { m_inner->setTimeouts(timeouts); }
+    void close() override { m_inner->close(); }
+    std::string device() const override { return m_inner->device(); }
+    std::string lastError() const override { return m_inner->lastError(); }
+
+  private:
+    std::unique_ptr<Port> m_inner;
+    std::atomic<long long> m_reads{0};
+    std::atomic<long long> m_writes{0};
+    std::atomic<long long> m_bytesWritten{0};
+};

@@ -1,0 +1,249 @@
+// Faults of the line while the window runs: the port vanishes (the far end of the pty closes, as
+// when a USB cable is pulled), the radio is switched off (echo only), and a radio refuses every
+// command. Each time the window keeps working, nothing hangs, and Quit saves the list.
+#include "platform/pause.h"
+#include "radio/connection.h"
+#include "tests/faults/counting_port.h"
+#include "tests/faults/fault_support.h"
+#include "tests/faults/modal_watch.h"
+#include "tests/support/sim_radio.h"
+#include "tests/support/transcript.h"
+#include "tests/ui/window_fixture.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+const QByteArray kBeacon = "Beacon             14.25000  USB   -600        ";
+const QByteArray kRelay = "Relay             145.50000  FM  N          ";
+const QByteArray kZed = "Zed                7.05000  LSB           ";
+
+QByteArray Frame(const char* hex) {
+    return QByteArray::fromHex(hex);
+}
+
+// The window connected to the simulator through the settings store, as at a real start, with
+// real pauses (the simulator paces its answers) and its port behind a counter; opened, shown,
+// and showing the radio's answer to the opening request.
+CountingPort* OpenOnSimulator(WindowFixture& f, SimRadio& sim) {
+    SaveConnectionTo(sim.device());
+    SetPauseHook({});
+    g_hComm.reset();
+    COrvex3Dlg& w = f.construct(COrvex3Dlg::Connection::ConnectRadio);
+    if (!w.windowTitle().contains(QStringLiteral("COM5"))) {
+        qWarning("not connected: %s", qPrintable(w.windowTitle()));
+        return nullptr;
+    }
+    auto counting = std::make_unique<CountingPort>(std::move(g_hComm));
+    CountingPort* port = counting.get();
+    g_hComm = std::move(counting);
+    w.OnInitDialog();
+    w.show();
+    if (!QTest::qWaitForWindowExposed(&w) ||
+        !QTest::qWaitFor([&w] { return w.m_edtFrequency.text() == "14.200000"; }, 5000)) {
+        qWarning("the window does not show the radio: '%s'", qPrintable(w.m_edtFrequency.text()));
+        return nullptr;
+    }
+    return port;
+}
+
+// A radio that refuses everything: each frame comes back as the bus echoes it, then FA.
+class RefusingRadioPort : public Port {
+  public:
+    int refusals() const { return m_refusals; }
+    QStringList framesReceived() const { return m_line.events(); }
+    void report(const char* hex) {
+        const QByteArray bytes = Frame(hex);
+        m_line.feed(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                    static_cast<int>(bytes.size()));
+    }
+
+    bool isOpen() const override { return true; }
+    int read(std::uint8_t* buf, int maxBytes) override {
+        return m_line.takeBytes(buf, maxBytes, 5);
+    }
+    int write(const std::uint8_t* data, int length) override {
+        m_line.add(Transcript::HexText(data, length));
+        m_line.feed(data, length);
+        report("FEFEE048FAFD");
+        ++m_refusals;
+        return length;
+    }
+    bool configure(std::uint32_t) override { return true; }
+    CommTimeouts timeouts() const override { return kShortReadTimeouts; }
+    void setTimeouts(const CommTimeouts&) override {}
+    void close() override {}
+    std::string device() const override { return "refusing radio"; }
+    std::string lastError() const override { return {}; }
+
+  private:
+    TranscriptLine m_line;
+    std::atomic<int> m_refusals{0};
+};
+
+} // namespace
+
+class TestPortFaults : public QObject {
+    Q_OBJECT
+  private slots:
+    void initTestCase() { WindowFixture::UseTemporaryConfig(); }
+    void cleanup() { ResetConnectionState(); }
+    void portVanishesWhileTheWindowRuns();
+    void radioSwitchedOffAnswersNothing();
+    void radioRefusesEveryCommand();
+};
+
+void TestPortFaults::portVanishesWhileTheWindowRuns() {
+    SimRadio sim;
+    QVERIFY(sim.start());
+    WindowFixture f;
+    f.writeStationFile({kBeacon, kZed});
+    CountingPort* port = OpenOnSimulator(f, sim);
+    QVERIFY(port != nullptr);
+    COrvex3Dlg& w = f.window();
+    QCOMPARE(w.m_lstStations.count(), 2);
+
+    sim.stop();
+    QTest::qWait(200);
+
+    // No busy loop: the reader goes on reading the dead line every few milliseconds. Over two
+    // seconds it may read at most once a millisecond, and the process may use at most half a
+    // processor; a spinning reader would do a hundred times either.
+    const long long readsBefore = port->reads();
+    const long long ticksBefore = ProcessCpuTicks();
+    QVERIFY(ticksBefore >= 0);
+    QElapsedTimer clock;
+    clock.start();
+    QTest::qWait(2000);
+    const long long elapsedMs = clock.elapsed();
+    const long long reads = port->reads() - readsBefore;
+    const long long ticks = ProcessCpuTicks() - ticksBefore;
+    qInfo("dead line: %lld reads and %lld clock ticks in %lld ms", reads, ticks, elapsedMs);
+    QVERIFY2(reads > 0, "the reader stopped reading");
+    QVERIFY2(reads <= elapsedMs,
+             qPrintable(QStringLiteral("%1 reads in %2 ms").arg(reads).arg(elapsedMs)));
+    QVERIFY2(ticks * 1000 * 2 <= elapsedMs * ClockTicksPerSecond(),
+             qPrintable(QStringLiteral("%1 ticks in %2 ms").arg(ticks).arg(elapsedMs)));
+
+    // The window keeps working; its writes fail, and say nothing.
+    ModalWatch watch([](QWidget* modal) { modal->close(); });
+    const long long writesBefore = port->writes();
+    const long long bytesBefore = port->bytesWritten();
+    QTest::mouseClick(&w.m_rbFm, Qt::LeftButton);
+    QVERIFY(w.m_rbFm.isChecked());
+    QTest::mouseClick(&w.m_chkNarrow, Qt::LeftButton);
+    QVERIFY(w.m_chkNarrow.isChecked());
+    w.m_edtFrequency.setText(QStringLiteral("7.1"));
+    w.OnOK();
+    QCOMPARE(w.m_edtFrequency.text(), QStringLiteral("7.100000"));
+    w.OnFreqSpinDelta(-1);
+    QVERIFY(w.m_edtFrequency.text() != QStringLiteral("7.100000"));
+    QVERIFY(port->writes() > writesBefore);
+    QCOMPARE(port->bytesWritten(), bytesBefore);
+    QCOMPARE(watch.seen(), 0);
+
+    // Quit still saves, the change not yet on disk included.
+    w.m_lstStations.AddString(kRelay.toStdString());
+    QVERIFY(QFile::remove(f.workDir() + QStringLiteral("/freqs.txt")));
+    QTest::mouseClick(&w.m_btnQuit, Qt::LeftButton);
+    QVERIFY(!w.isVisible());
+    QVERIFY(!IsComPortOpen());
+    QCOMPARE(f.readStationFile(), StationFileOf({kBeacon, kRelay, kZed}));
+    QCOMPARE(watch.seen(), 0);
+}
+
+void TestPortFaults::radioSwitchedOffAnswersNothing() {
+    SimRadio sim;
+    QVERIFY(sim.start());
+    WindowFixture f;
+    f.writeStationFile({kBeacon});
+    QVERIFY(OpenOnSimulator(f, sim) != nullptr);
+    COrvex3Dlg& w = f.window();
+    QTRY_VERIFY_WITH_TIMEOUT(w.m_rbUsb.isChecked(), 5000);
+
+    QCOMPARE(sim.send(QStringLiteral("off")), QStringLiteral("ok"));
+    ModalWatch watch([](QWidget* modal) { modal->close(); });
+    const qsizetype from = sim.frames().size();
+    QTest::mouseClick(&w.m_rbFm, Qt::LeftButton);
+    QVERIFY(sim.waitForFrame(Frame("FEFE48E00605FD"), 5000, true, from));
+    w.m_edtFrequency.setText(QStringLiteral("7.1"));
+    w.OnOK();
+    QVERIFY(sim.waitForFrame(Frame("FEFE48E0050000100700FD"), 5000, true, from));
+    // The VFO button asks for frequency and mode; nothing answers.
+    QTest::mouseClick(&w.m_btnVfo, Qt::LeftButton);
+    const qsizetype vfo = sim.indexOfFrame(Frame("FEFE48E00701FD"), true, from);
+    QVERIFY(vfo >= 0);
+    QVERIFY(sim.waitForFrame(Frame("FEFE48E004FD"), 5000, true, vfo));
+    QTest::qWait(300);
+
+    // What the window last knew stays.
+    QCOMPARE(w.m_edtFrequency.text(), QStringLiteral("7.100000"));
+    QVERIFY(w.m_rbFm.isChecked());
+    const QList<SimFrame> frames = sim.frames();
+    for (qsizetype i = from; i < frames.size(); ++i) {
+        QVERIFY2(frames[i].toRadio, "a switched-off radio sent something");
+    }
+    QCOMPARE(watch.seen(), 0);
+
+    // Switched on again, its reports are shown: the echoes alone did not derail the reader.
+    QCOMPARE(sim.send(QStringLiteral("on")), QStringLiteral("ok"));
+    QCOMPARE(sim.send(QStringLiteral("dial 7.05")), QStringLiteral("ok"));
+    QTRY_COMPARE_WITH_TIMEOUT(w.m_edtFrequency.text(), QStringLiteral("7.050000"), 5000);
+    QCOMPARE(sim.send(QStringLiteral("mode CW")), QStringLiteral("ok"));
+    QTRY_VERIFY_WITH_TIMEOUT(w.m_rbCw.isChecked(), 5000);
+
+    QTest::mouseClick(&w.m_btnQuit, Qt::LeftButton);
+    QVERIFY(!w.isVisible());
+    QVERIFY(!IsComPortOpen());
+    QCOMPARE(f.readStationFile(), StationFileOf({kBeacon}));
+}
+
+void TestPortFaults::radioRefusesEveryCommand() {
+    WindowFixture f;
+    f.writeStationFile({kBeacon});
+    auto refusing = std::make_unique<RefusingRadioPort>();
+    RefusingRadioPort* radio = refusing.get();
+    g_hComm = std::move(refusing);
+    COrvex3Dlg& w = f.open();
+    ModalWatch watch([](QWidget* modal) { modal->close(); });
+
+    const QList<QAbstractButton*> controls{
+        &w.m_rbUsb,       &w.m_rbLsb,      &w.m_rbAm,      &w.m_rbFm,       &w.m_rbWfm,
+        &w.m_rbCw,        &w.m_rbRtty,     &w.m_chkNarrow, &w.m_btnVfo,     &w.m_btnVfo,
+        &w.m_btnAEqualsB, &w.m_chkSplit,   &w.m_chkSplit,  &w.m_rbMinus600, &w.m_rbPlus600,
+        &w.m_rbMinus100,  &w.m_rbMinus500, &w.m_rbSimplex,
+    };
+    for (QAbstractButton* control : controls) {
+        QTest::mouseClick(control, Qt::LeftButton);
+    }
+    w.m_edtFrequency.setText(QStringLiteral("145.5"));
+    w.OnOK();
+    w.OnFreqSpinDelta(-1);
+    w.OnFreqSpinDelta(1);
+    QTest::qWait(100);
+
+    // Every frame was refused; the window shows what it sent and what it chose.
+    QVERIFY2(radio->refusals() > controls.size(), qPrintable(QString::number(radio->refusals())));
+    QCOMPARE(w.m_edtFrequency.text(), QStringLiteral("145.500000"));
+    QVERIFY(w.m_rbRtty.isChecked());
+    QVERIFY(w.m_chkNarrow.isChecked());
+    QCOMPARE(watch.seen(), 0);
+
+    // After all the refusals, the radio's reports are shown again at once.
+    radio->report("FEFE0048000000201400FD");
+    QTRY_COMPARE_WITH_TIMEOUT(w.m_edtFrequency.text(), QStringLiteral("14.200000"), 5000);
+    radio->report("FEFE0048010301FD");
+    QTRY_VERIFY_WITH_TIMEOUT(w.m_rbCw.isChecked(), 5000);
+
+    QTest::mouseClick(&w.m_btnQuit, Qt::LeftButton);
+    QVERIFY(!w.isVisible());
+    QCOMPARE(f.readStationFile(), StationFileOf({kBeacon}));
+    QCOMPARE(watch.seen(), 0);
+}
+
+QTEST_MAIN(TestPortFaults)
+#include "test_port_faults.moc"
