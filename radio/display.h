@@ -6,7 +6,7 @@
 // thread; an implementation that touches widgets carries each call out on its own thread, in the
 // order of the calls, without making the caller wait. None of them sends anything to the radio.
 class RadioDisplay {
-public:
+  public:
     virtual ~RadioDisplay() = default;
 
     // Shows text in the frequency field, converted by the leading-number rule to six decimals.

@@ -9,7 +9,7 @@ class RadioDisplay;
 // keeps the count in g_bytesWritten. The result is not looked at by any sender.
 void WriteCivFrame(int length);
 // Stores command and data bytes (at most six) from byte 4 on, then 0xFD, and returns the
-// frame's length (6, 7, 8 or 11). Bytes behind the frame keep what they held.
+// frame's length (6, 7, 8, 10 or 11). Bytes behind the frame keep what they held.
 int StoreCivCommand(std::initializer_list<std::uint8_t> commandAndData);
 // StoreCivCommand and write that frame. No pause.
 void SendCivCommand(std::initializer_list<std::uint8_t> commandAndData);
