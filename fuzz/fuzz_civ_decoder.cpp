@@ -1,5 +1,6 @@
-// The reader's decoder fed arbitrary line bytes: no fault, the same display calls however the
-// bytes are split into reads, and only calls the window can carry out.
+// The reader's decoder fed arbitrary line bytes, then well-formed traffic: no fault, only calls
+// the window can carry out, the same calls however the bytes are split into reads, and after
+// whatever the arbitrary bytes left half read, the traffic shows exactly what it shows alone.
 #include "fuzz/fuzz_require.h"
 #include "radio/connection.h"
 #include "radio/display.h"
@@ -66,12 +67,45 @@ std::vector<std::string> CallsFedInPieces(const std::uint8_t* data, std::size_t 
     return display.calls;
 }
 
+struct Radio {
+    int address;
+    std::vector<std::uint8_t> traffic; // answers, echoes, acknowledgement, refusal, reports
+};
+
+const Radio kRadios[] = {
+    {0x48, {0xFE, 0xFE, 0x48, 0xE0, 0x03, 0xFD, 0xFE, 0xFE, 0xE0, 0x48, 0x03, 0x00, 0x50,
+            0x52, 0x45, 0x01, 0xFD, 0xFE, 0xFE, 0x48, 0xE0, 0x04, 0xFD, 0xFE, 0xFE, 0xE0,
+            0x48, 0x04, 0x05, 0x01, 0xFD, 0xFE, 0xFE, 0x48, 0xE0, 0x06, 0x05, 0xFD, 0xFE,
+            0xFE, 0xE0, 0x48, 0xFB, 0xFD, 0xFE, 0xFE, 0x48, 0xE0, 0x06, 0x09, 0xFD, 0xFE,
+            0xFE, 0xE0, 0x48, 0xFA, 0xFD, 0xFE, 0xFE, 0x00, 0x48, 0x00, 0x00, 0x00, 0x05,
+            0x07, 0x00, 0xFD, 0xFE, 0xFE, 0x00, 0x48, 0x01, 0x03, 0x02, 0xFD}},
+    // The IC-735: four frequency bytes, no filter byte.
+    {0x04, {0xFE, 0xFE, 0x04, 0xE0, 0x03, 0xFD, 0xFE, 0xFE, 0xE0, 0x04, 0x03, 0x00, 0x00, 0x20,
+            0x14, 0xFD, 0xFE, 0xFE, 0x04, 0xE0, 0x04, 0xFD, 0xFE, 0xFE, 0xE0, 0x04, 0x04, 0x01,
+            0xFD, 0xFE, 0xFE, 0x04, 0xE0, 0x05, 0x00, 0x00, 0x50, 0x45, 0xFD, 0xFE, 0xFE, 0xE0,
+            0x04, 0xFB, 0xFD, 0xFE, 0xFE, 0x00, 0x04, 0x00, 0x00, 0x00, 0x05, 0x07, 0xFD}},
+};
+
+void CheckRadio(const Radio& radio, const std::uint8_t* data, std::size_t size) {
+    g_radioAddress = radio.address;
+    std::vector<std::uint8_t> stream(data, data + size);
+    stream.insert(stream.end(), radio.traffic.begin(), radio.traffic.end());
+
+    const auto whole = CallsFedWhole(stream.data(), stream.size());
+    FuzzRequire(whole == CallsFedInPieces(stream.data(), stream.size()),
+                "the same display calls however the bytes are split");
+
+    auto expected = CallsFedWhole(data, size);
+    const auto traffic = CallsFedWhole(radio.traffic.data(), radio.traffic.size());
+    FuzzRequire(!traffic.empty(), "the traffic shows something");
+    expected.insert(expected.end(), traffic.begin(), traffic.end());
+    FuzzRequire(whole == expected, "after any bytes the traffic shows what it shows alone");
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    g_radioAddress = 0x48;
-    const auto whole = CallsFedWhole(data, size);
-    FuzzRequire(whole == CallsFedInPieces(data, size),
-                "the same display calls however the bytes are split");
+    for (const Radio& radio : kRadios)
+        CheckRadio(radio, data, size);
     return 0;
 }

@@ -78,9 +78,20 @@ void CheckEncoding(double mhz) {
                 "the display text is the value to nine digits");
 }
 
+// Four bytes (the IC-735) read as five with a zero 100 MHz / 1 GHz byte.
+void CheckShortDecoding(const std::uint8_t* bytes) {
+    const std::uint8_t five[5] = {bytes[0], bytes[1], bytes[2], bytes[3], 0x00};
+    const DecodedFrequency shortForm = DecodeFrequency(bytes, 4);
+    const DecodedFrequency fullForm = DecodeFrequency(five);
+    FuzzRequire(shortForm.text == fullForm.text && shortForm.mhz == fullForm.mhz,
+                "four bytes decode as five with a zero top byte");
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size >= 4)
+        CheckShortDecoding(data);
     if (size >= 5)
         CheckDecoding(data);
     if (size >= sizeof(double)) {

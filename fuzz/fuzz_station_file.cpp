@@ -5,12 +5,15 @@
 #include "stations/station_file.h"
 #include "stations/station_line.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <string_view>
+#include <vector>
+
 #include <unistd.h>
 
 namespace {
@@ -27,6 +30,37 @@ void WriteFile(const std::uint8_t* data, std::size_t size) {
     std::ofstream out(g_path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     FuzzRequire(out.good(), "the test file is written");
+}
+
+// The file's lines without their line breaks: LF, or CR LF.
+std::vector<std::string> LinesOf(std::string_view content) {
+    std::vector<std::string> lines;
+    while (!content.empty()) {
+        const auto end = content.find('\n');
+        std::string line(content.substr(0, end));
+        if (end == std::string_view::npos) {
+            content = {};
+        } else {
+            content.remove_prefix(end + 1);
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+        }
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+// Equal lines stay in file order, as the list keeps them.
+std::vector<std::string> ExpectedEntries(const std::vector<std::string>& lines) {
+    std::vector<std::string> entries;
+    for (const std::string& line : lines) {
+        if (line.size() >= kMinStationLineLength)
+            entries.push_back(line);
+    }
+    std::stable_sort(
+        entries.begin(), entries.end(),
+        [](const std::string& a, const std::string& b) { return StationLineLess(a, b); });
+    return entries;
 }
 
 } // namespace
@@ -55,14 +89,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FuzzRequire(loaded.ok && loaded.reason.empty() && !loaded.missing, "a small file loads");
     FuzzRequire(loaded.stations == list.GetCount(), "every station counted is in the list");
 
-    const std::string_view content(reinterpret_cast<const char*>(data), size);
-    std::size_t lines = 0;
-    for (std::size_t at = 0; at < content.size(); ++lines) {
-        const auto end = content.find('\n', at);
-        at = end == std::string_view::npos ? content.size() : end + 1;
-    }
-    FuzzRequire(static_cast<std::size_t>(loaded.stations + loaded.dropped) == lines,
+    const std::vector<std::string> lines =
+        LinesOf(std::string_view(reinterpret_cast<const char*>(data), size));
+    FuzzRequire(static_cast<std::size_t>(loaded.stations + loaded.dropped) == lines.size(),
                 "every line is either an entry or dropped");
+    FuzzRequire(list.lines() == ExpectedEntries(lines),
+                "each line long enough is an entry, byte for byte, in sorted order");
 
     for (int i = 0; i < list.GetCount(); ++i) {
         const std::string entry = list.GetText(i);
