@@ -353,7 +353,7 @@ bool MeasurePacing(const BenchOptions& options, ResultTable& table) {
 
     for (const auto& [index, samples] : bySequence) {
         BenchRow row = DistributionRow("pacing_" + Slug(sequences[index].name) + "_overshoot_ms",
-                                       "  " + sequences[index].name, samples);
+                                       "  pacing: " + sequences[index].name, samples);
         const SampleStats own = Summarise(programBySequence[index]);
         std::snprintf(note, sizeof note, "the program's own writes: median %.3f, p99 %.3f ms",
                       own.median, own.p99);
