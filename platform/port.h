@@ -27,6 +27,15 @@ class Port {
     virtual bool isOpen() const = 0;
     // Returns the number of bytes placed in buf (0 when nothing came or the port is not open).
     virtual int read(std::uint8_t* buf, int maxBytes) = 0;
+    // A read for a quiet line: returns at once with what has arrived, else waits up to maxWaitMs
+    // for a first byte, whatever the time-outs say, or until interruptRead() cuts it short. A
+    // port that cannot wait longer reads as read() does.
+    virtual int readWaiting(std::uint8_t* buf, int maxBytes, int /*maxWaitMs*/) {
+        return read(buf, maxBytes);
+    }
+    // Ends a readWaiting() under way on another thread, or the next one when none is: the wait
+    // returns with what has arrived, possibly nothing. Safe from any thread.
+    virtual void interruptRead() {}
     // Writes the whole block; returns the number of bytes written.
     virtual int write(const std::uint8_t* data, int length) = 0;
     // Sets the speed with 8 data bits, no parity, one stop bit. A speed the port does not take

@@ -9,6 +9,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -68,8 +69,13 @@ std::uint32_t ReadWaitFor(const CommTimeouts& t) {
 
 } // namespace
 
+SerialPort::SerialPort() : m_wakeFd(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+
 SerialPort::~SerialPort() {
     close();
+    if (m_wakeFd >= 0) {
+        ::close(m_wakeFd);
+    }
 }
 
 bool SerialPort::open(const std::string& devicePath) {
@@ -126,36 +132,68 @@ bool SerialPort::isOpen() const {
 }
 
 int SerialPort::read(std::uint8_t* buf, int maxBytes) {
+    return waitAndRead(buf, maxBytes,
+                       static_cast<int>(std::min<std::uint32_t>(m_readWaitMs.load(), INT_MAX)), -1);
+}
+
+int SerialPort::readWaiting(std::uint8_t* buf, int maxBytes, int maxWaitMs) {
+    if (m_wakeFd < 0) {
+        return read(buf, maxBytes); // a wait nothing could end early would hold up Quit
+    }
+    return waitAndRead(buf, maxBytes, std::max(maxWaitMs, 0), m_wakeFd);
+}
+
+void SerialPort::interruptRead() {
+    if (m_wakeFd >= 0) {
+        const std::uint64_t one = 1;
+        // Fails only when interrupts already pending would overflow the count: one is enough.
+        [[maybe_unused]] const ssize_t written = ::write(m_wakeFd, &one, sizeof one);
+    }
+}
+
+int SerialPort::waitAndRead(std::uint8_t* buf, int maxBytes, int waitMs, int wakeFd) {
     const int fd = m_fd.load();
     if (fd < 0 || buf == nullptr || maxBytes <= 0) {
         return 0;
     }
     using Clock = std::chrono::steady_clock;
-    const auto waitMs = std::min<std::uint32_t>(m_readWaitMs.load(), INT_MAX);
     const auto deadline = Clock::now() + std::chrono::milliseconds(waitMs);
+    // A hung-up or failing line reports itself at once on every poll; it is watched no more in
+    // this read, and the rest of the wait is waited out (on the wake fd alone, or asleep), which
+    // keeps a reading loop from spinning on it. poll() passes over a negative descriptor.
+    bool lineDown = false;
 
     for (;;) {
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
-        pollfd pfd{fd, POLLIN, 0};
-        const int ready = ::poll(&pfd, 1, static_cast<int>(std::max<long long>(left.count(), 0)));
-        if (ready < 0 && errno == EINTR) {
-            continue;
+        pollfd pfds[2] = {{lineDown ? -1 : fd, POLLIN, 0}, {wakeFd, POLLIN, 0}};
+        const int ready = ::poll(pfds, 2, static_cast<int>(std::max<long long>(left.count(), 0)));
+        if (ready == 0) {
+            return 0;
         }
-        if (ready > 0 && (pfd.revents & POLLIN) != 0) {
+        if (ready < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            std::this_thread::sleep_until(deadline);
+            return 0;
+        }
+        if ((pfds[0].revents & POLLIN) != 0) {
             const ssize_t got = ::read(fd, buf, static_cast<size_t>(maxBytes));
             if (got > 0) {
-                return static_cast<int>(got);
+                return static_cast<int>(got); // an interrupt pending as well ends the next wait
             }
             if (got < 0 && errno == EINTR) {
                 continue;
             }
+            lineDown = true;
+        } else if (pfds[0].revents != 0) {
+            lineDown = true;
         }
-        // A hung-up or failing line reports itself at once on every poll; waiting out the rest
-        // of the read wait keeps a reading loop from spinning on it.
-        if (ready != 0) {
-            std::this_thread::sleep_until(deadline);
+        if ((pfds[1].revents & POLLIN) != 0) {
+            std::uint64_t pending = 0;
+            [[maybe_unused]] const ssize_t taken = ::read(wakeFd, &pending, sizeof pending);
+            return 0;
         }
-        return 0;
     }
 }
 
@@ -214,6 +252,8 @@ void SerialPort::setTimeouts(const CommTimeouts& timeouts) {
 void SerialPort::close() {
     const int fd = m_fd.exchange(-1);
     if (fd >= 0) {
+        // A reader waiting on the line lets go of it rather than wait out its time.
+        interruptRead();
         ::ioctl(fd, TIOCNXCL);
         ::close(fd);
     }

@@ -6,6 +6,7 @@
 #include "radio/freq_codec.h"
 #include "radio/shared_state.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -25,6 +26,12 @@ constexpr std::size_t kModeDataLongest = 2; // mode code, filter byte
 
 constexpr std::chrono::milliseconds kIdlePass{5};
 constexpr int kReadChunk = 256;
+// A line quiet for this many short reads in a row (100 ms) is read with waits of up to
+// kQuietWaitMs: a silent radio then costs 20 wake-ups a second instead of 200. Bytes end a wait
+// at once, and every frame the window sends comes back as its echo, so only a g_vfoB change on a
+// line that echoes nothing waits for the wait's end to be shown.
+constexpr int kShortReadsBeforeQuiet = 20;
+constexpr int kQuietWaitMs = 50;
 
 } // namespace
 
@@ -180,17 +187,39 @@ void CivDecoder::showMode(std::size_t count) {
 unsigned ReaderThreadProc(RadioDisplay& window) {
     CivDecoder decoder(window);
     std::array<std::uint8_t, kReadChunk> buffer{};
+    int emptyReads = 0;
     while (!g_stopReader) {
         decoder.followVfoFlag();
         const auto passStart = std::chrono::steady_clock::now();
         Port* port = g_hComm.get();
-        const int count = port != nullptr ? port->read(buffer.data(), kReadChunk) : 0;
+        int count = 0;
+        if (port != nullptr) {
+            count = emptyReads < kShortReadsBeforeQuiet
+                        ? port->read(buffer.data(), kReadChunk)
+                        : port->readWaiting(buffer.data(), kReadChunk, kQuietWaitMs);
+        }
         if (count > 0) {
+            emptyReads = 0;
             decoder.feed(buffer.data(), static_cast<std::size_t>(count));
             continue;
         }
-        // A read that waited its 5 ms needs no more; one that failed at once must not spin.
-        std::this_thread::sleep_until(passStart + kIdlePass);
+        emptyReads = std::min(emptyReads + 1, kShortReadsBeforeQuiet);
+        // A read that waited needs no more; one that failed at once must not spin. A wait cut
+        // short by StopReader ends the thread without the rest.
+        if (!g_stopReader)
+            std::this_thread::sleep_until(passStart + kIdlePass);
     }
     return 0;
+}
+
+void AskReaderToStop() {
+    g_stopReader = 1;
+    if (Port* port = g_hComm.get())
+        port->interruptRead();
+}
+
+void StopReader(std::thread& reader) {
+    AskReaderToStop();
+    if (reader.joinable())
+        reader.join();
 }

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <thread>
 
 class RadioDisplay;
 
@@ -44,7 +45,16 @@ class CivDecoder {
     int m_lastVfoFlag = 0;
 };
 
-// The reader thread's procedure: reads g_hComm with short reads and feeds a decoder until
-// g_stopReader is set. A pass that brings nothing lasts at least 5 ms, also when there is no
-// port or its reads fail at once. Returns 0.
+// The reader thread's procedure: reads g_hComm and feeds a decoder until g_stopReader is set.
+// It reads with the port's short read while bytes come; once the line has been quiet for 100 ms
+// it waits for them with readWaiting(), up to 50 ms at a time, so that the VFO icon still
+// follows g_vfoB. A pass that brings nothing lasts at least 5 ms, also when there is no port or
+// its reads fail at once. Returns 0.
 unsigned ReaderThreadProc(RadioDisplay& window);
+
+// Sets g_stopReader and cuts short a wait in g_hComm's read: a reader then ends within a few
+// milliseconds. Safe to call when no reader runs.
+void AskReaderToStop();
+// AskReaderToStop, then joins the reader when it is joinable. Whoever stops the reader stops it
+// with this, so the interrupt is never forgotten.
+void StopReader(std::thread& reader);

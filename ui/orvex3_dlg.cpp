@@ -147,8 +147,7 @@ COrvex3Dlg::~COrvex3Dlg() {
     // A window that ends without Quit (a test, an exception) must not leave the reader running
     // on a destroyed window.
     if (g_readerThread.joinable()) {
-        g_stopReader = 1;
-        g_readerThread.join();
+        StopReader(g_readerThread);
     }
 }
 
@@ -493,10 +492,7 @@ void COrvex3Dlg::OnQuit() {
         return;
     }
     m_quitting = true;
-    g_stopReader = 1;
-    if (g_readerThread.joinable()) {
-        g_readerThread.join();
-    }
+    StopReader(g_readerThread);
     CloseComPort();
     // A failed save asks before the list is given up; the operator may fix the cause and retry.
     while (!m_keepStationFile) {

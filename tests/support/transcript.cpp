@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 
+#include <algorithm>
 #include <chrono>
 #include <vector>
 
@@ -41,6 +42,33 @@ void TranscriptLine::feed(const std::uint8_t* data, int length) {
 int TranscriptLine::takeBytes(std::uint8_t* buf, int maxBytes, int waitMs) {
     std::unique_lock lock(m_mutex);
     m_fed.wait_for(lock, std::chrono::milliseconds(waitMs), [this] { return !m_pending.empty(); });
+    return takeLocked(buf, maxBytes);
+}
+
+int TranscriptLine::takeBytesUnlessInterrupted(std::uint8_t* buf, int maxBytes, int waitMs) {
+    std::unique_lock lock(m_mutex);
+    const auto woken = [this] { return !m_pending.empty() || m_interrupted; };
+    if (waitMs < 0) {
+        m_fed.wait(lock, woken);
+    } else {
+        m_fed.wait_for(lock, std::chrono::milliseconds(waitMs), woken);
+    }
+    // Bytes come first; an interrupt that came with them ends the next wait.
+    if (m_pending.empty()) {
+        m_interrupted = false;
+    }
+    return takeLocked(buf, maxBytes);
+}
+
+void TranscriptLine::interrupt() {
+    {
+        std::lock_guard lock(m_mutex);
+        m_interrupted = true;
+    }
+    m_fed.notify_all();
+}
+
+int TranscriptLine::takeLocked(std::uint8_t* buf, int maxBytes) {
     int count = 0;
     while (count < maxBytes && !m_pending.empty()) {
         buf[count++] = m_pending.front();
@@ -54,6 +82,15 @@ int RecordingPort::read(std::uint8_t* buf, int maxBytes) {
         return 0;
     }
     return m_line->takeBytes(buf, maxBytes, static_cast<int>(kShortReadTimeouts.readTotalConstant));
+}
+
+int RecordingPort::readWaiting(std::uint8_t* buf, int maxBytes, int maxWaitMs) {
+    if (!m_open || buf == nullptr || maxBytes <= 0) {
+        return 0;
+    }
+    ++m_waitingReads;
+    return m_line->takeBytesUnlessInterrupted(buf, maxBytes,
+                                              m_holdWaits ? -1 : std::max(maxWaitMs, 0));
 }
 
 int RecordingPort::write(const std::uint8_t* data, int length) {

@@ -27,36 +27,56 @@ class TranscriptLine {
     void feed(const std::uint8_t* data, int length);
     // Up to maxBytes fed bytes; waits up to waitMs for a feed when none are there.
     int takeBytes(std::uint8_t* buf, int maxBytes, int waitMs);
+    // As takeBytes, but interrupt() ends the wait, and a negative waitMs waits for nothing else.
+    int takeBytesUnlessInterrupted(std::uint8_t* buf, int maxBytes, int waitMs);
+    // Ends a takeBytesUnlessInterrupted() under way, or the next one when none is.
+    void interrupt();
 
   private:
+    int takeLocked(std::uint8_t* buf, int maxBytes);
+
     mutable std::mutex m_mutex;
     std::condition_variable m_fed;
     QStringList m_events;
     std::deque<std::uint8_t> m_pending;
+    bool m_interrupted = false;
 };
 
 // A port that records every write and reads the fed bytes, waiting like the serial port's short
-// read when there are none. Once closed it reads and writes nothing.
+// read when there are none; readWaiting() waits as long as asked, or until interruptRead() or
+// close(). Once closed it reads and writes nothing.
 class RecordingPort : public Port {
   public:
     explicit RecordingPort(std::shared_ptr<TranscriptLine> line) : m_line(std::move(line)) {}
 
     // The last speed configure() took (0 before the first).
     std::uint32_t baud() const { return m_baud; }
+    // How many readWaiting() calls have begun: once one has, the reader has found the line quiet.
+    int waitingReads() const { return m_waitingReads; }
+    // With true, readWaiting() waits for bytes or an interrupt only, however long it was asked
+    // to wait: a reader that is not interrupted stays in its wait.
+    void holdWaitingReads(bool hold) { m_holdWaits = hold; }
 
     bool isOpen() const override { return m_open; }
     int read(std::uint8_t* buf, int maxBytes) override;
+    int readWaiting(std::uint8_t* buf, int maxBytes, int maxWaitMs) override;
+    void interruptRead() override { m_line->interrupt(); }
     int write(const std::uint8_t* data, int length) override;
     bool configure(std::uint32_t baud) override;
     CommTimeouts timeouts() const override { return m_timeouts; }
     void setTimeouts(const CommTimeouts& timeouts) override { m_timeouts = timeouts; }
-    void close() override { m_open = false; }
+    void close() override {
+        m_open = false;
+        m_line->interrupt();
+    }
     std::string device() const override { return "recording"; }
     std::string lastError() const override { return {}; }
 
   private:
     std::shared_ptr<TranscriptLine> m_line;
     std::atomic<bool> m_open{true};
+    std::atomic<int> m_waitingReads{0};
+    std::atomic<bool> m_holdWaits{false};
     std::uint32_t m_baud = 0;
     CommTimeouts m_timeouts = kShortReadTimeouts;
 };
