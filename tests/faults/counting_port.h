@@ -5,8 +5,9 @@
 #include <atomic>
 #include <memory>
 
-// A port in front of another that counts what passes: how often it was read and written, and
-// how many bytes the writes placed. The reader's passes over a dead line show in reads().
+// A port in front of another that counts what passes: how often it was read (short reads and
+// waiting reads alike) and written, and how many bytes the writes placed. The reader's passes
+// over a dead line show in reads().
 class CountingPort : public Port {
   public:
     explicit CountingPort(std::unique_ptr<Port> inner) : m_inner(std::move(inner)) {}
@@ -26,6 +27,11 @@ class CountingPort : public Port {
         m_bytesWritten += written;
         return written;
     }
+    int readWaiting(std::uint8_t* buf, int maxBytes, int maxWaitMs) override {
+        ++m_reads;
+        return m_inner->readWaiting(buf, maxBytes, maxWaitMs);
+    }
+    void interruptRead() override { m_inner->interruptRead(); }
     bool configure(std::uint32_t baud) override { return m_inner->configure(baud); }
     CommTimeouts timeouts() const override { return m_inner->timeouts(); }
     void setTimeouts(const CommTimeouts& timeouts) override { m_inner->setTimeouts(timeouts); }
