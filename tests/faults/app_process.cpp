@@ -53,13 +53,37 @@ QString AppProcess::output() {
     return m_output;
 }
 
+namespace {
+
+// Whether the program's main thread sits in the system call an event loop waits in. Where that
+// cannot be read (another architecture, no permission), only the processor time counts.
+bool MainThreadWaitsForEvents(qint64 pid) {
+#if defined(__x86_64__)
+    const QList<long long> waits{7, 271}; // poll, ppoll
+#elif defined(__aarch64__)
+    const QList<long long> waits{73}; // ppoll
+#else
+    const QList<long long> waits;
+#endif
+    const QByteArray call =
+        ReadWholeFile(QStringLiteral("/proc/%1/task/%1/syscall").arg(pid)).split(' ').value(0);
+    bool ok = false;
+    const long long number = call.trimmed().toLongLong(&ok);
+    if (waits.isEmpty() || call.isEmpty()) {
+        return true;
+    }
+    return ok && waits.contains(number);
+}
+
+} // namespace
+
 bool AppProcess::waitUntilIdle(int timeoutMs) {
     QDeadlineTimer deadline(timeoutMs);
     long long ticks = ProcessCpuTicks(pid());
     while (isRunning() && !deadline.hasExpired()) {
         QThread::msleep(1000);
         const long long now = ProcessCpuTicks(pid());
-        if (now >= 0 && ticks >= 0 && now - ticks <= 1) {
+        if (now >= 0 && ticks >= 0 && now - ticks <= 1 && MainThreadWaitsForEvents(pid())) {
             return true;
         }
         ticks = now;

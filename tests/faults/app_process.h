@@ -24,8 +24,9 @@ class AppProcess {
     // Its standard output and error so far.
     QString output();
 
-    // Waits until the program sits waiting for the operator (in a dialog or its window): it
-    // used at most one clock tick of processor time in a whole second.
+    // Waits until the program sits waiting for the operator (in a dialog or its window): its
+    // main thread waits in its event loop, and it used at most one clock tick of processor time
+    // in a whole second.
     bool waitUntilIdle(int timeoutMs);
 
   private:
