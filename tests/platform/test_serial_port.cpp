@@ -3,6 +3,7 @@
 
 #include <QtTest>
 
+#include <future>
 #include <thread>
 #include <vector>
 
@@ -59,7 +60,58 @@ termios LineSettings(const PtyPair& pty) {
     return tio;
 }
 
+// Far longer than any test waits: a waiting read that returns did not run out of time.
+constexpr int kLongWaitMs = 60000;
+constexpr auto kGenerous = std::chrono::seconds(20);
+
+// What happens to a port while its waiting read runs, or before it starts.
+enum class LineEvent { Interrupt, Close, HangUp, Bytes };
+
+// False when the bytes could not be written.
+bool Apply(LineEvent event, SerialPort& port, PtyPair& pty,
+           const std::vector<std::uint8_t>& bytes) {
+    switch (event) {
+    case LineEvent::Interrupt:
+        port.interruptRead();
+        return true;
+    case LineEvent::Close:
+        port.close();
+        return true;
+    case LineEvent::HangUp:
+        pty.closeMaster();
+        return true;
+    case LineEvent::Bytes:
+        return ::write(pty.master(), bytes.data(), bytes.size()) == ssize_t(bytes.size());
+    }
+    return false;
+}
+
+// A waiting read on another thread, as the reader makes it.
+class WaitingRead {
+  public:
+    explicit WaitingRead(SerialPort& port)
+        : m_result(std::async(std::launch::async, [this, &port] {
+              const int n = port.readWaiting(m_buf, sizeof m_buf, kLongWaitMs);
+              return std::vector<std::uint8_t>(m_buf, m_buf + std::max(n, 0));
+          })) {}
+
+    // The bytes it returned, once it has; false when it is still waiting after kGenerous.
+    bool ended(std::vector<std::uint8_t>& bytes) {
+        if (m_result.wait_for(kGenerous) != std::future_status::ready) {
+            return false;
+        }
+        bytes = m_result.get();
+        return true;
+    }
+
+  private:
+    std::uint8_t m_buf[64]{};
+    std::future<std::vector<std::uint8_t>> m_result;
+};
+
 } // namespace
+
+Q_DECLARE_METATYPE(LineEvent)
 
 class TestSerialPort : public QObject {
     Q_OBJECT
@@ -79,6 +131,10 @@ class TestSerialPort : public QObject {
     void readWhileAnotherThreadWrites();
     void closedPortDoesNothing();
     void farEndGone();
+    void waitingReadEndsWithoutBytes_data();
+    void waitingReadEndsWithoutBytes();
+    void waitingReadGivesBytes_data();
+    void waitingReadGivesBytes();
 };
 
 void TestSerialPort::openFails_data() {
@@ -317,6 +373,102 @@ void TestSerialPort::farEndGone() {
         QCOMPARE(port.read(buf, 8), 0);
     }
     port.close();
+}
+
+void TestSerialPort::waitingReadEndsWithoutBytes_data() {
+    QTest::addColumn<QList<LineEvent>>("before");
+    QTest::addColumn<QList<LineEvent>>("during");
+
+    QTest::newRow("interrupt during the wait") << QList<LineEvent>{} << QList{LineEvent::Interrupt};
+    // The reader looks at its stop flag before it reads: a stop that comes in between still
+    // ends the wait.
+    QTest::newRow("interrupt just before it") << QList{LineEvent::Interrupt} << QList<LineEvent>{};
+    QTest::newRow("port closed during the wait") << QList<LineEvent>{} << QList{LineEvent::Close};
+    QTest::newRow("interrupt on a hung-up line")
+        << QList{LineEvent::HangUp} << QList{LineEvent::Interrupt};
+    QTest::newRow("line hangs up, then interrupt")
+        << QList<LineEvent>{} << QList{LineEvent::HangUp, LineEvent::Interrupt};
+}
+
+void TestSerialPort::waitingReadEndsWithoutBytes() {
+    QFETCH(QList<LineEvent>, before);
+    QFETCH(QList<LineEvent>, during);
+    PtyPair pty;
+    QVERIFY(pty.isValid());
+    SerialPort port;
+    QVERIFY(port.open(pty.device()));
+    for (const LineEvent event : before) {
+        QVERIFY(Apply(event, port, pty, {}));
+    }
+
+    WaitingRead read(port);
+    QTest::qSleep(20); // most likely inside the wait by now; the outcome is the same if not
+    for (const LineEvent event : during) {
+        QVERIFY(Apply(event, port, pty, {}));
+    }
+    std::vector<std::uint8_t> got;
+    const bool ended = read.ended(got);
+    if (!ended) {
+        port.interruptRead(); // lets it go, so that the test fails rather than hangs
+    }
+    QVERIFY2(ended, "the waiting read did not end");
+    QVERIFY(got.empty());
+}
+
+void TestSerialPort::waitingReadGivesBytes_data() {
+    QTest::addColumn<QList<LineEvent>>("before");
+    QTest::addColumn<QList<LineEvent>>("during");
+
+    QTest::newRow("bytes already there") << QList{LineEvent::Bytes} << QList<LineEvent>{};
+    QTest::newRow("bytes during the wait") << QList<LineEvent>{} << QList{LineEvent::Bytes};
+    // Whichever the read finds first, nothing is lost: bytes given first leave the interrupt to
+    // end the next wait, an interrupt taken first leaves the bytes to be read.
+    QTest::newRow("bytes and an interrupt")
+        << QList{LineEvent::Interrupt, LineEvent::Bytes} << QList<LineEvent>{};
+}
+
+void TestSerialPort::waitingReadGivesBytes() {
+    QFETCH(QList<LineEvent>, before);
+    QFETCH(QList<LineEvent>, during);
+    PtyPair pty;
+    QVERIFY(pty.isValid());
+    SerialPort port;
+    QVERIFY(port.open(pty.device()));
+    const std::vector<std::uint8_t> report{0xFE, 0xFE, 0x00, 0x48, 0x00, 0x00,
+                                           0x00, 0x05, 0x07, 0x00, 0xFD};
+    for (const LineEvent event : before) {
+        QVERIFY(Apply(event, port, pty, report));
+    }
+    const bool interrupted = before.contains(LineEvent::Interrupt);
+
+    std::vector<std::uint8_t> got;
+    for (int reads = 0; reads <= static_cast<int>(report.size()); ++reads) {
+        WaitingRead read(port);
+        if (reads == 0) {
+            QTest::qSleep(20); // bytes written now most likely end a wait under way
+            for (const LineEvent event : during) {
+                QVERIFY(Apply(event, port, pty, report));
+            }
+        }
+        std::vector<std::uint8_t> bytes;
+        const bool ended = read.ended(bytes);
+        if (!ended) {
+            port.interruptRead(); // lets it go, so that the test fails rather than hangs
+        }
+        QVERIFY2(ended, "the waiting read did not end");
+        if (!interrupted) {
+            QVERIFY(!bytes.empty());
+        }
+        got.insert(got.end(), bytes.begin(), bytes.end());
+        if (!interrupted || bytes.empty()) {
+            break;
+        }
+    }
+    // A read may hand over the frame before its last bytes are through the pty.
+    const std::vector<std::uint8_t> rest =
+        ReadPort(port, static_cast<int>(report.size() - got.size()));
+    got.insert(got.end(), rest.begin(), rest.end());
+    QCOMPARE(got, report);
 }
 
 QTEST_APPLESS_MAIN(TestSerialPort)

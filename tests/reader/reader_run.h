@@ -7,8 +7,8 @@
 #include <future>
 #include <thread>
 
-// Runs ReaderThreadProc on its own thread for one test. stop() sets g_stopReader and waits,
-// generously, for the thread to end; the destructor stops a run that is still going.
+// Runs ReaderThreadProc on its own thread for one test. stop() asks it to stop as the window
+// does and waits, generously, for the thread to end; the destructor stops a run still going.
 class ReaderRun {
   public:
     explicit ReaderRun(RadioDisplay& display)
@@ -16,17 +16,13 @@ class ReaderRun {
               ReaderThreadProc(display);
               m_ended.set_value();
           }) {}
-    ~ReaderRun() {
-        g_stopReader = 1;
-        if (m_thread.joinable())
-            m_thread.join();
-    }
+    ~ReaderRun() { StopReader(m_thread); }
     ReaderRun(const ReaderRun&) = delete;
     ReaderRun& operator=(const ReaderRun&) = delete;
 
     // True when the thread has ended before the timeout.
     bool stop(std::chrono::milliseconds timeout = std::chrono::seconds(20)) {
-        g_stopReader = 1;
+        AskReaderToStop();
         if (m_endedFuture.wait_for(timeout) != std::future_status::ready)
             return false;
         m_thread.join();
