@@ -42,21 +42,50 @@ orvex_build_fuzzers() {
     cmake --build "$dir" -j "$(nproc)" --target orvex_fuzzers
 }
 
+# orvex_reports_dir BUILD: sanitizers write their reports here (log_path), so that a report from a
+# process a test starts (the simulator, the program) counts as well as one from the test itself.
+orvex_reports_dir() {
+    local reports=$1/sanitizer-reports
+    rm -rf "$reports"
+    mkdir -p "$reports"
+    echo "$reports"
+}
+
+# Shows every report and fails when there is one; other sanitizer notes are only shown.
+orvex_check_reports() {
+    local reports=$1 file found=0
+    for file in "$reports"/*; do
+        [ -e "$file" ] || continue
+        if grep -qE 'ERROR: [A-Za-z]+Sanitizer|WARNING: ThreadSanitizer|runtime error:' "$file"; then
+            echo "--- sanitizer report: $file"
+            found=1
+        else
+            echo "--- sanitizer note: $file"
+        fi
+        cat "$file"
+    done
+    return "$found"
+}
+
 stage_asan() {
-    local dir=$ORVEX_ROOT/build/asan
+    local dir=$ORVEX_ROOT/build/asan reports rc=0
     orvex_quiet_build "$dir" orvex_build "$dir" -DORVEX_SANITIZE=address
-    export ASAN_OPTIONS=detect_leaks=1:check_initialization_order=1:strict_string_checks=1
+    reports=$(orvex_reports_dir "$dir")
+    export ASAN_OPTIONS=detect_leaks=1:check_initialization_order=1:strict_string_checks=1:log_path=$reports/asan
     export LSAN_OPTIONS=suppressions=$orvex_sanitizers/lsan.supp:print_suppressions=0
-    export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+    export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:log_path=$reports/asan
     cd "$dir"
-    ctest --output-on-failure -j "$(nproc)"
+    ctest --output-on-failure -j "$(nproc)" || rc=1
+    orvex_check_reports "$reports" || rc=1
+    return "$rc"
 }
 
 stage_tsan() {
-    local dir=$ORVEX_ROOT/build/tsan
+    local dir=$ORVEX_ROOT/build/tsan reports rc=0
     orvex_quiet_build "$dir" orvex_build "$dir" -DORVEX_SANITIZE=thread
+    reports=$(orvex_reports_dir "$dir")
     # die_after_fork=0: the simulator fixture starts its process from a test with threads.
-    export TSAN_OPTIONS=die_after_fork=0:second_deadlock_stack=1:suppressions=$orvex_sanitizers/tsan.supp
+    export TSAN_OPTIONS=die_after_fork=0:second_deadlock_stack=1:suppressions=$orvex_sanitizers/tsan.supp:log_path=$reports/tsan
     # TSan needs a memory layout that some kernels' address randomisation breaks; turn it off
     # where the container allows that.
     local norandom=()
@@ -64,31 +93,40 @@ stage_tsan() {
         norandom=(setarch "$(uname -m)" -R)
     fi
     cd "$dir"
-    "${norandom[@]}" ctest --output-on-failure -j "$(nproc)" -L reader
+    "${norandom[@]}" ctest --output-on-failure -j "$(nproc)" -L reader || rc=1
+    orvex_check_reports "$reports" || rc=1
+    return "$rc"
 }
 
 stage_fuzz() {
-    local dir=$ORVEX_ROOT/build/fuzz
+    local dir=$ORVEX_ROOT/build/fuzz entry name seconds runs artifact rc=0
     orvex_quiet_build "$dir" orvex_build_fuzzers "$dir"
     export ASAN_OPTIONS=detect_leaks=1
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-    local entry name seconds runs
+    rm -rf "$dir/artifacts"
+    mkdir -p "$dir/artifacts"
     for entry in "${orvex_fuzz_seconds[@]}"; do
         name=${entry%:*}
         seconds=${entry#*:}
         # New inputs go to the scratch corpus first named; the committed seeds stay as they are.
         rm -rf "$dir/corpus/$name"
-        mkdir -p "$dir/corpus/$name" "$dir/artifacts"
-        if ! "$dir/fuzz/$name" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
+        mkdir -p "$dir/corpus/$name"
+        if "$dir/fuzz/$name" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
             -artifact_prefix="$dir/artifacts/$name-" \
             "$dir/corpus/$name" "$ORVEX_ROOT/fuzz/corpus/$name" >"$dir/$name.log" 2>&1; then
+            runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$dir/$name.log")
+            echo "$name: ${runs:-?} runs in $seconds s, no report"
+        else
             tail -n 60 "$dir/$name.log"
-            echo "$name failed; the input that broke it is in $dir/artifacts/"
-            return 1
+            for artifact in "$dir/artifacts/$name-"*; do
+                [ -e "$artifact" ] || continue
+                echo "$name failed on $artifact:"
+                od -A d -t x1 "$artifact" | head -n 20
+            done
+            rc=1
         fi
-        runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$dir/$name.log")
-        echo "$name: ${runs:-?} runs in ${seconds} s, no report"
     done
+    return "$rc"
 }
 
 orvex_results=()
