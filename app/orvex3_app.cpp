@@ -7,8 +7,27 @@
 #include "ui/control_ids.h"
 #include "ui/orvex3_dlg.h"
 
+#include <QAbstractButton>
 #include <QDialog>
+#include <QMessageBox>
 #include <QTimer>
+
+namespace {
+
+QAbstractButton* GivingUpButton(QWidget* modal) {
+    auto* box = qobject_cast<QMessageBox*>(modal);
+    if (box == nullptr) {
+        return nullptr;
+    }
+    for (QAbstractButton* button : box->buttons()) {
+        if (box->buttonRole(button) == QMessageBox::DestructiveRole) {
+            return button;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
 
 COrvex3App::COrvex3App(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(QString::fromLatin1(kSettingsApplication));
@@ -40,13 +59,16 @@ void COrvex3App::OnQuitSignal() {
     CancelDialogsThenQuit();
 }
 
-// The dialogs over the window are cancelled one by one (a question Quit asks after a failed
-// save is answered "Quit Anyway" so), then the window quits. A handler whose dialog ends may
-// open another before the window's turn comes, hence a fresh look each time.
+// The dialogs over the window are cancelled one by one, then the window quits. The question
+// Quit asks after a failed save is answered with its giving-up choice, "Quit Anyway". A handler
+// whose dialog ends may open another before the window's turn comes, hence a fresh look each
+// time.
 void COrvex3App::CancelDialogsThenQuit() {
     QWidget* top = activeModalWidget();
     if (top != nullptr && top != m_window) {
-        if (auto* dialog = qobject_cast<QDialog*>(top)) {
+        if (QAbstractButton* giveUp = GivingUpButton(top)) {
+            giveUp->click();
+        } else if (auto* dialog = qobject_cast<QDialog*>(top)) {
             dialog->done(QDialog::Rejected);
         } else {
             top->hide();
