@@ -132,7 +132,7 @@ bool MeasureStartup(const BenchOptions& options, ResultTable& table) {
 
     BenchRow first = DistributionRow("startup_to_first_frame_ms",
                                      "start-up: exec to 07 00 on the wire (ms)", toVfoA);
-    first.note = "orvex3 itself; the design's pauses before it: 100 + 50 ms in the probe, 20 ms "
+    first.note = "orvex3 itself; the program's pauses before it: 100 + 50 ms in the probe, 20 ms "
                  "before the frame";
     table.add(first);
     BenchRow opened = DistributionRow("startup_to_opening_end_ms",

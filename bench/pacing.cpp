@@ -17,9 +17,9 @@
 
 namespace {
 
-// A frame by its command (and sub-command where it has one), and the pauses the design puts
-// between the frame before it and this one, summed. The first frame's pause lies before the
-// sequence's first write and is not a gap.
+// A frame by its command (and sub-command where it has one), and the pauses the program is
+// meant to put between the frame before it and this one, summed. The first frame's pause lies
+// before the sequence's first write and is not a gap.
 struct ExpectedFrame {
     std::vector<std::uint8_t> command;
     int pauseMs;
@@ -305,8 +305,7 @@ bool MeasurePacing(const BenchOptions& options, ResultTable& table) {
                 sent += (sent.empty() ? "" : ", ") + HexText(writes[i].bytes);
             }
             mismatches.push_back(sequence.name + ": sent " + std::to_string(count) + " frames (" +
-                                 sent + "), the design gives " +
-                                 std::to_string(sequence.frames.size()));
+                                 sent + "), expected " + std::to_string(sequence.frames.size()));
             continue;
         }
         for (std::size_t i = 1; i < count; ++i) {
@@ -330,7 +329,7 @@ bool MeasurePacing(const BenchOptions& options, ResultTable& table) {
     char note[512];
     std::snprintf(note, sizeof note,
                   "%d rounds of %zu send sequences; gap = simulator's arrival of a frame minus "
-                  "that of the frame before, against the design's pause between them plus the "
+                  "that of the frame before, against the intended pause between them plus the "
                   "frame's wire time on this link, which is 0 on the pty (see the link delay)",
                   options.pacingRounds, sequences.size());
     all.note = note;
