@@ -1,6 +1,7 @@
 #include "tests/faults/fault_support.h"
 
 #include "platform/settings.h"
+#include "tests/support/sim_settings.h"
 #include "tests/ui/window_fixture.h"
 
 #include <QFile>
@@ -50,8 +51,5 @@ long long ClockTicksPerSecond() {
 
 void SaveConnectionTo(const QString& device) {
     WindowFixture::ClearSettings();
-    WriteProfileInt(kSettingsSection, "port", 4);
-    WriteProfileInt(kSettingsSection, "baud", 4);
-    WriteProfileString(kSettingsSection, "radio", "48   -   IC-706");
-    WriteProfileString("Ports", "COM5", device.toStdString());
+    SaveConnectionToSim(device);
 }

@@ -4,6 +4,7 @@
 #include "platform/settings.h"
 #include "radio/shared_state.h"
 #include "tests/support/sim_radio.h"
+#include "tests/support/sim_settings.h"
 
 #include <QSettings>
 #include <QTemporaryDir>
@@ -98,10 +99,7 @@ void TestProbe::probe() {
     if (!operatorCommand.isEmpty()) {
         QCOMPARE(sim.send(operatorCommand), QString("ok"));
     }
-    WriteProfileString("Ports", "COM5", sim.device().toStdString());
-    WriteProfileInt(kSettingsSection, "port", 4);
-    WriteProfileInt(kSettingsSection, "baud", baudIndex);
-    WriteProfileString(kSettingsSection, "radio", radio.toStdString());
+    SaveConnectionToSim(sim.device(), radio.toStdString(), baudIndex);
 
     QCOMPARE(ConnectRadio(), answered);
     QCOMPARE(g_bytesWritten, bytesRead);

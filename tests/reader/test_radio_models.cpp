@@ -7,6 +7,7 @@
 #include "tests/reader/reader_run.h"
 #include "tests/reader/recording_display.h"
 #include "tests/support/sim_radio.h"
+#include "tests/support/sim_settings.h"
 
 #include <QSettings>
 #include <QTemporaryDir>
@@ -83,10 +84,7 @@ void TestRadioModels::worksWith() {
     SimRadio sim({"--model", model});
     QVERIFY(sim.start());
     QCOMPARE(sim.stateFields().value("address").toInt(nullptr, 16), address);
-    WriteProfileString("Ports", "COM5", sim.device().toStdString());
-    WriteProfileInt(kSettingsSection, "port", 4);
-    WriteProfileInt(kSettingsSection, "baud", 4);
-    WriteProfileString(kSettingsSection, "radio", radio.toStdString());
+    SaveConnectionToSim(sim.device(), radio.toStdString());
 
     // The probe, as the window's constructor runs it.
     QVERIFY(ConnectRadio());

@@ -6,6 +6,7 @@
 #include "radio/connection.h"
 #include "radio/shared_state.h"
 #include "tests/support/sim_radio.h"
+#include "tests/support/sim_settings.h"
 #include "tests/ui/expected_frames.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/control_ids.h"
@@ -74,10 +75,7 @@ void TestIc735::operatesTheRadio() {
     SimRadio sim({"--model", "IC-735"});
     QVERIFY(sim.start());
     WindowFixture::ClearSettings();
-    WriteProfileInt(kSettingsSection, "port", 4);
-    WriteProfileInt(kSettingsSection, "baud", 4);
-    WriteProfileString(kSettingsSection, "radio", "04    -    IC-735");
-    WriteProfileString("Ports", "COM5", sim.device().toStdString());
+    SaveConnectionToSim(sim.device(), "04    -    IC-735");
 
     WindowFixture f;
     f.writeStationFile({QString::fromLatin1(kFt8), QString::fromLatin1(kRepeater)});

@@ -6,6 +6,7 @@
 #include "radio/connection.h"
 #include "radio/shared_state.h"
 #include "tests/support/sim_radio.h"
+#include "tests/support/sim_settings.h"
 #include "tests/ui/modal_dialogs.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/control_ids.h"
@@ -63,10 +64,7 @@ void TestStationsSim::addTuneDeleteOnTheRadio() {
     SimRadio sim;
     QVERIFY(sim.start());
     WindowFixture::ClearSettings();
-    WriteProfileInt(kSettingsSection, "port", 4);
-    WriteProfileInt(kSettingsSection, "baud", 4);
-    WriteProfileString(kSettingsSection, "radio", "48   -   IC-706");
-    WriteProfileString("Ports", "COM5", sim.device().toStdString());
+    SaveConnectionToSim(sim.device());
 
     WindowFixture f;
     f.writeStationFile({QString::fromLatin1(kRelay)});

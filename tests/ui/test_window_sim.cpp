@@ -5,6 +5,7 @@
 #include "radio/connection.h"
 #include "radio/shared_state.h"
 #include "tests/support/sim_radio.h"
+#include "tests/support/sim_settings.h"
 #include "tests/ui/window_fixture.h"
 
 #include <QTest>
@@ -20,10 +21,7 @@ void TestWindowSim::windowShowsTheRadio() {
     SimRadio sim;
     QVERIFY(sim.start());
     WindowFixture::ClearSettings();
-    WriteProfileInt(kSettingsSection, "port", 4);
-    WriteProfileInt(kSettingsSection, "baud", 4);
-    WriteProfileString(kSettingsSection, "radio", "48   -   IC-706");
-    WriteProfileString("Ports", "COM5", sim.device().toStdString());
+    SaveConnectionToSim(sim.device());
 
     WindowFixture f;
     SetPauseHook({}); // real pauses: the simulator paces its answers
