@@ -21,6 +21,10 @@ class TimedPort : public Port {
 
     bool isOpen() const override { return m_inner->isOpen(); }
     int read(std::uint8_t* buf, int maxBytes) override { return m_inner->read(buf, maxBytes); }
+    int readWaiting(std::uint8_t* buf, int maxBytes, int maxWaitMs) override {
+        return m_inner->readWaiting(buf, maxBytes, maxWaitMs);
+    }
+    void interruptRead() override { m_inner->interruptRead(); }
     int write(const std::uint8_t* data, int length) override;
     bool configure(std::uint32_t baud) override { return m_inner->configure(baud); }
     CommTimeouts timeouts() const override { return m_inner->timeouts(); }
