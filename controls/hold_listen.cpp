@@ -1,6 +1,7 @@
 #include "controls/hold_listen.h"
 
 #include "platform/pause.h"
+#include "radio/civ_commands.h"
 #include "radio/send_ops.h"
 #include "radio/shared_state.h"
 
@@ -8,15 +9,11 @@
 
 namespace {
 
-constexpr std::uint8_t kSelectVfo = 0x07;
-constexpr std::uint8_t kVfoA = 0x00;
-constexpr std::uint8_t kVfoB = 0x01;
-
 // g_vfoB changes only after the first request pair, so the reader sees the new VFO's answers
 // arrive before it switches the VFO button's icon.
 void ListenOn(std::uint8_t vfo, int vfoFlag) {
     Pause(20);
-    SendCivCommand({kSelectVfo, vfo});
+    SendCivCommand({kCmdSelectVfo, vfo});
     Pause(40);
     SendCivCommand({0x03});
     Pause(100);

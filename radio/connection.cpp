@@ -4,6 +4,7 @@
 #include "platform/port_names.h"
 #include "platform/serial_port.h"
 #include "platform/settings.h"
+#include "radio/civ_commands.h"
 #include "radio/send_ops.h"
 #include "radio/shared_state.h"
 
@@ -20,8 +21,6 @@ namespace {
 
 constexpr std::array<std::uint32_t, kBaudCount> kBaudByIndex{1200, 2400, 4800, 9600, 19200};
 constexpr int kProbeAnswerLength = 8;
-constexpr std::uint8_t kPreamble = 0xFE;
-constexpr std::uint8_t kCmdReadMode = 0x04;
 
 // Settings defaults lie outside the index ranges, so a first start opens nothing.
 constexpr int kDefaultPortIndex = 12;

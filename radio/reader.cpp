@@ -1,5 +1,6 @@
 #include "radio/reader.h"
 
+#include "radio/civ_commands.h"
 #include "radio/civ_modes.h"
 #include "radio/connection.h"
 #include "radio/display.h"
@@ -11,14 +12,6 @@
 #include <thread>
 
 namespace {
-
-constexpr std::uint8_t kPreamble = 0xFE;
-constexpr std::uint8_t kEndOfFrame = 0xFD;
-constexpr std::uint8_t kControllerAddress = 0xE0;
-constexpr std::uint8_t kFrequencyReport = 0x00;
-constexpr std::uint8_t kModeReport = 0x01;
-constexpr std::uint8_t kReadFrequency = 0x03;
-constexpr std::uint8_t kReadMode = 0x04;
 
 constexpr std::size_t kPreambleSize = 2;
 constexpr std::size_t kHeaderSize = 5;
@@ -138,14 +131,14 @@ void CivDecoder::chooseRule() {
     const std::uint8_t to = m_bytes[2];
     const std::uint8_t from = m_bytes[3];
     const std::uint8_t command = m_bytes[4];
-    const bool readRequest = command == kReadFrequency || command == kReadMode;
+    const bool readRequest = command == kCmdReadFrequency || command == kCmdReadMode;
     const bool echo = (readRequest && to == g_radioAddress.load()) || from == kControllerAddress;
     m_filled = 0;
     if (echo) {
         m_step = Step::SkipToEnd;
-    } else if (command == kFrequencyReport || command == kReadFrequency) {
+    } else if (command == kCmdFrequencyReport || command == kCmdReadFrequency) {
         m_step = Step::FrequencyData;
-    } else if (command == kModeReport || command == kReadMode) {
+    } else if (command == kCmdModeReport || command == kCmdReadMode) {
         m_step = Step::ModeData;
     } else {
         m_step = Step::SkipToEnd;

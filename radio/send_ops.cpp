@@ -1,6 +1,7 @@
 #include "radio/send_ops.h"
 
 #include "platform/pause.h"
+#include "radio/civ_commands.h"
 #include "radio/civ_modes.h"
 #include "radio/connection.h"
 #include "radio/display.h"
@@ -11,18 +12,7 @@
 
 namespace {
 
-constexpr std::uint8_t kEndOfFrame = 0xFD;
 constexpr std::size_t kFirstCommandByte = 4;
-
-constexpr std::uint8_t kCmdSetFrequency = 0x05;
-constexpr std::uint8_t kCmdSetMode = 0x06;
-constexpr std::uint8_t kCmdSelectVfo = 0x07;
-constexpr std::uint8_t kVfoA = 0x00;
-constexpr std::uint8_t kVfoB = 0x01;
-constexpr std::uint8_t kCmdReadFrequency = 0x03;
-constexpr std::uint8_t kCmdReadMode = 0x04;
-constexpr std::uint8_t kCmdSplit = 0x0F;
-constexpr std::uint8_t kSplitOn = 0x01;
 
 void SelectVfo(std::uint8_t vfo) {
     const int length = StoreCivCommand({kCmdSelectVfo, vfo});

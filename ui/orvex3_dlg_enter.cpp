@@ -1,17 +1,10 @@
 #include "ui/orvex3_dlg.h"
 
+#include "radio/civ_commands.h"
 #include "radio/send_ops.h"
 #include "radio/shared_state.h"
 
 // The Enter key: keyPressEvent in orvex3_dlg.cpp routes Enter here; it never ends the window.
-
-namespace {
-
-constexpr std::uint8_t kCmdSplit = 0x0F;
-constexpr std::uint8_t kSplitOff = 0x00;
-constexpr std::uint8_t kSplitOn = 0x01;
-
-} // namespace
 
 // The radio's split follows the offset first, whatever Enter then does; the station list wins
 // over the memory field when both count as active.

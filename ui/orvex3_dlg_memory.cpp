@@ -1,6 +1,7 @@
 #include "ui/orvex3_dlg.h"
 
 #include "platform/pause.h"
+#include "radio/civ_commands.h"
 #include "radio/connection.h"
 #include "radio/freq_codec.h"
 #include "radio/send_ops.h"
@@ -12,9 +13,6 @@
 
 namespace {
 
-constexpr std::uint8_t kCmdSelectMemory = 0x08;
-constexpr std::uint8_t kCmdMemoryToVfo = 0x0A;
-constexpr std::uint8_t kEndOfFrame = 0xFD;
 constexpr int kLastChannel = 99;
 
 // Channel 5 is 0x05, 42 is 0x42.

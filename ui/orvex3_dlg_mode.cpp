@@ -1,6 +1,7 @@
 #include "ui/orvex3_dlg.h"
 
 #include "platform/pause.h"
+#include "radio/civ_commands.h"
 #include "radio/civ_modes.h"
 #include "radio/send_ops.h"
 #include "radio/shared_state.h"
@@ -10,8 +11,6 @@
 // Mode buttons and the Narrow box.
 
 namespace {
-
-constexpr std::uint8_t kCmdSetMode = 0x06;
 
 // The mode button's index is not the CI-V mode code.
 void SendModeOfButton(int modeIndex) {

@@ -1,6 +1,7 @@
 #include "ui/orvex3_dlg.h"
 
 #include "platform/pause.h"
+#include "radio/civ_commands.h"
 #include "radio/send_ops.h"
 #include "radio/shared_state.h"
 #include "ui/set_other_offset_dlg.h"
@@ -9,10 +10,6 @@
 // the receive frequency plus the offset while split is on.
 
 namespace {
-
-constexpr std::uint8_t kCmdSplit = 0x0F;
-constexpr std::uint8_t kSplitOff = 0x00;
-constexpr std::uint8_t kSplitOn = 0x01;
 
 void SendSplit(std::uint8_t onOrOff) {
     Pause(40);

@@ -1,6 +1,7 @@
 #include "ui/orvex3_dlg.h"
 
 #include "platform/pause.h"
+#include "radio/civ_commands.h"
 #include "radio/civ_modes.h"
 #include "radio/send_ops.h"
 #include "radio/shared_state.h"
@@ -15,8 +16,6 @@
 
 namespace {
 
-constexpr std::uint8_t kCmdSplit = 0x0F;
-constexpr std::uint8_t kSplitOff = 0x00;
 constexpr const char* kMessageTitle = "orvex3";
 
 // Every change is saved at once, so that nothing is lost when the program ends without Quit.

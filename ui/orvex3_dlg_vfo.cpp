@@ -1,6 +1,7 @@
 #include "ui/orvex3_dlg.h"
 
 #include "platform/pause.h"
+#include "radio/civ_commands.h"
 #include "radio/send_ops.h"
 #include "radio/shared_state.h"
 #include "ui/app_icons.h"
@@ -9,14 +10,6 @@
 // The VFO button, A=B, Split and SatTrack. The window variant of the hold is in orvex3_dlg.cpp.
 
 namespace {
-
-constexpr std::uint8_t kCmdSelectVfo = 0x07;
-constexpr std::uint8_t kVfoA = 0x00;
-constexpr std::uint8_t kVfoB = 0x01;
-constexpr std::uint8_t kVfoAEqualsB = 0xA0;
-constexpr std::uint8_t kCmdSplit = 0x0F;
-constexpr std::uint8_t kSplitOff = 0x00;
-constexpr std::uint8_t kSplitOn = 0x01;
 
 // A pause always comes before the frame it paces.
 void SendAfter(int pauseMs, std::initializer_list<std::uint8_t> commandAndData) {
