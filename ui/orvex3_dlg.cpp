@@ -2,6 +2,7 @@
 
 #include "controls/hold_listen_control.h"
 #include "platform/pause.h"
+#include "radio/civ_commands.h"
 #include "radio/connection.h"
 #include "radio/freq_codec.h"
 #include "radio/reader.h"
@@ -28,6 +29,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <utility>
 
 std::thread g_readerThread;
 
@@ -274,8 +276,8 @@ bool COrvex3Dlg::OnInitDialog() {
     g_readerThread = std::thread([this] { ReaderThreadProc(*this); });
 
     Pause(20);
-    SendCivCommand({0x07, 0x00}); // VFO A
-    SendCivCommand({0x0F, 0x00}); // split off
+    SendCivCommand({kCmdSelectVfo, kVfoA});
+    SendCivCommand({kCmdSplit, kSplitOff});
 
     m_fontFrequency = CellFont("Arial", QFontDatabase::GeneralFont, 25);
     m_edtFrequency.setFont(m_fontFrequency);
@@ -352,7 +354,27 @@ void COrvex3Dlg::RunOnWindowThread(std::function<void()> update) {
         update();
         return;
     }
-    QMetaObject::invokeMethod(this, std::move(update), Qt::QueuedConnection);
+    bool post = false;
+    {
+        const std::lock_guard lock(m_updatesMutex);
+        m_queuedUpdates.push_back(std::move(update));
+        post = !std::exchange(m_updatesPosted, true);
+    }
+    if (post) {
+        QMetaObject::invokeMethod(this, "RunQueuedUpdates", Qt::QueuedConnection);
+    }
+}
+
+void COrvex3Dlg::RunQueuedUpdates() {
+    std::vector<std::function<void()>> updates;
+    {
+        const std::lock_guard lock(m_updatesMutex);
+        updates.swap(m_queuedUpdates);
+        m_updatesPosted = false;
+    }
+    for (const auto& update : updates) {
+        update();
+    }
 }
 
 void COrvex3Dlg::ShowFrequency(const std::string& text) {
@@ -383,7 +405,7 @@ void COrvex3Dlg::SetNarrowBox(bool checked) {
 void COrvex3Dlg::OnRButtonDown() {
     g_vfoB = 1;
     Pause(20);
-    SendCivCommand({0x07, 0x01});
+    SendCivCommand({kCmdSelectVfo, kVfoB});
     Pause(40);
     RequestFreqAndMode();
 }
@@ -391,7 +413,7 @@ void COrvex3Dlg::OnRButtonDown() {
 void COrvex3Dlg::OnRButtonUp() {
     g_vfoB = 0;
     Pause(20);
-    SendCivCommand({0x07, 0x00});
+    SendCivCommand({kCmdSelectVfo, kVfoA});
     Pause(40);
     RequestFreqAndMode();
 }

@@ -19,7 +19,9 @@
 #include <QString>
 
 #include <functional>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 class QToolButton;
 
@@ -180,6 +182,8 @@ class COrvex3Dlg : public QDialog, public RadioDisplay, public HoldListenWindow 
     bool DoDataExchange(bool saveAndValidate);
     bool ExchangeMemoryChannel(bool saveAndValidate);
     void RunOnWindowThread(std::function<void()> update);
+    // Carries out the updates the reader has queued, oldest first.
+    Q_INVOKABLE void RunQueuedUpdates();
     // m_strFrequency as last refreshed, read by the leading-number rule from its first 31
     // characters; not normalised.
     double FrequencyTextValue() const;
@@ -198,4 +202,10 @@ class COrvex3Dlg : public QDialog, public RadioDisplay, public HoldListenWindow 
     bool m_quitting = false;
     // A station file that could not be read nor set aside: the list is not saved over it.
     bool m_keepStationFile = false;
+    // Updates from the reader thread, waiting for the window's thread. The hand-over is ours,
+    // under this mutex, so that it is plain to see (for ThreadSanitizer too); the event that
+    // runs them carries no data.
+    std::mutex m_updatesMutex;
+    std::vector<std::function<void()>> m_queuedUpdates;
+    bool m_updatesPosted = false;
 };
