@@ -2,6 +2,7 @@
 // chose (station list, memory field, typed frequency), and never the end of the window.
 #include "radio/shared_state.h"
 #include "tests/ui/expected_frames.h"
+#include "tests/ui/station_list_actions.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/control_ids.h"
 
@@ -23,11 +24,6 @@ QStringList BeaconTune() {
     return SendFrequency("00 00 25 14 00") +
            QStringList{"P100", Civ("06 01"), "P100", "P20", Civ("06 01 01")} +
            RequestFreqAndMode() + Split(false);
-}
-
-void ClickEntry(COrvex3Dlg& w, int row) {
-    const QPoint centre = w.m_lstStations.visualItemRect(w.m_lstStations.item(row)).center();
-    QTest::mouseClick(w.m_lstStations.viewport(), Qt::LeftButton, {}, centre);
 }
 
 void TypeInto(QLineEdit& field, const QString& text) {

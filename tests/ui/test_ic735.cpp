@@ -8,6 +8,7 @@
 #include "tests/support/sim_radio.h"
 #include "tests/support/sim_settings.h"
 #include "tests/ui/expected_frames.h"
+#include "tests/ui/station_list_actions.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/control_ids.h"
 
@@ -15,18 +16,8 @@
 
 namespace {
 
-QByteArray Station(const QByteArray& name, const QByteArray& frequencyField, const QByteArray& mode,
-                   const QByteArray& narrow, const QByteArray& offset) {
-    return name.leftJustified(18, ' ') + frequencyField + mode + narrow + offset +
-           QByteArray(8, ' ');
-}
-
 const QByteArray kFt8 = Station("40m FT8", "  7.074000 ", "USB ", "  ", "");
 const QByteArray kRepeater = Station("10m FM relay", " 29.620000 ", "FM  ", "N ", "-100");
-
-QPoint EntryCentre(const COrvex3Dlg& w, int row) {
-    return w.m_lstStations.visualItemRect(w.m_lstStations.item(row)).center();
-}
 
 // Double click on the entry of this station, wherever the list has put it.
 void DoubleClickStation(COrvex3Dlg& w, const QByteArray& line) {

@@ -4,6 +4,7 @@
 #include "radio/shared_state.h"
 #include "tests/ui/expected_frames.h"
 #include "tests/ui/modal_dialogs.h"
+#include "tests/ui/station_list_actions.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/control_ids.h"
 #include "ui/station_dlg.h"
@@ -18,14 +19,6 @@
 using namespace expected;
 
 namespace {
-
-// A station line in its fixed columns: the name filled to 18, the frequency field as given,
-// then mode, narrow and offset texts and the eight-space tail.
-QByteArray Station(const QByteArray& name, const QByteArray& frequencyField, const QByteArray& mode,
-                   const QByteArray& narrow, const QByteArray& offset) {
-    return name.leftJustified(18, ' ') + frequencyField + mode + narrow + offset +
-           QByteArray(8, ' ');
-}
 
 QString Latin1(const QByteArray& bytes) {
     return QString::fromLatin1(bytes);
@@ -46,20 +39,6 @@ QByteArray FileOf(const QList<QByteArray>& lines) {
         content += line + "\r\n";
     }
     return content;
-}
-
-QPoint EntryCentre(const COrvex3Dlg& w, int row) {
-    return w.m_lstStations.visualItemRect(w.m_lstStations.item(row)).center();
-}
-
-void ClickEntry(COrvex3Dlg& w, int row) {
-    QTest::mouseClick(w.m_lstStations.viewport(), Qt::LeftButton, {}, EntryCentre(w, row));
-}
-
-// As the platform delivers a double click: a click, then the double-click event.
-void DoubleClickEntry(COrvex3Dlg& w, int row) {
-    ClickEntry(w, row);
-    QTest::mouseDClick(w.m_lstStations.viewport(), Qt::LeftButton, {}, EntryCentre(w, row));
 }
 
 // The Add Station dialog, as the operator fills it: a name typed and OK.

@@ -8,6 +8,7 @@
 #include "tests/support/sim_radio.h"
 #include "tests/support/sim_settings.h"
 #include "tests/ui/modal_dialogs.h"
+#include "tests/ui/station_list_actions.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/control_ids.h"
 #include "ui/station_dlg.h"
@@ -16,25 +17,6 @@
 #include <QTest>
 
 namespace {
-
-QByteArray Station(const QByteArray& name, const QByteArray& frequencyField, const QByteArray& mode,
-                   const QByteArray& narrow, const QByteArray& offset) {
-    return name.leftJustified(18, ' ') + frequencyField + mode + narrow + offset +
-           QByteArray(8, ' ');
-}
-
-QPoint EntryCentre(const COrvex3Dlg& w, int row) {
-    return w.m_lstStations.visualItemRect(w.m_lstStations.item(row)).center();
-}
-
-void ClickEntry(COrvex3Dlg& w, int row) {
-    QTest::mouseClick(w.m_lstStations.viewport(), Qt::LeftButton, {}, EntryCentre(w, row));
-}
-
-void DoubleClickEntry(COrvex3Dlg& w, int row) {
-    ClickEntry(w, row);
-    QTest::mouseDClick(w.m_lstStations.viewport(), Qt::LeftButton, {}, EntryCentre(w, row));
-}
 
 // The simulator's state as one "key=value" text, for readable failures.
 QString RadioState(SimRadio& sim, const QStringList& keys) {
