@@ -1,4 +1,5 @@
 #include "tools/civ-sim/pty_line.h"
+#include "tools/civ-sim/write_all.h"
 
 #include <cerrno>
 #include <climits>
@@ -92,18 +93,7 @@ bool PtyLine::readAvailable(Bytes& into) {
 }
 
 std::size_t PtyLine::write(const std::uint8_t* data, std::size_t size) {
-    std::size_t done = 0;
-    while (done < size) {
-        const ssize_t n = ::write(m_master, data + done, size - done);
-        if (n > 0) {
-            done += static_cast<std::size_t>(n);
-        } else if (n < 0 && errno == EINTR) {
-            continue;
-        } else {
-            break;
-        }
-    }
-    return done;
+    return WriteAll(m_master, data, size);
 }
 
 } // namespace civsim

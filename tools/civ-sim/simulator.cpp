@@ -1,6 +1,7 @@
 #include "tools/civ-sim/simulator.h"
 
 #include "tools/civ-sim/radio_model.h"
+#include "tools/civ-sim/write_all.h"
 
 #include <algorithm>
 #include <atomic>
@@ -234,15 +235,7 @@ std::optional<Nanos> Simulator::pumpOutput(Nanos now) {
 
 void Simulator::printLine(const std::string& line) {
     const std::string text = line + "\n";
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(1, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return;
-        done += static_cast<std::size_t>(n);
-    }
+    WriteAll(1, text.data(), text.size());
 }
 
 } // namespace civsim

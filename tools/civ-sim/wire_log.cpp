@@ -1,4 +1,5 @@
 #include "tools/civ-sim/wire_log.h"
+#include "tools/civ-sim/write_all.h"
 
 #include <cerrno>
 #include <cstring>
@@ -42,15 +43,7 @@ void WireLog::writeLine(Nanos at, std::string_view kind, std::string_view text) 
     line += text;
     line += '\n';
     // One write per line keeps lines whole for a reader polling the file.
-    std::size_t done = 0;
-    while (done < line.size()) {
-        const ssize_t n = ::write(m_fd, line.data() + done, line.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return;
-        done += static_cast<std::size_t>(n);
-    }
+    WriteAll(m_fd, line.data(), line.size());
 }
 
 } // namespace civsim
