@@ -31,7 +31,7 @@ QAbstractButton* GivingUpButton(QWidget* modal) {
 
 COrvex3App::COrvex3App(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(QString::fromLatin1(kSettingsApplication));
-    setApplicationVersion(QStringLiteral("1.0.0.1"));
+    setApplicationVersion(QStringLiteral(ORVEX_VERSION));
     setDesktopFileName(QStringLiteral("orvex3"));
 }
 

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# The whole test suite: installs what is missing, builds under build/ and runs every test headless.
-# Then the same suite under AddressSanitizer with UndefinedBehaviorSanitizer (build/asan), the
-# reader-thread tests under ThreadSanitizer (build/tsan) and a bounded libFuzzer run of each fuzz
-# target from its seed corpus (build/fuzz). Any failure or sanitizer report fails the script.
+# The whole test suite: installs what is missing, builds under build/ (or $ORVEX_BUILD) and runs
+# every test headless. Then the same suite under AddressSanitizer with UndefinedBehaviorSanitizer
+# (build/asan), the reader-thread tests under ThreadSanitizer (build/tsan) and a bounded libFuzzer
+# run of each fuzz target from its seed corpus (build/fuzz), each folder inside the build folder.
+# Any failure or sanitizer report fails the script.
 #
 # ORVEX_QUICK=1 runs only the first stage (normal build and ctest), for a quick check while
 # developing; CI runs everything.
@@ -68,7 +69,7 @@ orvex_check_reports() {
 }
 
 stage_asan() {
-    local dir=$ORVEX_ROOT/build/asan reports rc=0
+    local dir=$ORVEX_BUILD/asan reports rc=0
     orvex_quiet_build "$dir" orvex_build "$dir" -DORVEX_SANITIZE=address
     reports=$(orvex_reports_dir "$dir")
     export ASAN_OPTIONS=detect_leaks=1:check_initialization_order=1:strict_string_checks=1:log_path=$reports/asan
@@ -81,7 +82,7 @@ stage_asan() {
 }
 
 stage_tsan() {
-    local dir=$ORVEX_ROOT/build/tsan reports rc=0
+    local dir=$ORVEX_BUILD/tsan reports rc=0
     orvex_quiet_build "$dir" orvex_build "$dir" -DORVEX_SANITIZE=thread
     reports=$(orvex_reports_dir "$dir")
     # die_after_fork=0: the simulator fixture starts its process from a test with threads.
@@ -99,7 +100,7 @@ stage_tsan() {
 }
 
 stage_fuzz() {
-    local dir=$ORVEX_ROOT/build/fuzz entry name seconds runs artifact rc=0
+    local dir=$ORVEX_BUILD/fuzz entry name seconds runs artifact rc=0
     orvex_quiet_build "$dir" orvex_build_fuzzers "$dir"
     export ASAN_OPTIONS=detect_leaks=1
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
