@@ -1,4 +1,5 @@
 #include "bench/bench_clock.h"
+#include "bench/frame_bytes.h"
 #include "bench/measurements.h"
 #include "bench/window_rig.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "bench/child_process.h"
-#include "bench/wire_log.h"
+#include "tools/wire_log/wire_log.h"
 
 #include <string>
 

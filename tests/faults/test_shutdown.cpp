@@ -39,15 +39,11 @@ ino_t Inode(const QString& path) {
     return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : 0;
 }
 
-int CountLogEvents(const SimRadio& sim, const QByteArray& event) {
-    int count = 0;
-    for (const QByteArray& line : ReadWholeFile(sim.logPath()).split('\n')) {
-        count += line.endsWith(" ev " + event) ? 1 : 0;
-    }
-    return count;
+int CountLogEvents(const SimRadio& sim, const QString& event) {
+    return static_cast<int>(sim.events().count(event));
 }
 
-bool WaitForLogEvent(const SimRadio& sim, const QByteArray& event, int count, int timeoutMs) {
+bool WaitForLogEvent(const SimRadio& sim, const QString& event, int count, int timeoutMs) {
     return QTest::qWaitFor([&] { return CountLogEvents(sim, event) >= count; }, timeoutMs);
 }
 

@@ -1,7 +1,6 @@
 #include "tests/support/sim_radio.h"
 
 #include <QDeadlineTimer>
-#include <QFile>
 #include <QThread>
 #include <QtDebug>
 
@@ -34,8 +33,9 @@ bool SimRadio::start() {
     }
     // With --quit-on-eof the simulator ends with the test even when the test crashes.
     QStringList args{QStringLiteral("--log"), logPath(), QStringLiteral("--quit-on-eof")};
+    m_log = WireLog(logPath().toStdString());
     m_frames.clear();
-    m_logOffset = 0;
+    m_eventsSeen = 0;
     args += m_extraArgs;
     m_process.start(QStringLiteral(CIV_SIM_PATH), args);
     if (!m_process.waitForStarted(kStartTimeoutMs)) {
@@ -90,29 +90,32 @@ QMap<QString, QString> SimRadio::stateFields() {
     return fields;
 }
 
-QList<SimFrame> SimRadio::frames() const {
-    // Read on from where the last call stopped: benchmarks poll long logs.
-    QFile file(logPath());
-    if (!file.open(QIODevice::ReadOnly) || !file.seek(m_logOffset))
-        return m_frames;
-    while (!file.atEnd()) {
-        const QByteArray line = file.readLine();
-        if (!line.endsWith('\n'))
-            break; // still being written; read again next time
-        m_logOffset += line.size();
-        const QList<QByteArray> parts = line.trimmed().split(' ');
-        if (parts.size() < 3 || (parts[1] != "rx" && parts[1] != "tx"))
+// Reads on from where the last call stopped: benchmarks poll long logs.
+void SimRadio::readLog() const {
+    const std::vector<WireEvent>& events = m_log.refresh();
+    for (; m_eventsSeen < events.size(); ++m_eventsSeen) {
+        const WireEvent& event = events[m_eventsSeen];
+        if (event.kind == WireEvent::Kind::Other)
             continue;
-        bool ok = false;
-        const qint64 usec = parts[0].toLongLong(&ok);
-        if (!ok)
-            continue;
-        QByteArray bytes;
-        for (qsizetype i = 2; i < parts.size(); ++i)
-            bytes += QByteArray::fromHex(parts[i]);
-        m_frames.append({usec, parts[1] == "rx", bytes});
+        const QByteArray bytes(reinterpret_cast<const char*>(event.bytes.data()),
+                               static_cast<qsizetype>(event.bytes.size()));
+        m_frames.append({event.usec, event.kind == WireEvent::Kind::Received, bytes});
     }
+}
+
+QList<SimFrame> SimRadio::frames() const {
+    readLog();
     return m_frames;
+}
+
+QStringList SimRadio::events() const {
+    readLog();
+    QStringList texts;
+    for (const WireEvent& event : m_log.events()) {
+        if (event.kind == WireEvent::Kind::Other)
+            texts << QString::fromStdString(event.text);
+    }
+    return texts;
 }
 
 qsizetype SimRadio::indexOfFrame(const QByteArray& bytes, bool toRadio, qsizetype from) const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tools/wire_log/wire_log.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QMap>
@@ -11,16 +13,7 @@
 // The radio simulator (tools/civ-sim) run by a test: a CI-V radio on a pseudo-terminal whose
 // device() the program under test opens like any serial port.
 //
-// Wire log, one line per event, written the moment it happens:
-//   <usec> rx <hex bytes>   bytes the radio received: one frame up to its FD, or a fragment
-//                           (bytes outside a frame, a frame cut short by a new preamble or left
-//                           unfinished for 100 ms), logged when it is complete
-//   <usec> tx <hex bytes>   a frame the radio sent (answer, report, or the bytes of one "raw"),
-//                           logged once its last byte is written; the bus echo is not logged
-//   <usec> ev <text>        anything else: "device opened", "device closed", "operator: dial 7.05",
-//                           "lost, device closed: <hex>" for a frame sent while no client listens
-// usec is the monotonic clock in microseconds (std::chrono::steady_clock's and QElapsedTimer's
-// clock on Linux); hex bytes are upper case, one space apart: "FE FE 48 E0 03 FD".
+// Its wire log (tools/wire_log/wire_log.h) is read here as the frames it holds.
 //
 // State line (the answer to "state"), space-separated key=value pairs in this order:
 //   model=IC-706 address=48 power=on line=plugged vfo=A memory=off channel=1 split=off
@@ -60,6 +53,8 @@ class SimRadio {
 
     // The log so far, rx and tx lines only.
     QList<SimFrame> frames() const;
+    // The texts of its ev lines so far ("device opened", "operator: dial 7.05").
+    QStringList events() const;
     // Position of the first such frame at or after index from, or -1.
     qsizetype indexOfFrame(const QByteArray& bytes, bool toRadio = true, qsizetype from = 0) const;
     // Polls the log until such a frame is logged (at or after index from).
@@ -72,11 +67,13 @@ class SimRadio {
 
   private:
     QString readLine(int timeoutMs);
+    void readLog() const;
 
     QStringList m_extraArgs;
     QTemporaryDir m_dir;
     QProcess m_process;
     QString m_device;
-    mutable QList<SimFrame> m_frames; // the log parsed so far
-    mutable qint64 m_logOffset = 0;
+    mutable WireLog m_log;
+    mutable QList<SimFrame> m_frames; // its rx and tx lines so far
+    mutable std::size_t m_eventsSeen = 0;
 };
