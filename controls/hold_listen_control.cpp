@@ -4,6 +4,7 @@
 #include "controls/hold_listen_window.h"
 
 #include <QApplication>
+#include <QWindow>
 
 void HoldListenTarget::OnRButtonDown() {
     HoldListenPress();
@@ -99,4 +100,60 @@ void WatchInnerWidgets(QWidget* control, QObject* filter) {
         w->installEventFilter(filter);
         w->setProperty("orvexHoldWatched", true);
     }
+}
+
+RightButtonPastFocus::RightButtonPastFocus(QWidget* window) : QObject(window), m_window(window) {
+    // The native window exists from the first show; a recreated one comes with another show.
+    m_window->installEventFilter(this);
+    watchWindowHandle();
+}
+
+void RightButtonPastFocus::watchWindowHandle() {
+    if (QWindow* handle = m_window->windowHandle()) {
+        handle->installEventFilter(this);
+    }
+}
+
+bool RightButtonPastFocus::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_window) {
+        if (event->type() == QEvent::Show) {
+            watchWindowHandle();
+        }
+        return false;
+    }
+    const QEvent::Type type = event->type();
+    if (watched != m_window->windowHandle() ||
+        (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick &&
+         type != QEvent::MouseButtonRelease)) {
+        return false;
+    }
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    if (mouse->button() != Qt::RightButton || QApplication::activePopupWidget() != nullptr) {
+        return false;
+    }
+    return deliver(*mouse);
+}
+
+bool RightButtonPastFocus::deliver(QMouseEvent& event) {
+    const QPoint inWindow = event.position().toPoint();
+    QWidget* under = m_window->childAt(inWindow);
+    if (under == nullptr && m_window->rect().contains(inWindow)) {
+        under = m_window;
+    }
+    QWidget* receiver = under;
+    if (event.type() == QEvent::MouseButtonRelease) {
+        receiver = m_pressedOn != nullptr ? m_pressedOn.data() : under;
+        m_pressedOn = nullptr;
+    } else {
+        m_pressedOn = under;
+    }
+    if (receiver == nullptr) {
+        receiver = m_window;
+    }
+    const QPointF local = receiver->mapFromGlobal(event.globalPosition());
+    QMouseEvent sent(event.type(), local, local, event.globalPosition(), event.button(),
+                     event.buttons(), event.modifiers(), event.pointingDevice());
+    sent.setTimestamp(event.timestamp());
+    QCoreApplication::sendEvent(receiver, &sent);
+    return true;
 }

@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPointF>
+#include <QPointer>
 #include <QWidget>
 
 // Any control that carries the right-button hold. A release looks for one of these under the
@@ -38,6 +39,27 @@ bool PassRightButtonToWindow(QWidget* control, QEvent* event);
 // Keeps the inner widgets of a control from showing context menus and routes their right
 // button to the control (control installs itself as their event filter).
 void WatchInnerWidgets(QWidget* control, QObject* filter);
+
+// Qt gives the keyboard focus to the control under the pointer on a press of any button, before
+// the control sees the press, so a hold would move the focus (and with it what Enter means).
+// Installed on a window, this takes its right-button presses, double clicks and releases before
+// Qt's focus handling and hands each to the widget under the pointer as a sent event, which Qt
+// delivers the same way but without touching the focus. A release goes to the widget that took
+// the press, as Qt's implicit grab would send it. While a pop-up is open it stays out of the way.
+class RightButtonPastFocus : public QObject {
+  public:
+    explicit RightButtonPastFocus(QWidget* window);
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void watchWindowHandle();
+    bool deliver(QMouseEvent& event);
+
+    QWidget* m_window;
+    QPointer<QWidget> m_pressedOn;
+};
 
 // Adds the right-button hold to a Qt control class: a right press runs HoldListenPress, a right
 // release ends the hold as DispatchHoldRelease decides. The control's own handling never sees

@@ -212,6 +212,8 @@ void COrvex3Dlg::BuildLayout() {
     m_btnAbout->setGeometry(m_controls.mapDialogRect(kAboutButtonRect));
     connect(m_btnAbout, &QToolButton::clicked, this, &COrvex3Dlg::OnAboutBox);
 
+    // The right button is hold-to-listen only: it leaves the focus where the operator put it.
+    new RightButtonPastFocus(this);
     // No context menu anywhere in the window: the right button is hold-to-listen.
     setContextMenuPolicy(Qt::PreventContextMenu);
     for (QWidget* child : findChildren<QWidget*>()) {

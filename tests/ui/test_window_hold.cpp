@@ -2,6 +2,8 @@
 // Qt's implicit grab and context menus take part) over a sample of every control class, the
 // background, a label, a group frame and outside the window.
 #include "radio/shared_state.h"
+#include "tests/ui/expected_frames.h"
+#include "tests/ui/station_list_actions.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/control_ids.h"
 
@@ -75,6 +77,8 @@ QPoint PointOf(COrvex3Dlg& w, const QString& place) {
         return du(250, 5);
     if (place == "Mode frame")
         return du(8, 60);
+    if (place == "Simplex")
+        return centre(w.m_rbSimplex);
     if (place == "outside")
         return QPoint(-60, -60);
     qFatal("no such place");
@@ -89,6 +93,8 @@ class TestWindowHold : public QObject {
     void pressAndRelease_data();
     void pressAndRelease();
     void rightButtonLeavesControlsAlone();
+    void holdLeavesFocusAndEnter_data();
+    void holdLeavesFocusAndEnter();
 };
 
 void TestWindowHold::pressAndRelease_data() {
@@ -164,6 +170,84 @@ void TestWindowHold::rightButtonLeavesControlsAlone() {
     QVERIFY(w.isVisible());
     QCOMPARE(w.m_edtFrequency.text(), QStringLiteral("145.5"));
     QCOMPARE(w.m_cmbStep.currentIndex(), 3);
+}
+
+void TestWindowHold::holdLeavesFocusAndEnter_data() {
+    QTest::addColumn<QString>("focusAt");
+    QTest::addColumn<QString>("holdAt");
+
+    // One control of each kind, and the places without a control.
+    const QStringList places{"VFO button",   "FM mode button", "Simplex",         "Narrow",
+                             "station list", "Step list",      "memory field",    "frequency spin",
+                             "memory spin",  "background",     "Memory Ch label", "Mode frame"};
+    for (const QString& p : places) {
+        QTest::addRow("frequency field, hold over %s", qPrintable(p)) << "frequency field" << p;
+    }
+    QTest::newRow("memory field, hold over the frequency field") << "memory field"
+                                                                 << "frequency field";
+    QTest::newRow("memory field, hold over the station list") << "memory field"
+                                                              << "station list";
+    QTest::newRow("station list, hold over the memory field") << "station list"
+                                                              << "memory field";
+    QTest::newRow("station list, hold over the frequency field") << "station list"
+                                                                 << "frequency field";
+}
+
+// A hold changes nothing the Enter key looks at: the focus, the list's selection and the two
+// flags stay as they were, so the Enter that follows does what it would have done without it.
+void TestWindowHold::holdLeavesFocusAndEnter() {
+    using namespace expected;
+    QFETCH(QString, focusAt);
+    QFETCH(QString, holdAt);
+
+    const QString second = QStringLiteral("second").leftJustified(18) +
+                           QStringLiteral("  7.05000  LSB   ") + QString(8, QLatin1Char(' '));
+    const QString first = QStringLiteral("first").leftJustified(18) +
+                          QStringLiteral(" 14.25000  USB   ") + QString(8, QLatin1Char(' '));
+    WindowFixture f;
+    f.writeStationFile({first, second});
+    COrvex3Dlg& w = f.open();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.m_edtFrequency.setText(QStringLiteral("145.5"));
+    w.m_edtMemory.setText(QStringLiteral("5"));
+
+    QStringList enterFrames{Civ("0F 00")};
+    QWidget* focus = nullptr;
+    if (focusAt == "frequency field") {
+        focus = &w.m_edtFrequency;
+        enterFrames += SendFrequency("00 00 50 45 01");
+    } else if (focusAt == "memory field") {
+        focus = &w.m_edtMemory;
+        enterFrames += QStringList{Civ("08 05"), "P100", Civ("0A"), "P100"} + RequestFreqAndMode();
+    } else {
+        focus = &w.m_lstStations;
+    }
+    QTest::mouseClick(w.windowHandle(), Qt::LeftButton, {}, PointOf(w, focusAt));
+    if (focus == &w.m_lstStations) {
+        QTest::mouseClick(w.windowHandle(), Qt::LeftButton, {},
+                          w.m_lstStations.viewport()->mapTo(&w, EntryCentre(w, 0)));
+        QCOMPARE(w.m_lstStations.GetCurSel(), 0);
+        enterFrames += SendFrequency("00 00 25 14 00");
+    }
+    QCOMPARE(QApplication::focusWidget(), focus);
+    const int listActive = g_listActive;
+    const int memEditActive = g_memEditActive;
+    const int selected = w.m_lstStations.GetCurSel();
+
+    QTest::mousePress(w.windowHandle(), Qt::RightButton, {}, PointOf(w, holdAt));
+    QTest::mouseRelease(w.windowHandle(), Qt::RightButton, {}, PointOf(w, holdAt));
+
+    QCOMPARE(QApplication::focusWidget(), focus);
+    QCOMPARE(g_listActive, listActive);
+    QCOMPARE(g_memEditActive, memEditActive);
+    QCOMPARE(w.m_lstStations.GetCurSel(), selected);
+    QCOMPARE(w.m_edtFrequency.text(), QStringLiteral("145.5"));
+    QCOMPARE(w.m_edtMemory.text(), QStringLiteral("5"));
+
+    f.transcript().clear();
+    QTest::keyClick(w.windowHandle(), Qt::Key_Return);
+    const QStringList sent = f.transcript().events();
+    QCOMPARE(sent.mid(0, enterFrames.size()), enterFrames);
 }
 
 QTEST_MAIN(TestWindowHold)
