@@ -69,7 +69,11 @@ void UpDownControl::step(Arrow arrow) {
     const bool towardsUpper = arrow == Arrow::Upper;
     const int delta = (towardsUpper == (m_upper >= m_lower)) ? 1 : -1;
     readBuddyNumber();
+    m_stepRefused = false;
     emit deltaPos(delta);
+    if (m_stepRefused) {
+        return;
+    }
 
     const int low = std::min(m_lower, m_upper);
     const int high = std::max(m_lower, m_upper);

@@ -10,7 +10,8 @@ class QLineEdit;
 // the delta within the range, wrapping at the ends when asked, and a buddy field that shows the
 // position as a number gets the new number. Holding an arrow repeats it; the step stays 1.
 // The upper arrow moves towards the range's `upper` end: with upper below lower (the default
-// range, 100 to 0) it reports -1.
+// range, 100 to 0) it reports -1. A handler of deltaPos may refuse the step with refuseStep():
+// the position and the buddy then stay as they are.
 class UpDownControl : public QWidget {
     Q_OBJECT
   public:
@@ -31,6 +32,8 @@ class UpDownControl : public QWidget {
     // One press of an arrow, as a click on it does.
     void stepUpperArrow();
     void stepLowerArrow();
+    // Called from a deltaPos handler: the step being reported is not taken.
+    void refuseStep() { m_stepRefused = true; }
 
     QSize sizeHint() const override;
 
@@ -59,6 +62,7 @@ class UpDownControl : public QWidget {
     bool m_wrap = false;
     QLineEdit* m_buddy = nullptr;
     bool m_buddyShowsNumber = false;
+    bool m_stepRefused = false;
     Arrow m_held = Arrow::None;
     bool m_overHeld = false;
     QTimer m_repeat;

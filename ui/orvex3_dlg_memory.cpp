@@ -55,7 +55,9 @@ void COrvex3Dlg::OnMemoryEditKillFocus() {
 // The spin reports before it moves; it then takes the same step itself and shows the number.
 void COrvex3Dlg::OnMemorySpinDelta(int delta) {
     if (!UpdateData(true)) {
-        // The field holds no channel: nothing is recalled.
+        // The field holds no channel: nothing is recalled, and the field keeps what the
+        // operator typed instead of showing a channel that was never sent.
+        m_spinMemory.refuseStep();
         return;
     }
     const int channel = WrapChannel(m_nMemoryChannel + delta);

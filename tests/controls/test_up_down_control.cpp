@@ -14,6 +14,7 @@ class TestUpDownControl : public QObject {
     void memorySpinSteps_data();
     void memorySpinSteps();
     void handlerSeesFieldBeforeTheStep();
+    void refusedStepLeavesPositionAndBuddy();
     void buddyArrowKeysStep();
     void clickOnEachHalf();
 };
@@ -71,6 +72,23 @@ void TestUpDownControl::handlerSeesFieldBeforeTheStep() {
     QObject::connect(&spin, &UpDownControl::deltaPos, [&] { seen = memory.text(); });
     spin.stepUpperArrow();
     QCOMPARE(seen, QStringLiteral("7"));
+    QCOMPARE(memory.text(), QStringLiteral("8"));
+}
+
+void TestUpDownControl::refusedStepLeavesPositionAndBuddy() {
+    CFreqEntry memory;
+    CMySpin spin;
+    spin.setRange(1, 99);
+    spin.setBuddy(&memory, true);
+    memory.setText(QStringLiteral("150"));
+    QObject::connect(&spin, &UpDownControl::deltaPos, [&spin] { spin.refuseStep(); });
+    spin.stepUpperArrow();
+    QCOMPARE(memory.text(), QStringLiteral("150"));
+    QCOMPARE(spin.position(), 1);
+    // A refusal holds for its own step only.
+    QObject::disconnect(&spin, &UpDownControl::deltaPos, nullptr, nullptr);
+    memory.setText(QStringLiteral("7"));
+    spin.stepUpperArrow();
     QCOMPARE(memory.text(), QStringLiteral("8"));
 }
 

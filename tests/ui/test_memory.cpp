@@ -183,19 +183,36 @@ void TestMemory::enterRecallsTypedChannel() {
 
 void TestMemory::badChannelRecallsNothing_data() {
     QTest::addColumn<QString>("text");
-    QTest::addColumn<bool>("byEnter");
-    QTest::newRow("100, Enter") << "100" << true;
-    QTest::newRow("0, Enter") << "0" << true;
-    QTest::newRow("empty, Enter") << "" << true;
-    QTest::newRow("letters pasted, Enter") << "ab" << true;
-    QTest::newRow("100, spin") << "100" << false;
-    QTest::newRow("empty, spin") << "" << false;
+    QTest::addColumn<QString>("how");
+    QTest::newRow("100, Enter") << "100"
+                                << "Enter";
+    QTest::newRow("0, Enter") << "0"
+                              << "Enter";
+    QTest::newRow("empty, Enter") << ""
+                                  << "Enter";
+    QTest::newRow("letters pasted, Enter") << "ab"
+                                           << "Enter";
+    QTest::newRow("100, upper arrow") << "100"
+                                      << "upper arrow";
+    QTest::newRow("150, upper arrow") << "150"
+                                      << "upper arrow";
+    QTest::newRow("150, lower arrow") << "150"
+                                      << "lower arrow";
+    QTest::newRow("0, lower arrow") << "0"
+                                    << "lower arrow";
+    QTest::newRow("empty, upper arrow") << ""
+                                        << "upper arrow";
+    QTest::newRow("letters pasted, upper arrow") << "ab"
+                                                 << "upper arrow";
+    QTest::newRow("150, Up key in the field") << "150"
+                                              << "Up key";
 }
 
-// The message tells the operator; Enter's split frame is all that goes out.
+// The message tells the operator; Enter's split frame is all that goes out, and the field keeps
+// what the operator typed rather than showing a channel that was never sent.
 void TestMemory::badChannelRecallsNothing() {
     QFETCH(QString, text);
-    QFETCH(bool, byEnter);
+    QFETCH(QString, how);
     WindowFixture f;
     COrvex3Dlg& w = f.open();
     QTest::mouseClick(&w.m_edtMemory, Qt::LeftButton);
@@ -203,13 +220,18 @@ void TestMemory::badChannelRecallsNothing() {
     f.transcript().clear();
     QString message;
     WhenModal([&message](QWidget* box) { message = ClickMessageButton(box); });
-    if (byEnter) {
+    if (how == "Enter") {
         QTest::keyClick(&w.m_edtMemory, Qt::Key_Return);
-    } else {
+    } else if (how == "upper arrow") {
         ClickUpperArrow(w.m_spinMemory);
+    } else if (how == "lower arrow") {
+        ClickLowerArrow(w.m_spinMemory);
+    } else {
+        QTest::keyClick(&w.m_edtMemory, Qt::Key_Up);
     }
     QVERIFY2(message.contains(QStringLiteral("1 to 99")), qPrintable(message));
-    QCOMPARE(f.transcript().events(), byEnter ? QStringList{Civ("0F 00")} : QStringList{});
+    QCOMPARE(f.transcript().events(), how == "Enter" ? QStringList{Civ("0F 00")} : QStringList{});
+    QCOMPARE(w.m_edtMemory.text(), text);
 }
 
 void TestMemory::focusFlag() {
