@@ -4,11 +4,8 @@
 
 namespace {
 
-constexpr int kPortCount = 8;
-constexpr const char* kPortsSection = "Ports";
-
 bool IsPortIndex(int index) {
-    return index >= 0 && index < kPortCount;
+    return index >= 0 && index < kComPortCount;
 }
 
 // USB CI-V cables are the common case, so the upper four names go to USB serial devices.

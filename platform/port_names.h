@@ -2,6 +2,10 @@
 
 #include <string>
 
+inline constexpr int kComPortCount = 8;
+// The settings section whose entries override the device paths.
+inline constexpr const char* kPortsSection = "Ports";
+
 // "COM1" to "COM8" (index 0 to 7) as device paths. COM1-COM4 default to /dev/ttyS0-3, COM5-COM8
 // to /dev/ttyUSB0-3; section "Ports", entries "COM1" to "COM8" of the settings store override
 // them per user. An index outside 0 to 7 gives an empty path.

@@ -15,7 +15,6 @@ extern std::atomic<int> g_radioAddress;
 extern std::uint32_t g_baudRate;
 extern CommTimeouts g_commTimeouts;
 
-inline constexpr int kComPortCount = 8;
 inline constexpr int kBaudCount = 5;
 // 0 for an index outside 0 to 4.
 std::uint32_t BaudForIndex(int speedIndex);

@@ -1,9 +1,5 @@
 #include "tests/faults/fault_support.h"
 
-#include "platform/settings.h"
-#include "tests/support/sim_settings.h"
-#include "tests/ui/window_fixture.h"
-
 #include <QFile>
 #include <QStringList>
 
@@ -47,9 +43,4 @@ long long ProcessCpuTicks(long long pid) {
 
 long long ClockTicksPerSecond() {
     return ::sysconf(_SC_CLK_TCK);
-}
-
-void SaveConnectionTo(const QString& device) {
-    WindowFixture::ClearSettings();
-    SaveConnectionToSim(device);
 }

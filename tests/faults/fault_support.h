@@ -15,7 +15,3 @@ bool WriteWholeFile(const QString& path, const QByteArray& content);
 // -1 when it cannot be read. pid 0: this process.
 long long ProcessCpuTicks(long long pid = 0);
 long long ClockTicksPerSecond();
-
-// Points the settings store at a radio on this device: "port" 4 (COM5), "baud" 4 (19200),
-// "radio" 48 (IC-706), "Ports"/"COM5" the device. The store is emptied first.
-void SaveConnectionTo(const QString& device);

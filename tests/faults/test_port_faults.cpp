@@ -6,6 +6,7 @@
 #include "tests/faults/counting_port.h"
 #include "tests/faults/fault_support.h"
 #include "tests/faults/modal_watch.h"
+#include "tests/support/settings_store.h"
 #include "tests/support/sim_radio.h"
 #include "tests/support/transcript.h"
 #include "tests/ui/window_fixture.h"
@@ -30,7 +31,8 @@ QByteArray Frame(const char* hex) {
 // real pauses (the simulator paces its answers) and its port behind a counter; opened, shown,
 // and showing the radio's answer to the opening request.
 CountingPort* OpenOnSimulator(WindowFixture& f, SimRadio& sim) {
-    SaveConnectionTo(sim.device());
+    ClearSettings();
+    SaveConnectionToSim(sim.device());
     SetPauseHook({});
     g_hComm.reset();
     COrvex3Dlg& w = f.construct(COrvex3Dlg::Connection::ConnectRadio);
@@ -90,7 +92,7 @@ class RefusingRadioPort : public Port {
 class TestPortFaults : public QObject {
     Q_OBJECT
   private slots:
-    void initTestCase() { WindowFixture::UseTemporaryConfig(); }
+    void initTestCase() { UseTemporarySettings(); }
     void cleanup() { ResetConnectionState(); }
     void portVanishesWhileTheWindowRuns();
     void radioSwitchedOffAnswersNothing();

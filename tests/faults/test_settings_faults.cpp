@@ -8,6 +8,7 @@
 #include "radio/connection.h"
 #include "tests/faults/fault_support.h"
 #include "tests/faults/modal_watch.h"
+#include "tests/support/settings_store.h"
 #include "tests/support/sim_radio.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/serialport.h"
@@ -26,7 +27,7 @@ QString Expand(QString text, const QString& device, const QString& dir) {
 }
 
 void Store(const Entries& entries, const QString& device, const QString& dir) {
-    WindowFixture::ClearSettings();
+    ClearSettings();
     for (auto it = entries.begin(); it != entries.end(); ++it) {
         const QStringList key = it.key().split(QLatin1Char('/'));
         WriteProfileString(key[0].toStdString(), key[1].toStdString(),
@@ -61,7 +62,7 @@ class TestSettingsFaults : public QObject {
 };
 
 void TestSettingsFaults::initTestCase() {
-    WindowFixture::UseTemporaryConfig();
+    UseTemporarySettings();
     QVERIFY(m_sim.start());
 }
 

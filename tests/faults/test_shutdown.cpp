@@ -7,6 +7,7 @@
 #include "tests/faults/app_process.h"
 #include "tests/faults/fault_support.h"
 #include "tests/faults/modal_watch.h"
+#include "tests/support/settings_store.h"
 #include "tests/support/sim_radio.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/serialport.h"
@@ -69,7 +70,7 @@ QString Failed(AppProcess& app) {
 class TestShutdown : public QObject {
     Q_OBJECT
   private slots:
-    void initTestCase() { WindowFixture::UseTemporaryConfig(); }
+    void initTestCase() { UseTemporarySettings(); }
     void cleanup() { ResetConnectionState(); }
     void signalQuitsAsQuitDoes_data();
     void signalQuitsAsQuitDoes();
@@ -89,14 +90,15 @@ void TestShutdown::signalQuitsAsQuitDoes() {
     QFETCH(int, signalNumber);
     SimRadio sim;
     QVERIFY(sim.start());
-    SaveConnectionTo(sim.device());
+    ClearSettings();
+    SaveConnectionToSim(sim.device());
     QTemporaryDir work;
     const QString list = work.filePath(QStringLiteral("freqs.txt"));
     const QByteArray stations = StationFileOf({kBeacon, kZed});
     QVERIFY(WriteWholeFile(list, stations));
     const ino_t before = Inode(list);
 
-    AppProcess app(WindowFixture::UseTemporaryConfig(), work.path());
+    AppProcess app(UseTemporarySettings(), work.path());
     QVERIFY(app.start());
     QVERIFY2(WaitForOpening(sim), qPrintable(app.output()));
     QCOMPARE(CountLogEvents(sim, "device opened"), 1);
@@ -113,13 +115,13 @@ void TestShutdown::signalQuitsAsQuitDoes() {
 void TestShutdown::signalDuringSetSerialPortSavesNothing() {
     // A first start: the Set Serial Port dialog waits; the list has not been loaded yet, so
     // ending here must not save an empty list over it.
-    WindowFixture::ClearSettings();
+    ClearSettings();
     QTemporaryDir work;
     const QString list = work.filePath(QStringLiteral("freqs.txt"));
     QVERIFY(WriteWholeFile(list, StationFileOf({kBeacon})));
     const ino_t before = Inode(list);
 
-    AppProcess app(WindowFixture::UseTemporaryConfig(), work.path());
+    AppProcess app(UseTemporarySettings(), work.path());
     QVERIFY(app.start());
     QVERIFY2(app.waitUntilIdle(kStartMs), qPrintable(Failed(app)));
     QVERIFY2(app.isRunning(), qPrintable(Failed(app)));
@@ -133,13 +135,14 @@ void TestShutdown::signalDuringSetSerialPortSavesNothing() {
 void TestShutdown::secondSignalAnswersAFailedSave() {
     SimRadio sim;
     QVERIFY(sim.start());
-    SaveConnectionTo(sim.device());
+    ClearSettings();
+    SaveConnectionToSim(sim.device());
     QTemporaryDir work;
     QVERIFY(QDir(work.path()).mkdir(QStringLiteral("freqs.txt")));
     const QString inside = work.filePath(QStringLiteral("freqs.txt/notes"));
     QVERIFY(WriteWholeFile(inside, "kept\n"));
 
-    AppProcess app(WindowFixture::UseTemporaryConfig(), work.path());
+    AppProcess app(UseTemporarySettings(), work.path());
     QVERIFY(app.start());
     QVERIFY2(WaitForOpening(sim), qPrintable(app.output()));
 
@@ -161,20 +164,21 @@ void TestShutdown::secondInstanceIsRefusedThePort() {
     SimRadio sim;
     QVERIFY(sim.start());
     const QString device = sim.device();
-    SaveConnectionTo(device);
+    ClearSettings();
+    SaveConnectionToSim(device);
     QTemporaryDir work;
     const QString list = work.filePath(QStringLiteral("freqs.txt"));
     const QByteArray stations = StationFileOf({kBeacon, kZed});
     QVERIFY(WriteWholeFile(list, stations));
 
-    AppProcess first(WindowFixture::UseTemporaryConfig(), work.path());
+    AppProcess first(UseTemporarySettings(), work.path());
     QVERIFY(first.start());
     QVERIFY2(WaitForOpening(sim), qPrintable(first.output()));
     const qsizetype framesBefore = sim.frames().size();
 
     // The second instance, same settings, same working directory: the port is refused and its
     // Set Serial Port dialog waits (offscreen, nobody answers it).
-    AppProcess second(WindowFixture::UseTemporaryConfig(), work.path());
+    AppProcess second(UseTemporarySettings(), work.path());
     QVERIFY(second.start());
     QVERIFY2(second.waitUntilIdle(kStartMs), qPrintable(Failed(second)));
     QVERIFY2(second.isRunning(), qPrintable(Failed(second)));

@@ -112,7 +112,7 @@ Q_DECLARE_METATYPE(Refused)
 class TestStationFileFaults : public QObject {
     Q_OBJECT
   private slots:
-    void initTestCase() { WindowFixture::UseTemporaryConfig(); }
+    void initTestCase() { UseTemporarySettings(); }
     void missingFileGivesEmptyListAndQuitCreatesIt();
     void directoryIsReportedAndLeftInPlace();
     void binaryFileLoadsAsLinesAndSurvivesSaves();

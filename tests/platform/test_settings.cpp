@@ -1,8 +1,8 @@
 #include "platform/port_names.h"
 #include "platform/settings.h"
+#include "tests/support/settings_store.h"
 
 #include <QSettings>
-#include <QTemporaryDir>
 #include <QtTest>
 
 class TestSettings : public QObject {
@@ -20,20 +20,15 @@ class TestSettings : public QObject {
     void portNames_data();
     void portNames();
     void portOverride();
-
-  private:
-    QTemporaryDir m_store;
 };
 
 // The tests never touch the user's own store.
 void TestSettings::initTestCase() {
-    QVERIFY(m_store.isValid());
-    qputenv("XDG_CONFIG_HOME", m_store.path().toLocal8Bit());
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_store.path());
+    UseTemporarySettings();
 }
 
 void TestSettings::init() {
-    QSettings(kSettingsOrganisation, kSettingsApplication).clear();
+    ClearSettings();
 }
 
 void TestSettings::intEntries_data() {
@@ -81,7 +76,7 @@ void TestSettings::entriesLiveUnderTheSection() {
     WriteProfileInt(kSettingsSection, "baud", 3);
     WriteProfileString(kSettingsSection, "radio", "48   -   IC-706");
     QSettings store(kSettingsOrganisation, kSettingsApplication);
-    QVERIFY(store.fileName().startsWith(m_store.path()));
+    QCOMPARE(store.fileName(), SettingsFilePath());
     QCOMPARE(store.value("OrvexRadioCntl/baud").toInt(), 3);
     QCOMPARE(store.value("OrvexRadioCntl/radio").toString(), QString("48   -   IC-706"));
 }

@@ -2,13 +2,11 @@
 
 #include "platform/pause.h"
 #include "platform/port_names.h"
-#include "platform/settings.h"
 #include "radio/shared_state.h"
 #include "tests/platform/pty_pair.h"
+#include "tests/support/settings_store.h"
 #include "tests/support/transcript.h"
 
-#include <QSettings>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <termios.h>
@@ -27,16 +25,6 @@ void SetLineSpeed(const PtyPair& pty, speed_t speed) {
     cfsetospeed(&tio, speed);
     cfsetispeed(&tio, speed);
     ::tcsetattr(pty.master(), TCSANOW, &tio);
-}
-
-void SaveConnection(int port, int baud, const std::string& radio) {
-    WriteProfileInt(kSettingsSection, "port", port);
-    WriteProfileInt(kSettingsSection, "baud", baud);
-    WriteProfileString(kSettingsSection, "radio", radio);
-}
-
-void PointPortAt(int index, const std::string& device) {
-    WriteProfileString("Ports", ComPortName(index), device);
 }
 
 } // namespace
@@ -65,19 +53,16 @@ class TestConnection : public QObject {
     void closeMarksNotOpen();
 
   private:
-    QTemporaryDir m_store;
     QList<int> m_pauses;
 };
 
 void TestConnection::initTestCase() {
-    QVERIFY(m_store.isValid());
-    qputenv("XDG_CONFIG_HOME", m_store.path().toLocal8Bit());
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_store.path());
+    UseTemporarySettings();
 }
 
 // Pauses are recorded, not slept: nothing here waits for an answer that could come.
 void TestConnection::init() {
-    QSettings(kSettingsOrganisation, kSettingsApplication).clear();
+    ClearSettings();
     ResetSharedState();
     ResetConnectionState();
     m_pauses.clear();
@@ -133,7 +118,7 @@ void TestConnection::portIndexOutOfRange() {
     PtyPair pty;
     QVERIFY(pty.isValid());
     for (int index = 0; index < kComPortCount; ++index) {
-        PointPortAt(index, pty.device());
+        SavePortDevice(index, pty.device());
     }
     SaveConnection(8, 4, "48   -   IC-706");
     QVERIFY(!ConnectRadio());
@@ -146,7 +131,7 @@ void TestConnection::portIndexOutOfRange() {
 void TestConnection::lastPortIndexOpensCom8() {
     PtyPair pty;
     QVERIFY(pty.isValid());
-    PointPortAt(7, pty.device());
+    SavePortDevice(7, pty.device());
     SaveConnection(7, 4, "3A   -   IC-729");
     ConnectRadio();
     QVERIFY(g_hComm);
@@ -159,7 +144,7 @@ void TestConnection::speedIndexSetsTheLine() {
     PtyPair pty;
     QVERIFY(pty.isValid());
     SetLineSpeed(pty, B2400);
-    PointPortAt(0, pty.device());
+    SavePortDevice(0, pty.device());
     SaveConnection(0, 3, "48   -   IC-706");
     ConnectRadio();
     QVERIFY(IsComPortOpen());
@@ -174,7 +159,7 @@ void TestConnection::speedIndexOutOfRangeKeepsSpeed() {
     PtyPair pty;
     QVERIFY(pty.isValid());
     SetLineSpeed(pty, B2400);
-    PointPortAt(0, pty.device());
+    SavePortDevice(0, pty.device());
     SaveConnection(0, 19200, "48   -   IC-706");
     ConnectRadio();
     QCOMPARE(g_baudRate, 0u);
@@ -190,7 +175,7 @@ void TestConnection::speedIndexOutOfRangeKeepsSpeed() {
 }
 
 void TestConnection::missingDevice() {
-    PointPortAt(4, "/dev/orvex-no-such-port");
+    SavePortDevice(4, "/dev/orvex-no-such-port");
     SaveConnection(4, 4, "48   -   IC-706");
     QVERIFY(!ConnectRadio());
     QVERIFY(g_hComm);
@@ -204,7 +189,7 @@ void TestConnection::missingDevice() {
 void TestConnection::silentLine() {
     PtyPair pty;
     QVERIFY(pty.isValid());
-    PointPortAt(4, pty.device());
+    SavePortDevice(4, pty.device());
     SaveConnection(4, 4, "48   -   IC-706");
     QVERIFY(!ConnectRadio());
     QVERIFY(IsComPortOpen());
@@ -257,7 +242,7 @@ void TestConnection::probeTranscript() {
 void TestConnection::openReplacesTheHeldPort() {
     PtyPair pty;
     QVERIFY(pty.isValid());
-    PointPortAt(2, pty.device());
+    SavePortDevice(2, pty.device());
     OpenComPort(2);
     QVERIFY(IsComPortOpen());
     OpenComPort(2);
@@ -276,7 +261,7 @@ void TestConnection::closeMarksNotOpen() {
 
     PtyPair pty;
     QVERIFY(pty.isValid());
-    PointPortAt(5, pty.device());
+    SavePortDevice(5, pty.device());
     OpenComPort(5);
     QVERIFY(IsComPortOpen());
     CloseComPort();

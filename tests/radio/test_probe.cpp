@@ -1,13 +1,9 @@
 #include "radio/connection.h"
 
-#include "platform/port_names.h"
-#include "platform/settings.h"
 #include "radio/shared_state.h"
+#include "tests/support/settings_store.h"
 #include "tests/support/sim_radio.h"
-#include "tests/support/sim_settings.h"
 
-#include <QSettings>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <vector>
@@ -42,19 +38,14 @@ class TestProbe : public QObject {
     void probe();
     void restOfTheAnswerStaysUnread();
     void farEndGoneAfterOpen();
-
-  private:
-    QTemporaryDir m_store;
 };
 
 void TestProbe::initTestCase() {
-    QVERIFY(m_store.isValid());
-    qputenv("XDG_CONFIG_HOME", m_store.path().toLocal8Bit());
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_store.path());
+    UseTemporarySettings();
 }
 
 void TestProbe::init() {
-    QSettings(kSettingsOrganisation, kSettingsApplication).clear();
+    ClearSettings();
     ResetSharedState();
     ResetConnectionState();
 }
@@ -118,10 +109,8 @@ void TestProbe::restOfTheAnswerStaysUnread() {
     SimRadio sim;
     QVERIFY(sim.start());
     QCOMPARE(sim.send("mode FM"), QString("ok"));
-    WriteProfileString("Ports", "COM1", sim.device().toStdString());
-    WriteProfileInt(kSettingsSection, "port", 0);
-    WriteProfileInt(kSettingsSection, "baud", 4);
-    WriteProfileString(kSettingsSection, "radio", "48   -   IC-706");
+    SavePortDevice(0, sim.device().toStdString());
+    SaveConnection(0, 4, "48   -   IC-706");
     QVERIFY(ConnectRadio());
     // The operator's mode report came before the probe; the port was opened after it.
     QCOMPARE(ReadWhatIsLeft().toHex(' ').toUpper(), QByteArray("E0 48 04 05 01 FD"));
@@ -131,7 +120,7 @@ void TestProbe::restOfTheAnswerStaysUnread() {
 void TestProbe::farEndGoneAfterOpen() {
     SimRadio sim;
     QVERIFY(sim.start());
-    WriteProfileString("Ports", "COM2", sim.device().toStdString());
+    SavePortDevice(1, sim.device().toStdString());
     OpenComPort(1);
     QVERIFY(IsComPortOpen());
     sim.stop();

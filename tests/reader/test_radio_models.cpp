@@ -1,16 +1,13 @@
 #include "radio/connection.h"
 
-#include "platform/settings.h"
 #include "radio/reader.h"
 #include "radio/send_ops.h"
 #include "radio/shared_state.h"
 #include "tests/reader/reader_run.h"
 #include "tests/reader/recording_display.h"
+#include "tests/support/settings_store.h"
 #include "tests/support/sim_radio.h"
-#include "tests/support/sim_settings.h"
 
-#include <QSettings>
-#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -35,19 +32,14 @@ class TestRadioModels : public QObject {
 
     void worksWith_data();
     void worksWith();
-
-  private:
-    QTemporaryDir m_store;
 };
 
 void TestRadioModels::initTestCase() {
-    QVERIFY(m_store.isValid());
-    qputenv("XDG_CONFIG_HOME", m_store.path().toLocal8Bit());
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_store.path());
+    UseTemporarySettings();
 }
 
 void TestRadioModels::init() {
-    QSettings(kSettingsOrganisation, kSettingsApplication).clear();
+    ClearSettings();
     ResetSharedState();
     ResetConnectionState();
 }

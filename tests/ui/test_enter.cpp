@@ -67,7 +67,7 @@ Q_DECLARE_METATYPE(Focus)
 class TestEnter : public QObject {
     Q_OBJECT
   private slots:
-    void initTestCase() { WindowFixture::UseTemporaryConfig(); }
+    void initTestCase() { UseTemporarySettings(); }
     void branches_data();
     void branches();
     void secondEnterAfterTuneSendsFrequency();

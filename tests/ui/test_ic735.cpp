@@ -5,8 +5,8 @@
 #include "platform/settings.h"
 #include "radio/connection.h"
 #include "radio/shared_state.h"
+#include "tests/support/settings_store.h"
 #include "tests/support/sim_radio.h"
-#include "tests/support/sim_settings.h"
 #include "tests/ui/expected_frames.h"
 #include "tests/ui/station_list_actions.h"
 #include "tests/ui/window_fixture.h"
@@ -58,14 +58,14 @@ bool SawFrame(SimRadio& sim, const char* hex, qsizetype from) {
 class TestIc735 : public QObject {
     Q_OBJECT
   private slots:
-    void initTestCase() { WindowFixture::UseTemporaryConfig(); }
+    void initTestCase() { UseTemporarySettings(); }
     void operatesTheRadio();
 };
 
 void TestIc735::operatesTheRadio() {
     SimRadio sim({"--model", "IC-735"});
     QVERIFY(sim.start());
-    WindowFixture::ClearSettings();
+    ClearSettings();
     SaveConnectionToSim(sim.device(), "04    -    IC-735");
 
     WindowFixture f;

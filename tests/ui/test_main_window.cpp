@@ -44,7 +44,7 @@ class MessageBoxCloser : public QObject {
 class TestMainWindow : public QObject {
     Q_OBJECT
   private slots:
-    void initTestCase() { WindowFixture::UseTemporaryConfig(); }
+    void initTestCase() { UseTemporarySettings(); }
     void openingState();
     void openingFrames();
     void stationListLoadedSortedInFixedPitch();

@@ -29,7 +29,7 @@ void SetChannelText(COrvex3Dlg& w, const QString& text) {
 class TestMemory : public QObject {
     Q_OBJECT
   private slots:
-    void initTestCase() { WindowFixture::UseTemporaryConfig(); }
+    void initTestCase() { UseTemporarySettings(); }
     void spin_data();
     void spin();
     void spinLeavesSharedFrameAlone();

@@ -11,7 +11,7 @@ using namespace expected;
 class TestMode : public QObject {
     Q_OBJECT
   private slots:
-    void initTestCase() { WindowFixture::UseTemporaryConfig(); }
+    void initTestCase() { UseTemporarySettings(); }
     void modeButton_data();
     void modeButton();
     void checkedButtonSendsAgain();

@@ -53,7 +53,7 @@ QStringList SimplexFrames() {
 class TestOffset : public QObject {
     Q_OBJECT
   private slots:
-    void initTestCase() { WindowFixture::UseTemporaryConfig(); }
+    void initTestCase() { UseTemporarySettings(); }
     void fixedOffset_data();
     void fixedOffset();
     void simplex();

@@ -41,7 +41,7 @@ bool WaitForRadioFrequency(double mhz) {
 class TestSatellite : public QObject {
     Q_OBJECT
   private slots:
-    void initTestCase() { WindowFixture::UseTemporaryConfig(); }
+    void initTestCase() { UseTemporarySettings(); }
     void capture_data();
     void capture();
 };

@@ -35,8 +35,7 @@ template <class D> void OnNextModal(std::function<void(D&)> act) {
 // Ports that lead nowhere, so no test opens a real serial device.
 void PointPortsAtNothing(const QString& dir) {
     for (int index = 0; index < kComPortCount; ++index) {
-        WriteProfileString("Ports", ComPortName(index),
-                           (dir + QStringLiteral("/no-such-tty%1").arg(index)).toStdString());
+        SavePortDevice(index, (dir + QStringLiteral("/no-such-tty%1").arg(index)).toStdString());
     }
 }
 
@@ -49,8 +48,8 @@ QComboBox* Combo(const CSerialport& d, int id) {
 class TestSetupDialogs : public QObject {
     Q_OBJECT
   private slots:
-    void initTestCase() { WindowFixture::UseTemporaryConfig(); }
-    void init() { WindowFixture::ClearSettings(); }
+    void initTestCase() { UseTemporarySettings(); }
+    void init() { ClearSettings(); }
     void firstStartShowsSerialPortDialogAndOkSaves();
     void serialPortOpensOnItsDefaults();
     void chosenPortSpeedAndRadioAreSaved();
@@ -81,8 +80,7 @@ void TestSetupDialogs::firstStartShowsSerialPortDialogAndOkSaves() {
 
 void TestSetupDialogs::serialPortOpensOnItsDefaults() {
     // Whatever was saved before, the dialog starts on COM3, 19200 and the IC-728.
-    WriteProfileInt(kSettingsSection, "port", 6);
-    WriteProfileInt(kSettingsSection, "baud", 0);
+    SaveConnection(6, 0, "48   -   IC-706");
     CSerialport d;
     QVERIFY(d.controls().button(IDC_COM1 + 2)->isChecked());
     QCOMPARE(Combo(d, IDC_BAUD)->currentText(), QStringLiteral("19200"));
@@ -122,7 +120,7 @@ void TestSetupDialogs::escapeSavesNothing() {
 }
 
 void TestSetupDialogs::portTooltipsNameTheDevices() {
-    WriteProfileString("Ports", "COM5", "/dev/serial/by-id/usb-civ-cable");
+    SavePortDevice(4, "/dev/serial/by-id/usb-civ-cable");
     CSerialport d;
     QCOMPARE(d.controls().button(IDC_COM1 + 4)->toolTip(),
              QStringLiteral("/dev/serial/by-id/usb-civ-cable"));

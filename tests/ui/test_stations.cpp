@@ -81,7 +81,7 @@ const QByteArray kZed = Station("Zed", "  7.05000  ", "LSB ", "  ", "");
 class TestStations : public QObject {
     Q_OBJECT
   private slots:
-    void initTestCase() { WindowFixture::UseTemporaryConfig(); }
+    void initTestCase() { UseTemporarySettings(); }
     void doubleClickTunes_data();
     void doubleClickTunes();
     void tuneEndsSatelliteTracking();

@@ -5,8 +5,8 @@
 #include "platform/settings.h"
 #include "radio/connection.h"
 #include "radio/shared_state.h"
+#include "tests/support/settings_store.h"
 #include "tests/support/sim_radio.h"
-#include "tests/support/sim_settings.h"
 #include "tests/ui/modal_dialogs.h"
 #include "tests/ui/station_list_actions.h"
 #include "tests/ui/window_fixture.h"
@@ -38,14 +38,14 @@ const QByteArray kNet = Station("HF net", " 14.200000 ", "USB ", "  ", "");
 class TestStationsSim : public QObject {
     Q_OBJECT
   private slots:
-    void initTestCase() { WindowFixture::UseTemporaryConfig(); }
+    void initTestCase() { UseTemporarySettings(); }
     void addTuneDeleteOnTheRadio();
 };
 
 void TestStationsSim::addTuneDeleteOnTheRadio() {
     SimRadio sim;
     QVERIFY(sim.start());
-    WindowFixture::ClearSettings();
+    ClearSettings();
     SaveConnectionToSim(sim.device());
 
     WindowFixture f;

@@ -32,7 +32,7 @@ void SetFieldText(COrvex3Dlg& w, const QString& text) {
 class TestTuning : public QObject {
     Q_OBJECT
   private slots:
-    void initTestCase() { WindowFixture::UseTemporaryConfig(); }
+    void initTestCase() { UseTemporarySettings(); }
     void stepList();
     void spinStep_data();
     void spinStep();

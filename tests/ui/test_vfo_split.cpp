@@ -34,7 +34,7 @@ QStringList SimplexFrames() {
 class TestVfoSplit : public QObject {
     Q_OBJECT
   private slots:
-    void initTestCase() { WindowFixture::UseTemporaryConfig(); }
+    void initTestCase() { UseTemporarySettings(); }
     void vfoButtonToggles();
     void aEqualsB();
     void splitOnOnlyMarksOther();

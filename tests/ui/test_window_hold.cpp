@@ -89,7 +89,7 @@ QPoint PointOf(COrvex3Dlg& w, const QString& place) {
 class TestWindowHold : public QObject {
     Q_OBJECT
   private slots:
-    void initTestCase() { WindowFixture::UseTemporaryConfig(); }
+    void initTestCase() { UseTemporarySettings(); }
     void pressAndRelease_data();
     void pressAndRelease();
     void rightButtonLeavesControlsAlone();

@@ -4,8 +4,8 @@
 #include "platform/settings.h"
 #include "radio/connection.h"
 #include "radio/shared_state.h"
+#include "tests/support/settings_store.h"
 #include "tests/support/sim_radio.h"
-#include "tests/support/sim_settings.h"
 #include "tests/ui/window_fixture.h"
 
 #include <QTest>
@@ -13,14 +13,14 @@
 class TestWindowSim : public QObject {
     Q_OBJECT
   private slots:
-    void initTestCase() { WindowFixture::UseTemporaryConfig(); }
+    void initTestCase() { UseTemporarySettings(); }
     void windowShowsTheRadio();
 };
 
 void TestWindowSim::windowShowsTheRadio() {
     SimRadio sim;
     QVERIFY(sim.start());
-    WindowFixture::ClearSettings();
+    ClearSettings();
     SaveConnectionToSim(sim.device());
 
     WindowFixture f;

@@ -1,30 +1,14 @@
 #include "tests/ui/window_fixture.h"
 
-#include "platform/settings.h"
 #include "radio/connection.h"
 #include "radio/shared_state.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSettings>
 #include <QTest>
 
-QString WindowFixture::UseTemporaryConfig() {
-    static QTemporaryDir config;
-    static const bool set = [] {
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
-        return true;
-    }();
-    (void)set;
-    return config.path();
-}
-
-QString WindowFixture::SettingsFilePath() {
-    return UseTemporaryConfig() + QStringLiteral("/OrvexRadioCntl/orvex3.conf");
-}
-
 WindowFixture::WindowFixture() : m_previousDir(QDir::currentPath()) {
-    UseTemporaryConfig();
+    UseTemporarySettings();
     QDir::setCurrent(m_workDir.path());
     ResetSharedState();
     g_radioAddress = 0x48;
@@ -36,12 +20,6 @@ WindowFixture::~WindowFixture() {
     destroy();
     m_transcript.reset();
     QDir::setCurrent(m_previousDir);
-}
-
-void WindowFixture::ClearSettings() {
-    UseTemporaryConfig();
-    QSettings(QString::fromLatin1(kSettingsOrganisation), QString::fromLatin1(kSettingsApplication))
-        .clear();
 }
 
 COrvex3Dlg& WindowFixture::construct(COrvex3Dlg::Connection connection) {

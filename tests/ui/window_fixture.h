@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tests/support/settings_store.h"
 #include "tests/support/transcript.h"
 #include "ui/orvex3_dlg.h"
 
@@ -14,8 +15,8 @@
 // Each fixture starts from fresh shared state with the radio at 0x48, puts the Transcript's
 // recording port into g_hComm and its recorder into the pause hook (so pauses are recorded, not
 // slept), and runs in a working directory of its own, where "freqs.txt" is read and written.
-// The settings store is a temporary XDG_CONFIG_HOME, one for the test process (the store's
-// location is fixed at its first use): UseTemporaryConfig() before anything reads settings.
+// The settings store is the test process's temporary one (tests/support/settings_store.h):
+// UseTemporarySettings() before anything reads settings.
 //
 //     WindowFixture f;
 //     f.writeStationFile({"..."});            // optional, before open()
@@ -29,13 +30,6 @@ class WindowFixture {
     ~WindowFixture();
     WindowFixture(const WindowFixture&) = delete;
     WindowFixture& operator=(const WindowFixture&) = delete;
-
-    // XDG_CONFIG_HOME for the process, made once; returns the directory.
-    static QString UseTemporaryConfig();
-    // The settings file inside it: <config>/OrvexRadioCntl/orvex3.conf.
-    static QString SettingsFilePath();
-    // Empties the settings store.
-    static void ClearSettings();
 
     // Builds the window without connecting (the recording port is the radio), runs its opening
     // sequence and shows it. The opening frames stay in the transcript.
