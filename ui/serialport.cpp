@@ -53,6 +53,10 @@ constexpr DialogTemplate kSerialPortTemplate{"Set Serial Port", "MS Sans Serif",
 
 } // namespace
 
+QStringList RadioRows() {
+    return QString::fromLatin1(kRadioRows).split(QLatin1Char('\n'));
+}
+
 CSerialport::CSerialport(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |

@@ -1,0 +1,229 @@
+#include "app/command_line.h"
+
+#include "radio/connection.h"
+#include "stations/station_file.h"
+#include "ui/serialport.h"
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+
+#include <vector>
+
+namespace {
+
+// Qt's own options (QGuiApplication, QApplication, X11), which QApplication takes out of the
+// arguments itself; ours must let them through rather than call them unknown.
+constexpr const char* kQtValueOptions[] = {
+    "platform",    "platformpluginpath", "platformtheme",
+    "plugin",      "qmljsdebugger",      "qwindowgeometry",
+    "qwindowicon", "qwindowtitle",       "session",
+    "display",     "geometry",           "style",
+    "stylesheet",
+};
+constexpr const char* kQtFlagOptions[] = {"reverse", "widgetcount"};
+
+QString SpeedList() {
+    QStringList speeds;
+    for (int index = 0; index < kBaudCount; ++index) {
+        speeds << QString::number(BaudForIndex(index));
+    }
+    return speeds.join(QStringLiteral(", "));
+}
+
+// "IC-706", "ic706" and "IC 706" name the same radio.
+QString NameKey(const QString& name) {
+    QString key = name.toUpper();
+    key.remove(QLatin1Char('-'));
+    key.remove(QLatin1Char(' '));
+    return key;
+}
+
+QString RowName(const QString& row) {
+    return row.section(QLatin1Char('-'), 1).trimmed();
+}
+
+QString KnownRadioNames() {
+    QStringList names;
+    for (const QString& row : RadioRows()) {
+        names << RowName(row);
+    }
+    return names.join(QStringLiteral(", "));
+}
+
+// The "radio" entry's text for a model name or a hexadecimal address: the dialog's row for a
+// radio it lists, the two address digits alone for any other address.
+std::optional<QString> RadioEntryFor(const QString& value) {
+    const QStringList rows = RadioRows();
+    for (const QString& row : rows) {
+        if (NameKey(RowName(row)) == NameKey(value)) {
+            return row;
+        }
+    }
+    QString digits = value;
+    if (digits.startsWith(QStringLiteral("0x"), Qt::CaseInsensitive)) {
+        digits = digits.mid(2);
+    }
+    bool isNumber = false;
+    const uint address = digits.toUInt(&isNumber, 16);
+    if (!isNumber || digits.isEmpty() || digits.size() > 2) {
+        return std::nullopt;
+    }
+    const QString hex = QStringLiteral("%1").arg(address, 2, 16, QLatin1Char('0')).toUpper();
+    for (const QString& row : rows) {
+        if (row.startsWith(hex)) {
+            return row;
+        }
+    }
+    return hex;
+}
+
+std::optional<std::uint32_t> SpeedFor(const QString& value) {
+    bool isNumber = false;
+    const uint baud = value.toUInt(&isNumber);
+    for (int index = 0; isNumber && index < kBaudCount; ++index) {
+        if (BaudForIndex(index) == baud) {
+            return baud;
+        }
+    }
+    return std::nullopt;
+}
+
+struct Options {
+    QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")},
+                            QStringLiteral("Shows this help and exits.")};
+    QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")},
+                               QStringLiteral("Shows the program's version and exits.")};
+    QCommandLineOption device{
+        QStringLiteral("device"),
+        QStringLiteral("Serial device to open instead of the saved port's, e.g. /dev/ttyUSB0."),
+        QStringLiteral("path")};
+    QCommandLineOption radio{QStringLiteral("radio"),
+                             QStringLiteral("Radio: a model name such as IC-706, or its CI-V "
+                                            "address in hexadecimal (48 or 0x48)."),
+                             QStringLiteral("radio")};
+    QCommandLineOption baud{QStringLiteral("baud"),
+                            QStringLiteral("Line speed in baud: %1.").arg(SpeedList()),
+                            QStringLiteral("speed")};
+    QCommandLineOption stations{
+        QStringLiteral("stations"),
+        QStringLiteral("Station list file (default: %1 in the working folder).")
+            .arg(QLatin1String(kStationFileName)),
+        QStringLiteral("file")};
+    std::vector<QCommandLineOption> qtOptions;
+
+    Options() {
+        for (const char* name : kQtValueOptions) {
+            qtOptions.emplace_back(QString::fromLatin1(name), QString(), QStringLiteral("value"));
+        }
+        for (const char* name : kQtFlagOptions) {
+            qtOptions.emplace_back(QString::fromLatin1(name), QString());
+        }
+        for (QCommandLineOption& option : qtOptions) {
+            option.setFlags(QCommandLineOption::HiddenFromHelp);
+        }
+    }
+
+    void AddTo(QCommandLineParser& parser) const {
+        parser.setApplicationDescription(
+            QStringLiteral("Control panel for Icom transceivers over the CI-V serial line.\n"
+                           "The values given here hold for this run only; the saved settings "
+                           "stay as they are.\n"
+                           "Qt's own options are taken as well, e.g. -platform vnc."));
+        parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+        parser.addOptions({help, version, device, radio, baud, stations});
+        for (const QCommandLineOption& option : qtOptions) {
+            parser.addOption(option);
+        }
+    }
+};
+
+// A value given twice is a mistake rather than a choice of the last one.
+QString RepeatedOption(const QCommandLineParser& parser, const Options& options) {
+    for (const QCommandLineOption* option :
+         {&options.device, &options.radio, &options.baud, &options.stations}) {
+        if (parser.values(*option).size() > 1) {
+            return QStringLiteral("--%1 is given more than once.").arg(option->names().first());
+        }
+    }
+    return {};
+}
+
+ParsedCommandLine Failure(const QString& error) {
+    ParsedCommandLine result;
+    result.action = CommandLineAction::Fail;
+    result.error = error;
+    return result;
+}
+
+} // namespace
+
+ParsedCommandLine ParseCommandLine(const QStringList& arguments) {
+    const Options options;
+    QCommandLineParser parser;
+    options.AddTo(parser);
+    if (!parser.parse(arguments)) {
+        return Failure(parser.errorText());
+    }
+    if (parser.isSet(options.help)) {
+        return {CommandLineAction::ShowHelp, {}, {}};
+    }
+    if (parser.isSet(options.version)) {
+        return {CommandLineAction::ShowVersion, {}, {}};
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        return Failure(QStringLiteral("Unexpected argument '%1': the program takes options only.")
+                           .arg(parser.positionalArguments().first()));
+    }
+    if (const QString repeated = RepeatedOption(parser, options); !repeated.isEmpty()) {
+        return Failure(repeated);
+    }
+
+    ParsedCommandLine result;
+    RunOptions& run = result.options;
+    run.stationFile = QString::fromLatin1(kStationFileName);
+    if (parser.isSet(options.device)) {
+        const QString device = parser.value(options.device);
+        if (device.isEmpty()) {
+            return Failure(QStringLiteral("--device needs a device path, e.g. /dev/ttyUSB0."));
+        }
+        run.device = device;
+    }
+    if (parser.isSet(options.radio)) {
+        const QString value = parser.value(options.radio);
+        run.radio = RadioEntryFor(value);
+        if (!run.radio) {
+            return Failure(QStringLiteral("--radio '%1' is neither a known radio (%2) nor a CI-V "
+                                          "address in hexadecimal (00 to FF).")
+                               .arg(value, KnownRadioNames()));
+        }
+    }
+    if (parser.isSet(options.baud)) {
+        const QString value = parser.value(options.baud);
+        run.baud = SpeedFor(value);
+        if (!run.baud) {
+            return Failure(QStringLiteral("--baud '%1' is not one of the line speeds %2.")
+                               .arg(value, SpeedList()));
+        }
+    }
+    if (parser.isSet(options.stations)) {
+        run.stationFile = parser.value(options.stations);
+        if (run.stationFile.isEmpty()) {
+            return Failure(QStringLiteral("--stations needs a file name."));
+        }
+    }
+    return result;
+}
+
+QString CommandLineHelp() {
+    const Options options;
+    QCommandLineParser parser;
+    options.AddTo(parser);
+    // Qt names the program after the running executable, or not at all before QApplication.
+    QString text = parser.helpText();
+    text.replace(0, text.indexOf(QLatin1Char('\n')), QStringLiteral("Usage: orvex3 [options]"));
+    return text;
+}
+
+QString VersionLine() {
+    return QStringLiteral("orvex3 " ORVEX_VERSION);
+}

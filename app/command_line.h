@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <optional>
+
+// What the operator asked for on the command line for this one run. Every value here overrides
+// the settings store for the run only and is never written back to it; an absent value leaves
+// the stored one in charge.
+struct RunOptions {
+    std::optional<QString> device;     // --device: opened instead of the saved port's device
+    std::optional<QString> radio;      // --radio: the "radio" entry's text for this run
+    std::optional<std::uint32_t> baud; // --baud: one of the program's line speeds
+    QString stationFile;               // --stations: "freqs.txt" in the working folder unless given
+};
+
+enum class CommandLineAction { Run, ShowHelp, ShowVersion, Fail };
+
+struct ParsedCommandLine {
+    CommandLineAction action = CommandLineAction::Run;
+    RunOptions options;
+    QString error; // what is wrong, for Fail
+};
+
+// Reads the program's arguments (the first is the program's name). Qt's own options such as
+// "-platform vnc" or "-style fusion" are let through for QApplication to take.
+ParsedCommandLine ParseCommandLine(const QStringList& arguments);
+
+// The usage and option list that --help prints and a bad command line is followed by.
+QString CommandLineHelp();
+// "orvex3 1.0.0.1": what --version prints.
+QString VersionLine();
+
+// The process's exit status for a command line that cannot be run.
+inline constexpr int kExitBadCommandLine = 2;
