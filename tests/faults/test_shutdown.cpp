@@ -6,7 +6,7 @@
 #include "radio/connection.h"
 #include "tests/faults/app_process.h"
 #include "tests/faults/fault_support.h"
-#include "tests/faults/modal_watch.h"
+#include "tests/support/modal_dialogs.h"
 #include "tests/support/settings_store.h"
 #include "tests/support/sim_radio.h"
 #include "tests/ui/window_fixture.h"

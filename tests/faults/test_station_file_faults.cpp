@@ -3,7 +3,7 @@
 // or none, and no station the operator had is lost.
 #include "stations/station_file.h"
 #include "tests/faults/fault_support.h"
-#include "tests/faults/modal_watch.h"
+#include "tests/support/modal_dialogs.h"
 #include "tests/ui/window_fixture.h"
 
 #include <QCryptographicHash>

@@ -1,6 +1,7 @@
 // The Enter key through the real widgets: the split frame first, then the branch the last focus
 // chose (station list, memory field, typed frequency), and never the end of the window.
 #include "radio/shared_state.h"
+#include "tests/support/modal_dialogs.h"
 #include "tests/ui/expected_frames.h"
 #include "tests/ui/station_list_actions.h"
 #include "tests/ui/window_fixture.h"
@@ -8,7 +9,6 @@
 
 #include <QApplication>
 #include <QTest>
-#include <QTimer>
 
 using namespace expected;
 
@@ -38,25 +38,6 @@ void PressEnter(Qt::Key key = Qt::Key_Return) {
     QVERIFY(focus != nullptr);
     QTest::keyClick(focus, key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
 }
-
-// Closes any modal dialog that comes up while it lives, and counts them: Enter must open none.
-class ModalWatcher : public QObject {
-  public:
-    ModalWatcher() {
-        connect(&m_timer, &QTimer::timeout, this, [this] {
-            if (QWidget* modal = QApplication::activeModalWidget()) {
-                ++m_seen;
-                modal->close();
-            }
-        });
-        m_timer.start(5);
-    }
-    int seen() const { return m_seen; }
-
-  private:
-    QTimer m_timer;
-    int m_seen = 0;
-};
 
 enum class Focus { Frequency, FrequencyWithOffset, Memory, List, ListAndMemory, ListNoSelection };
 
@@ -199,7 +180,8 @@ void TestEnter::neverClosesTheWindow() {
     control->setFocus();
     QTRY_COMPARE(QApplication::focusWidget(), control);
 
-    ModalWatcher watcher;
+    // Closes any modal dialog that comes up, and counts them: Enter must open none.
+    ModalWatch watcher([](QWidget* modal) { modal->close(); });
     PressEnter(Qt::Key_Return);
     PressEnter(Qt::Key_Enter);
 

@@ -1,6 +1,7 @@
 // The main window: its opening state and frames, the display operations, Escape and the close
 // box, the memory channel's validation and Quit.
 #include "radio/shared_state.h"
+#include "tests/support/modal_dialogs.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/app_icons.h"
 #include "ui/control_ids.h"
@@ -10,7 +11,6 @@
 #include <QFontMetrics>
 #include <QMessageBox>
 #include <QTest>
-#include <QTimer>
 
 #include <thread>
 
@@ -20,24 +20,14 @@ bool SameIcon(const QIcon& a, const QIcon& b) {
     return a.pixmap(32, 32).toImage() == b.pixmap(32, 32).toImage();
 }
 
-// Closes every message box that comes up and keeps its text.
-class MessageBoxCloser : public QObject {
-  public:
-    MessageBoxCloser() {
-        connect(&m_timer, &QTimer::timeout, this, [this] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                m_texts.append(box->text());
-                box->accept();
-            }
-        });
-        m_timer.start(5);
-    }
-    QStringList texts() const { return m_texts; }
-
-  private:
-    QTimer m_timer;
-    QStringList m_texts;
-};
+// Accepts every message box that comes up; the watch keeps their texts.
+ModalWatch MessageBoxCloser() {
+    return ModalWatch([](QWidget* modal) {
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            box->accept();
+        }
+    });
+}
 
 } // namespace
 
@@ -179,10 +169,10 @@ void TestMainWindow::badMemoryChannelStopsTheExchange() {
     w.m_edtFrequency.setText(QStringLiteral("7.1"));
     w.CheckRadioButton(IDC_SIMPLEX, IDC_MINUS500, IDC_MINUS600);
     w.m_cmbStep.setCurrentIndex(6);
-    MessageBoxCloser closer;
+    ModalWatch closer = MessageBoxCloser();
     QVERIFY(!w.UpdateData(true));
-    QCOMPARE(closer.texts().size(), 1);
-    QVERIFY(closer.texts().first().contains(QStringLiteral("1 to 99")));
+    QCOMPARE(closer.messages().size(), 1);
+    QVERIFY(closer.messages().first().contains(QStringLiteral("1 to 99")));
     // The fields before the memory channel are read, those after it are not.
     QCOMPARE(w.m_strFrequency, QStringLiteral("7.1"));
     QCOMPARE(w.m_nMemoryChannel, 12);
@@ -212,10 +202,10 @@ void TestMainWindow::quitReportsAFailedSave() {
     w.m_lstStations.AddString("Airport tower    118.100000 A        0");
     // A directory where the file should be: the save cannot replace it.
     QVERIFY(QDir(f.workDir()).mkdir(QStringLiteral("freqs.txt")));
-    MessageBoxCloser closer;
+    ModalWatch closer = MessageBoxCloser();
     w.OnQuit();
-    QCOMPARE(closer.texts().size(), 1);
-    QVERIFY(closer.texts().first().contains(QStringLiteral("freqs.txt")));
+    QCOMPARE(closer.messages().size(), 1);
+    QVERIFY(closer.messages().first().contains(QStringLiteral("freqs.txt")));
     QVERIFY(!w.isVisible());
 }
 

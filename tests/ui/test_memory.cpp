@@ -2,8 +2,8 @@
 // keys, Enter in the field, and the focus flag, recorded frame by frame.
 #include "radio/connection.h"
 #include "radio/shared_state.h"
+#include "tests/support/modal_dialogs.h"
 #include "tests/ui/expected_frames.h"
-#include "tests/ui/modal_dialogs.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/control_ids.h"
 

@@ -1,8 +1,8 @@
 // The transmit offset buttons clicked with the mouse, frame by frame, and the Set Tranmit Offset
 // dialog driven like the operator does: typing, OK, Cancel, the refusal messages.
 #include "radio/shared_state.h"
+#include "tests/support/modal_dialogs.h"
 #include "tests/ui/expected_frames.h"
-#include "tests/ui/modal_dialogs.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/control_ids.h"
 #include "ui/set_other_offset_dlg.h"

@@ -4,33 +4,17 @@
 #include "platform/settings.h"
 #include "radio/connection.h"
 #include "radio/shared_state.h"
+#include "tests/support/modal_dialogs.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/about_dlg.h"
 #include "ui/control_ids.h"
 #include "ui/serialport.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QTest>
-#include <QTimer>
-
-#include <functional>
 
 namespace {
-
-// Runs `act` on the next modal dialog of type D once it is up.
-template <class D> void OnNextModal(std::function<void(D&)> act) {
-    auto* timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        if (auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget())) {
-            timer->stop();
-            timer->deleteLater();
-            act(*dialog);
-        }
-    });
-    timer->start(5);
-}
 
 // Ports that lead nowhere, so no test opens a real serial device.
 void PointPortsAtNothing(const QString& dir) {
@@ -62,9 +46,9 @@ void TestSetupDialogs::firstStartShowsSerialPortDialogAndOkSaves() {
     WindowFixture f;
     PointPortsAtNothing(f.workDir());
     bool shown = false;
-    OnNextModal<CSerialport>([&shown](CSerialport& d) {
+    WhenModal<CSerialport>([&shown](CSerialport* d) {
         shown = true;
-        QTest::mouseClick(d.controls().button(IDOK), Qt::LeftButton);
+        QTest::mouseClick(d->controls().button(IDOK), Qt::LeftButton);
     });
     COrvex3Dlg& w = f.construct(COrvex3Dlg::Connection::ConnectRadio);
     QVERIFY(shown);
@@ -135,12 +119,12 @@ void TestSetupDialogs::f1OpensTheAboutBox() {
     COrvex3Dlg& w = f.open();
     QString title;
     QStringList texts;
-    OnNextModal<CAboutDlg>([&](CAboutDlg& about) {
-        title = about.windowTitle();
-        for (QLabel* label : about.findChildren<QLabel*>()) {
+    WhenModal<CAboutDlg>([&](CAboutDlg* about) {
+        title = about->windowTitle();
+        for (QLabel* label : about->findChildren<QLabel*>()) {
             texts << label->text();
         }
-        about.accept();
+        about->accept();
     });
     QTest::keyClick(&w.m_edtFrequency, Qt::Key_F1);
     QCOMPARE(title, QStringLiteral("About orvex3"));

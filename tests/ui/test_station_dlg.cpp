@@ -1,5 +1,5 @@
 #include "radio/shared_state.h"
-#include "tests/ui/modal_dialogs.h"
+#include "tests/support/modal_dialogs.h"
 #include "ui/control_ids.h"
 #include "ui/set_other_offset_dlg.h"
 #include "ui/station_dlg.h"

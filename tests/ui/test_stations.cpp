@@ -2,8 +2,8 @@
 // and Delete change the list and the file on disk at once, and a file that cannot be written
 // is reported without losing a station, also at Quit.
 #include "radio/shared_state.h"
+#include "tests/support/modal_dialogs.h"
 #include "tests/ui/expected_frames.h"
-#include "tests/ui/modal_dialogs.h"
 #include "tests/ui/station_list_actions.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/control_ids.h"

@@ -1,8 +1,8 @@
 // Frequency entry and tuning through the real widgets: the frequency spin's arrows, the Step
 // list by keyboard and Enter in the frequency field, recorded frame by frame with the pauses.
 #include "radio/shared_state.h"
+#include "tests/support/modal_dialogs.h"
 #include "tests/ui/expected_frames.h"
-#include "tests/ui/modal_dialogs.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/control_ids.h"
 
