@@ -63,10 +63,11 @@ void CheckLeadingNumber(std::string_view text) {
     }
 }
 
-void CheckEncoding(double mhz) {
-    const EncodedFrequency encoded = EncodeFrequency(mhz);
-    FuzzRequire(encoded.mhz >= kMinFrequencyMHz && encoded.mhz <= kMaxFrequencyMHz,
-                "frequencies sent lie within 0.03 to 200 MHz");
+// topMHz: 200, or the top of a radio whose bands go higher.
+void CheckEncoding(double mhz, double topMHz) {
+    const EncodedFrequency encoded = EncodeFrequency(mhz, topMHz);
+    FuzzRequire(encoded.mhz >= kMinFrequencyMHz && encoded.mhz <= topMHz,
+                "frequencies sent lie within 0.03 MHz and the top");
     for (std::uint8_t byte : encoded.bytes)
         FuzzRequire(IsBcd(byte), "the frequency goes out as BCD");
     const double sentMHz = static_cast<double>(HzFromBcd(encoded.bytes.data())) / 1e6;
@@ -75,7 +76,7 @@ void CheckEncoding(double mhz) {
     CheckDecoding(encoded.bytes.data());
     const double shown = LeadingNumber(encoded.text);
     FuzzRequire(std::fabs(shown - encoded.mhz) <= encoded.mhz * 1e-8,
-                "the display text is the value to nine digits");
+                "the display text is the value to the hertz");
 }
 
 // Four bytes (the IC-735) read as five with a zero 100 MHz / 1 GHz byte.
@@ -97,7 +98,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size >= sizeof(double)) {
         double mhz = 0.0;
         std::memcpy(&mhz, data, sizeof mhz);
-        CheckEncoding(mhz);
+        CheckEncoding(mhz, kMaxFrequencyMHz);
+        CheckEncoding(mhz, 1300.0);
     }
     CheckLeadingNumber(std::string_view(reinterpret_cast<const char*>(data), size));
     return 0;

@@ -38,6 +38,15 @@ bool SpeedForBaud(std::uint32_t baud, speed_t& speed) {
     case 19200:
         speed = B19200;
         return true;
+    case 38400:
+        speed = B38400;
+        return true;
+    case 57600:
+        speed = B57600;
+        return true;
+    case 115200:
+        speed = B115200;
+        return true;
     default:
         return false;
     }

@@ -5,6 +5,7 @@
 #include "platform/serial_port.h"
 #include "platform/settings.h"
 #include "radio/civ_commands.h"
+#include "radio/probe_answer.h"
 #include "radio/send_ops.h"
 #include "radio/shared_state.h"
 
@@ -19,7 +20,8 @@ CommTimeouts g_commTimeouts{};
 
 namespace {
 
-constexpr std::array<std::uint32_t, kBaudCount> kBaudByIndex{1200, 2400, 4800, 9600, 19200};
+constexpr std::array<std::uint32_t, kBaudCount> kBaudByIndex{1200,  2400,  4800,  9600,
+                                                             19200, 38400, 57600, 115200};
 constexpr int kProbeAnswerLength = 8;
 
 // Settings defaults lie outside the index ranges, so a first start opens nothing.
@@ -123,8 +125,8 @@ bool ProbeRadio() {
     g_hComm->setTimeouts(g_commTimeouts);
     Pause(50);
 
-    // The echo of the request, then the preamble of the reply. A slow line brings them byte by
-    // byte, so reading goes on until the line has been quiet for two byte times (at least one
+    // The echo of the request (when the line has one), then the reply. A slow line brings them byte
+    // by byte, so reading goes on until the line has been quiet for two byte times (at least one
     // read wait); at 19200 baud that is the single short read.
     std::array<std::uint8_t, kProbeAnswerLength> answer{};
     int got = 0;
@@ -142,8 +144,7 @@ bool ProbeRadio() {
     }
     g_bytesWritten = static_cast<std::uint32_t>(got);
 
-    const bool answered =
-        got >= kProbeAnswerLength && answer[6] == kPreamble && answer[7] == kPreamble;
+    const bool answered = IsProbeAnswer(std::span(answer.data(), static_cast<std::size_t>(got)));
     if (answered) {
         g_connectionProblem.clear();
     } else {

@@ -15,8 +15,10 @@ extern std::atomic<int> g_radioAddress;
 extern std::uint32_t g_baudRate;
 extern CommTimeouts g_commTimeouts;
 
-inline constexpr int kBaudCount = 5;
-// 0 for an index outside 0 to 4.
+// The speeds of the Set Serial Port dialog: 1200 to 19200 baud at 0 to 4 as always, then the
+// USB links' 38400, 57600 and 115200 at 5 to 7.
+inline constexpr int kBaudCount = 8;
+// 0 for an index outside 0 to 7.
 std::uint32_t BaudForIndex(int speedIndex);
 
 int ParseRadioAddress(std::string_view text);

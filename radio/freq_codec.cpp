@@ -1,5 +1,7 @@
 #include "radio/freq_codec.h"
 
+#include "radio/radio_models.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -90,22 +92,22 @@ std::uint8_t BcdFromDigits(std::string_view digits) {
     return static_cast<std::uint8_t>(value & 0xFF);
 }
 
-double NormaliseFrequency(double mhz) {
-    if (mhz > kMaxFrequencyMHz) {
+double NormaliseFrequency(double mhz, double topMHz) {
+    if (mhz > topMHz) {
         mhz /= 1000.0;
     }
     if (std::isnan(mhz) || mhz < kMinFrequencyMHz) {
         mhz = kMinFrequencyMHz;
     }
-    if (mhz > kMaxFrequencyMHz) {
-        mhz = kMaxFrequencyMHz;
+    if (mhz > topMHz) {
+        mhz = topMHz;
     }
     return mhz;
 }
 
-EncodedFrequency EncodeFrequency(double mhz) {
+EncodedFrequency EncodeFrequency(double mhz, double topMHz) {
     EncodedFrequency encoded{};
-    encoded.mhz = NormaliseFrequency(mhz);
+    encoded.mhz = NormaliseFrequency(mhz, topMHz);
 
     const auto hz = static_cast<unsigned long long>(std::floor(encoded.mhz * 1000000.0 + 0.5));
     char digits[16] = {};
@@ -115,9 +117,12 @@ EncodedFrequency EncodeFrequency(double mhz) {
         encoded.bytes[i] = BcdFromDigits(ten.substr(8 - 2 * i, 2));
     }
 
+    // Nine significant digits carry the hertz up to 999.999999 MHz; a frequency of 1 GHz or
+    // more needs ten.
+    const int precision = encoded.mhz >= 1000.0 ? 10 : 9;
     char text[32] = {};
     const auto result =
-        std::to_chars(text, text + sizeof text, encoded.mhz, std::chars_format::general, 9);
+        std::to_chars(text, text + sizeof text, encoded.mhz, std::chars_format::general, precision);
     encoded.text.assign(text, result.ptr);
     return encoded;
 }
@@ -142,7 +147,7 @@ std::string FrequencyDisplayText(std::string_view text) {
 }
 
 std::size_t FrequencyByteCount(int radioAddress) {
-    return (radioAddress & 0xFF) == kIc735Address ? kShortFrequencyBytes : kFullFrequencyBytes;
+    return ModelForAddress(radioAddress).frequencyBytes;
 }
 
 DecodedFrequency DecodeFrequency(const std::uint8_t* bytes, std::size_t count) {

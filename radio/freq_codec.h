@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+// What the program sends: from 0.03 MHz to a top that is 200 MHz but for the radios whose bands
+// go higher (radio_models.h); typed values above the top count as kHz.
 inline constexpr double kMinFrequencyMHz = 0.03;
 inline constexpr double kMaxFrequencyMHz = 200.0;
 
@@ -13,23 +15,23 @@ inline constexpr double kMaxFrequencyMHz = 200.0;
 inline constexpr int kIc735Address = 0x04;
 inline constexpr std::size_t kFullFrequencyBytes = 5;
 inline constexpr std::size_t kShortFrequencyBytes = 4;
-// How many frequency bytes the radio at this CI-V address takes: four for the IC-735, five for
-// every other radio.
+// How many frequency bytes the radio at this CI-V address takes, from its row of the model
+// table: four for the IC-735, five for every other radio.
 std::size_t FrequencyByteCount(int radioAddress);
 
 // 16 x first digit + last digit, 8 bits; a character that is not a decimal digit counts as 0.
 std::uint8_t BcdFromDigits(std::string_view digits);
 
-// Values above 200 are kHz and are divided by 1000; the result is held to 0.03..200 MHz
+// Values above the top are kHz and are divided by 1000; the result is held to 0.03..top MHz
 // (a value that is not a number becomes 0.03).
-double NormaliseFrequency(double mhz);
+double NormaliseFrequency(double mhz, double topMHz = kMaxFrequencyMHz);
 
 struct EncodedFrequency {
     double mhz;                        // the limited value
-    std::string text;                  // nine significant digits, for ShowFrequency
+    std::string text;                  // to the hertz (nine significant digits below 1 GHz)
     std::array<std::uint8_t, 5> bytes; // wire order, 1 Hz/10 Hz pair first
 };
-EncodedFrequency EncodeFrequency(double mhz);
+EncodedFrequency EncodeFrequency(double mhz, double topMHz = kMaxFrequencyMHz);
 
 // Leading spaces, optional sign, digits, optional point and digits, optional exponent; reading
 // stops at the first other character; no number gives 0. Independent of the locale.

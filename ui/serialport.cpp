@@ -3,6 +3,7 @@
 #include "platform/port_names.h"
 #include "platform/settings.h"
 #include "radio/connection.h"
+#include "radio/radio_models.h"
 #include "ui/control_ids.h"
 
 #include <QAbstractButton>
@@ -11,27 +12,39 @@
 #include <QScreen>
 #include <QStyle>
 
+#include <string>
+
 namespace {
 
 using namespace DialogStyle;
 using Kind = DialogItemKind;
 
-// The radio rows, sorted; the spaces are part of what "radio" saves.
-constexpr const char* kRadioRows = "04    -    IC-735\n"
-                                   "1E    -    IC-761\n"
-                                   "26    -    IC-781\n"
-                                   "28    -    IC-725\n"
-                                   "2C   -    IC-765\n"
-                                   "30   -    IC-726\n"
-                                   "38   -    IC-728\n"
-                                   "3A   -   IC-729\n"
-                                   "3C   -   IC-737\n"
-                                   "3E   -   IC-707\n"
-                                   "44   -   IC-738\n"
-                                   "46   -   IC-775\n"
-                                   "48   -   IC-706";
+// One row per radio of the model table, in its (sorted) order; the spaces are part of what
+// "radio" saves.
+const char* RadioRows() {
+    static const std::string rows = [] {
+        std::string text;
+        for (const RadioModel& model : RadioModels()) {
+            text += (text.empty() ? "" : "\n") + std::string(model.row);
+        }
+        return text;
+    }();
+    return rows.c_str();
+}
 
-constexpr DialogItem kSerialPortItems[] = {
+// One row per speed index, from 0 on.
+const char* BaudRows() {
+    static const std::string rows = [] {
+        std::string text;
+        for (int index = 0; index < kBaudCount; ++index) {
+            text += (index == 0 ? "" : "\n") + std::to_string(BaudForIndex(index));
+        }
+        return text;
+    }();
+    return rows.c_str();
+}
+
+const DialogItem kSerialPortItems[] = {
     {IDOK, Kind::DefPushButton, "OK", 68, 92, 37, 14, Group | TabStop},
     {1001, Kind::RadioButton, "Com &1", 23, 19, 35, 11, Group | TabStop},
     {1002, Kind::RadioButton, "Com &2", 23, 28, 35, 11, 0},
@@ -42,14 +55,14 @@ constexpr DialogItem kSerialPortItems[] = {
     {1006, Kind::RadioButton, "Com &6", 93, 28, 35, 11, 0},
     {1007, Kind::RadioButton, "Com &7", 129, 19, 35, 11, 0},
     {1008, Kind::RadioButton, "Com &8", 129, 28, 35, 11, 0},
-    {IDC_BAUD, Kind::ComboBox, "1200\n2400\n4800\n9600\n19200", 18, 64, 34, 72, Group},
-    {IDC_RADIO, Kind::ComboBox, kRadioRows, 93, 64, 60, 90, TabStop | RightText},
+    {IDC_BAUD, Kind::ComboBox, BaudRows(), 18, 64, 34, 72, Group},
+    {IDC_RADIO, Kind::ComboBox, RadioRows(), 93, 64, 60, 90, TabStop | RightText},
     {IDC_STATIC, Kind::Label, "Baud Rate", 19, 51, 41, 11, 0},
     {IDC_STATIC, Kind::Label, "Address  -  Radio Type", 91, 51, 74, 11, 0},
 };
 
-constexpr DialogTemplate kSerialPortTemplate{"Set Serial Port", "MS Sans Serif", 8, 173, 119,
-                                             kSerialPortItems};
+const DialogTemplate kSerialPortTemplate{"Set Serial Port", "MS Sans Serif", 8, 173, 119,
+                                         kSerialPortItems};
 
 } // namespace
 

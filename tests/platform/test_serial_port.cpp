@@ -255,11 +255,14 @@ void TestSerialPort::speeds_data() {
     QTest::newRow("4800") << 4800u << true << int(B4800);
     QTest::newRow("9600") << 9600u << true << int(B9600);
     QTest::newRow("19200") << 19200u << true << int(B19200);
+    QTest::newRow("38400") << 38400u << true << int(B38400);
+    QTest::newRow("57600") << 57600u << true << int(B57600);
+    QTest::newRow("115200") << 115200u << true << int(B115200);
     // Refused speeds leave the 4800 set before.
     QTest::newRow("none chosen") << 0u << false << int(B4800);
     QTest::newRow("300") << 300u << false << int(B4800);
-    QTest::newRow("38400") << 38400u << false << int(B4800);
-    QTest::newRow("115200") << 115200u << false << int(B4800);
+    QTest::newRow("14400") << 14400u << false << int(B4800);
+    QTest::newRow("230400") << 230400u << false << int(B4800);
 }
 
 void TestSerialPort::speeds() {

@@ -96,11 +96,13 @@ void TestConnection::parseRadioAddress() {
 }
 
 void TestConnection::baudForIndex() {
-    const QList<quint32> speeds{BaudForIndex(0), BaudForIndex(1), BaudForIndex(2), BaudForIndex(3),
-                                BaudForIndex(4)};
-    QCOMPARE(speeds, (QList<quint32>{1200, 2400, 4800, 9600, 19200}));
+    // 0 to 4 as always; the USB speeds follow.
+    QList<quint32> speeds;
+    for (int index = 0; index < kBaudCount; ++index)
+        speeds << BaudForIndex(index);
+    QCOMPARE(speeds, (QList<quint32>{1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200}));
     QCOMPARE(BaudForIndex(-1), 0u);
-    QCOMPARE(BaudForIndex(5), 0u);
+    QCOMPARE(BaudForIndex(8), 0u);
     QCOMPARE(BaudForIndex(19200), 0u);
 }
 
@@ -168,7 +170,7 @@ void TestConnection::speedIndexOutOfRangeKeepsSpeed() {
     // A speed chosen before stays when the saved index is out of range.
     ResetConnectionState();
     g_baudRate = 4800;
-    SaveConnection(0, 5, "48   -   IC-706");
+    SaveConnection(0, 8, "48   -   IC-706");
     ConnectRadio();
     QCOMPARE(g_baudRate, 4800u);
     QCOMPARE(SpeedOf(pty), speed_t(B4800));

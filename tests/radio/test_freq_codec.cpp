@@ -24,6 +24,8 @@ class TestFreqCodec : public QObject {
   private slots:
     void encode_data();
     void encode();
+    void encodeUpToAModelsTop_data();
+    void encodeUpToAModelsTop();
     void bcdFromDigits_data();
     void bcdFromDigits();
     void decode_data();
@@ -87,6 +89,60 @@ void TestFreqCodec::encode() {
     QCOMPARE(Hex(encoded.bytes), bytes);
     QCOMPARE(QString::fromStdString(FrequencyDisplayText(encoded.text)), shown);
     QVERIFY(encoded.mhz >= kMinFrequencyMHz && encoded.mhz <= kMaxFrequencyMHz);
+}
+
+// A radio whose bands go past 200 MHz has its own top, for both the limit and the kHz rule.
+void TestFreqCodec::encodeUpToAModelsTop_data() {
+    QTest::addColumn<double>("top");
+    QTest::addColumn<double>("mhz");
+    QTest::addColumn<QString>("bytes");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("1300: 435.1 is MHz") << 1300.0 << 435.1 << "00 00 10 35 04"
+                                        << "435.100000";
+    QTest::newRow("1300: 145800 is kHz") << 1300.0 << 145800.0 << "00 00 80 45 01"
+                                         << "145.800000";
+    QTest::newRow("1300: 435300 is kHz") << 1300.0 << 435300.0 << "00 00 30 35 04"
+                                         << "435.300000";
+    QTest::newRow("1300: 1296 is MHz") << 1300.0 << 1296.0 << "00 00 00 96 12"
+                                       << "1296.000000";
+    QTest::newRow("1300: the top itself") << 1300.0 << 1300.0 << "00 00 00 00 13"
+                                          << "1300.000000";
+    QTest::newRow("1300: a hair above is kHz") << 1300.0 << 1300.5 << "00 05 30 01 00"
+                                               << "1.300500";
+    QTest::newRow("1300: 2000000 kHz limited") << 1300.0 << 2000000.0 << "00 00 00 00 13"
+                                               << "1300.000000";
+    QTest::newRow("1300: a gap is sent as it is") << 1300.0 << 200.5 << "00 00 50 00 02"
+                                                  << "200.500000";
+    // Ten digits above 1 GHz, so that the field shows the hertz that were sent.
+    QTest::newRow("1300: 23 cm to the hertz") << 1300.0 << 1296.123456 << "56 34 12 96 12"
+                                              << "1296.123456";
+    QTest::newRow("1300: 999.999999 keeps nine digits") << 1300.0 << 999.999999 << "99 99 99 99 09"
+                                                        << "999.999999";
+    QTest::newRow("1300: low limit as always") << 1300.0 << 0.01 << "00 00 03 00 00"
+                                               << "0.030000";
+    QTest::newRow("470: 435 is MHz") << 470.0 << 435.0 << "00 00 00 35 04"
+                                     << "435.000000";
+    QTest::newRow("470: 1296 is kHz") << 470.0 << 1296.0 << "00 60 29 01 00"
+                                      << "1.296000";
+    QTest::newRow("470: infinity is the top")
+        << 470.0 << std::numeric_limits<double>::infinity() << "00 00 00 70 04"
+        << "470.000000";
+    QTest::newRow("200: as without a top") << 200.0 << 435.1 << "00 51 43 00 00"
+                                           << "0.435100";
+}
+
+void TestFreqCodec::encodeUpToAModelsTop() {
+    QFETCH(double, top);
+    QFETCH(double, mhz);
+    QFETCH(QString, bytes);
+    QFETCH(QString, shown);
+
+    const EncodedFrequency encoded = EncodeFrequency(mhz, top);
+    QCOMPARE(Hex(encoded.bytes), bytes);
+    QCOMPARE(QString::fromStdString(FrequencyDisplayText(encoded.text)), shown);
+    QVERIFY(encoded.mhz >= kMinFrequencyMHz && encoded.mhz <= top);
+    QCOMPARE(NormaliseFrequency(mhz, top), encoded.mhz);
 }
 
 void TestFreqCodec::bcdFromDigits_data() {

@@ -73,8 +73,18 @@ void TestProbe::probe_data() {
         << QStringList{} << "unplug" << 4 << "48   -   IC-706" << false << 0u;
     QTest::newRow("another radio on the line")
         << QStringList{"--model", "IC-729"} << "" << 4 << "48   -   IC-706" << false << 6u;
+    // A USB link with the echo off: the answer comes first, and all of it is read.
     QTest::newRow("no echo on the line")
-        << QStringList{"--no-echo"} << "" << 4 << "48   -   IC-706" << false << 8u;
+        << QStringList{"--no-echo"} << "" << 4 << "48   -   IC-706" << true << 8u;
+    QTest::newRow("no echo at 115200 baud") << QStringList{"--no-echo", "--baud", "115200"} << ""
+                                            << 7 << "48   -   IC-706" << true << 8u;
+    QTest::newRow("no echo at 38400 baud") << QStringList{"--no-echo", "--baud", "38400"} << "" << 5
+                                           << "48   -   IC-706" << true << 8u;
+    QTest::newRow("no echo, radio off")
+        << QStringList{"--no-echo"} << "off" << 4 << "48   -   IC-706" << false << 0u;
+    QTest::newRow("no echo, another radio on the line")
+        << QStringList{"--no-echo", "--model", "IC-729"} << "" << 4 << "48   -   IC-706" << false
+        << 0u;
 }
 
 void TestProbe::probe() {

@@ -3,6 +3,7 @@
 #include "platform/port_names.h"
 #include "platform/settings.h"
 #include "radio/connection.h"
+#include "radio/radio_models.h"
 #include "radio/shared_state.h"
 #include "tests/support/modal_dialogs.h"
 #include "tests/ui/window_fixture.h"
@@ -36,6 +37,8 @@ class TestSetupDialogs : public QObject {
     void init() { ClearSettings(); }
     void firstStartShowsSerialPortDialogAndOkSaves();
     void serialPortOpensOnItsDefaults();
+    void serialPortListsTheTables();
+    void usbRadioAtItsSpeedIsSaved();
     void chosenPortSpeedAndRadioAreSaved();
     void escapeSavesNothing();
     void portTooltipsNameTheDevices();
@@ -69,7 +72,42 @@ void TestSetupDialogs::serialPortOpensOnItsDefaults() {
     QVERIFY(d.controls().button(IDC_COM1 + 2)->isChecked());
     QCOMPARE(Combo(d, IDC_BAUD)->currentText(), QStringLiteral("19200"));
     QCOMPARE(Combo(d, IDC_RADIO)->currentText(), QStringLiteral("38   -    IC-728"));
-    QCOMPARE(Combo(d, IDC_RADIO)->count(), 13);
+}
+
+// The speeds and radios listed are those of the tables, in their order: a row's index is what
+// "baud" saves, a row's text what "radio" saves.
+void TestSetupDialogs::serialPortListsTheTables() {
+    CSerialport d;
+    QStringList speeds;
+    for (int row = 0; row < Combo(d, IDC_BAUD)->count(); ++row)
+        speeds << Combo(d, IDC_BAUD)->itemText(row);
+    QCOMPARE(speeds,
+             (QStringList{"1200", "2400", "4800", "9600", "19200", "38400", "57600", "115200"}));
+    QStringList radios;
+    for (const RadioModel& model : RadioModels())
+        radios << QString::fromLatin1(model.row.data(), qsizetype(model.row.size()));
+    QCOMPARE(Combo(d, IDC_RADIO)->count(), radios.size());
+    for (int row = 0; row < radios.size(); ++row) {
+        QCOMPARE(Combo(d, IDC_RADIO)->itemText(row), radios[row]);
+        QCOMPARE(Combo(d, IDC_RADIO)->itemData(row, Qt::TextAlignmentRole).toInt(),
+                 int(Qt::AlignRight | Qt::AlignVCenter));
+    }
+}
+
+// A USB radio chosen at its own speed: index 7 saved, the port set to 115200 baud.
+void TestSetupDialogs::usbRadioAtItsSpeedIsSaved() {
+    WindowFixture f;
+    PointPortsAtNothing(f.workDir());
+    CSerialport d;
+    d.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&d));
+    Combo(d, IDC_BAUD)->setCurrentIndex(Combo(d, IDC_BAUD)->findText("115200"));
+    Combo(d, IDC_RADIO)->setCurrentIndex(Combo(d, IDC_RADIO)->findText("94   -   IC-7300"));
+    QTest::mouseClick(d.controls().button(IDOK), Qt::LeftButton);
+    QCOMPARE(GetProfileInt(kSettingsSection, "baud", -1), 7);
+    QCOMPARE(GetProfileString(kSettingsSection, "radio", "-"), std::string("94   -   IC-7300"));
+    QCOMPARE(g_radioAddress.load(), 0x94);
+    QCOMPARE(g_baudRate, 115200u);
 }
 
 void TestSetupDialogs::chosenPortSpeedAndRadioAreSaved() {
