@@ -238,6 +238,12 @@ void COrvex3Dlg::WireControls() {
     connect(&m_btnAEqualsB, &QAbstractButton::clicked, this, &COrvex3Dlg::OnAEqualsB);
     connect(&m_chkSplit, &QAbstractButton::clicked, this, &COrvex3Dlg::OnSplit);
     connect(&m_chkSatTrack, &QAbstractButton::clicked, this, &COrvex3Dlg::OnSatTrack);
+    // However tracking starts or ends (the box, Split, Simplex, a station tune), what was said
+    // about VFO B's reach belongs to the run before.
+    connect(&m_chkSatTrack, &QAbstractButton::toggled, this, [this] {
+        m_trackingLimitTold = false;
+        m_chkSatTrack.setToolTip({});
+    });
 
     connect(&m_rbSimplex, &QAbstractButton::clicked, this, &COrvex3Dlg::OnRepeaterSimplex);
     connect(&m_rbMinus600, &QAbstractButton::clicked, this, &COrvex3Dlg::OnRepeaterMinus600);

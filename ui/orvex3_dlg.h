@@ -20,6 +20,7 @@
 
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -189,6 +190,9 @@ class COrvex3Dlg : public QDialog, public RadioDisplay, public HoldListenWindow 
     double FrequencyTextValue() const;
     // Refreshes the values and gives the frequency text normalised to 0.03-200 MHz.
     double ReadFrequency();
+    // After a tuning step: tells the operator when tracking could not send VFO B to
+    // unreachedMHz (outside 0.03-200 MHz), and takes the word back once VFO B follows again.
+    void ShowTrackingReach(std::optional<double> unreachedMHz);
     // Split on with this transmit offset and VFO B programmed to it (the fixed offsets).
     void SetFixedOffset(int offsetKHz);
     // After a station file that could not be loaded: moves it aside (or keeps the list from
@@ -202,6 +206,8 @@ class COrvex3Dlg : public QDialog, public RadioDisplay, public HoldListenWindow 
     bool m_quitting = false;
     // A station file that could not be read nor set aside: the list is not saved over it.
     bool m_keepStationFile = false;
+    // The operator has been told, in this tracking run, that VFO B could not follow.
+    bool m_trackingLimitTold = false;
     // Updates from the reader thread, waiting for the window's thread. The hand-over is ours,
     // under this mutex, so that it is plain to see (for ThreadSanitizer too); the event that
     // runs them carries no data.

@@ -4,6 +4,8 @@
 #include "radio/send_ops.h"
 #include "radio/shared_state.h"
 
+#include <QMessageBox>
+
 #include <algorithm>
 #include <array>
 
@@ -49,17 +51,24 @@ double KeepInRange(double stepped, double unstepped) {
 
 // Sends a tuned frequency; VFO B follows it with the offset, or else at the tracking distance.
 // A tracked VFO B beyond 0.03-200 MHz (a 70 cm downlink for a 2 m uplink) is left where it is:
-// sent, a sum above 200 would be read as kHz and the radio's VFO B setting lost.
-void SendTuned(COrvex3Dlg& window, double mhz) {
+// sent, a sum above 200 would be read as kHz and the radio's VFO B setting lost. Returns the
+// frequency VFO B could not be sent to, for the operator to be told.
+std::optional<double> SendTuned(COrvex3Dlg& window, double mhz) {
     SendFrequency(mhz, window);
     if (g_offsetKHz != 0) {
         ProgramVfoB(mhz, window.m_nMode, window);
     } else if (g_satTrackDeltaMHz != 0.0) {
         const double vfoBMHz = mhz + g_satTrackDeltaMHz;
-        if (vfoBMHz >= kMinFrequencyMHz && vfoBMHz <= kMaxFrequencyMHz) {
-            SetVfoBFrequency(mhz, window);
+        if (vfoBMHz < kMinFrequencyMHz || vfoBMHz > kMaxFrequencyMHz) {
+            return vfoBMHz;
         }
+        SetVfoBFrequency(mhz, window);
     }
+    return std::nullopt;
+}
+
+QString MHzText(double mhz) {
+    return QString::number(mhz, 'f', 6);
 }
 
 } // namespace
@@ -98,12 +107,40 @@ void COrvex3Dlg::OnFreqSpinDelta(int delta) {
 
 void COrvex3Dlg::TuneUp() {
     const double mhz = FrequencyTextValue();
-    SendTuned(*this, NormaliseFrequency(KeepInRange(mhz + CurrentStep().upMHz, mhz)));
+    ShowTrackingReach(
+        SendTuned(*this, NormaliseFrequency(KeepInRange(mhz + CurrentStep().upMHz, mhz))));
 }
 
 void COrvex3Dlg::TuneDown() {
     const double mhz = FrequencyTextValue();
-    SendTuned(*this, NormaliseFrequency(KeepInRange(mhz - CurrentStep().downMHz, mhz)));
+    ShowTrackingReach(
+        SendTuned(*this, NormaliseFrequency(KeepInRange(mhz - CurrentStep().downMHz, mhz))));
+}
+
+// The tooltip says it for as long as it lasts; the message comes once per tracking run, so that
+// tuning on with the arrows is not interrupted at every step.
+void COrvex3Dlg::ShowTrackingReach(std::optional<double> unreachedMHz) {
+    if (!unreachedMHz) {
+        m_chkSatTrack.setToolTip({});
+        return;
+    }
+    const QString why =
+        QStringLiteral("VFO B stays where it is: VFO A plus the tracking distance is %1 MHz, "
+                       "outside the %2 to %3 MHz a frequency is sent with.")
+            .arg(MHzText(*unreachedMHz), QString::number(kMinFrequencyMHz),
+                 QString::number(kMaxFrequencyMHz));
+    m_chkSatTrack.setToolTip(why);
+    if (m_trackingLimitTold) {
+        return;
+    }
+    m_trackingLimitTold = true;
+    // Not waited for: the tuning is done, and the reader's updates go on behind the message.
+    auto* box = new QMessageBox(QMessageBox::Information, QStringLiteral("orvex3"),
+                                why + QStringLiteral("\n\nTracking stays on: VFO B follows again "
+                                                     "once VFO A is tuned back within reach."),
+                                QMessageBox::Ok, this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
 }
 
 void COrvex3Dlg::OnStepChange() {

@@ -6,6 +6,8 @@
 #include "tests/ui/window_fixture.h"
 #include "ui/control_ids.h"
 
+#include <QApplication>
+#include <QMessageBox>
 #include <QTest>
 
 using namespace expected;
@@ -40,6 +42,7 @@ class TestTuning : public QObject {
     void heldArrowRepeats();
     void spinFollowers_data();
     void spinFollowers();
+    void trackingPastLimitTellsOnce();
     void spinClearsMemoryFlag();
     void spinTunesDespiteBadMemoryChannel();
     void typedFrequency_data();
@@ -189,6 +192,57 @@ void TestTuning::spinFollowers() {
     // VFO B's frequency never shows in the field.
     QCOMPARE(w.m_edtFrequency.text(),
              events.isEmpty() ? QStringLiteral("145.800000") : QStringLiteral("145.801000"));
+}
+
+// The message box that is up over the window, closed; empty when none is.
+QString TakeMessage() {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr) {
+        return {};
+    }
+    const QString text = box->text();
+    box->close();
+    return text;
+}
+
+// VFO B is left where it is when VFO A plus the delta leaves 0.03-200 MHz, and the operator is
+// told: in a message once per tracking run, and in the SatTrack box's tooltip while it lasts.
+void TestTuning::trackingPastLimitTellsOnce() {
+    WindowFixture f;
+    COrvex3Dlg& w = f.open();
+    ChooseStep(w, 6); // 10 kHz
+    SetFieldText(w, "145.765000");
+    w.m_chkSatTrack.setEnabled(true);
+    w.m_chkSatTrack.setChecked(true);
+    g_satTrackDeltaMHz = -145.75;
+    f.transcript().clear();
+
+    ClickUpperArrow(w.m_spinFrequency); // VFO B would be 0.025 MHz
+    QCOMPARE(f.transcript().take(), SendFrequency("00 50 77 45 01"));
+    const QString message = TakeMessage();
+    QVERIFY2(message.contains(QStringLiteral("VFO B stays where it is")), qPrintable(message));
+    QVERIFY2(message.contains(QStringLiteral("0.025000 MHz")), qPrintable(message));
+    QVERIFY2(message.contains(QStringLiteral("0.03 to 200 MHz")), qPrintable(message));
+    QVERIFY(w.m_chkSatTrack.toolTip().contains(QStringLiteral("0.025000 MHz")));
+
+    ClickUpperArrow(w.m_spinFrequency); // 0.035 MHz: VFO B follows again
+    QVERIFY(f.transcript().take().contains(Civ("07 01")));
+    QCOMPARE(TakeMessage(), QString());
+    QCOMPARE(w.m_chkSatTrack.toolTip(), QString());
+
+    ClickLowerArrow(w.m_spinFrequency); // out of reach again: said in the tooltip only
+    QCOMPARE(f.transcript().take(), SendFrequency("00 50 77 45 01"));
+    QCOMPARE(TakeMessage(), QString());
+    QVERIFY(w.m_chkSatTrack.toolTip().contains(QStringLiteral("0.025000 MHz")));
+
+    // A new tracking run is told again.
+    QTest::mouseClick(&w.m_chkSatTrack, Qt::LeftButton);
+    QTest::mouseClick(&w.m_chkSatTrack, Qt::LeftButton);
+    QVERIFY(w.m_chkSatTrack.isChecked());
+    QCOMPARE(w.m_chkSatTrack.toolTip(), QString());
+    g_satTrackDeltaMHz = 289.5;
+    ClickLowerArrow(w.m_spinFrequency);
+    QVERIFY2(TakeMessage().contains(QStringLiteral("435.265000 MHz")), "no second message");
 }
 
 // Enter after a spin press sends the frequency, not the memory channel.
