@@ -21,7 +21,7 @@ using Kind = DialogItemKind;
 
 // One row per radio of the model table, in its (sorted) order; the spaces are part of what
 // "radio" saves.
-const char* RadioRows() {
+const char* RadioRowsText() {
     static const std::string rows = [] {
         std::string text;
         for (const RadioModel& model : RadioModels()) {
@@ -56,7 +56,7 @@ const DialogItem kSerialPortItems[] = {
     {1007, Kind::RadioButton, "Com &7", 129, 19, 35, 11, 0},
     {1008, Kind::RadioButton, "Com &8", 129, 28, 35, 11, 0},
     {IDC_BAUD, Kind::ComboBox, BaudRows(), 18, 64, 34, 72, Group},
-    {IDC_RADIO, Kind::ComboBox, RadioRows(), 93, 64, 60, 90, TabStop | RightText},
+    {IDC_RADIO, Kind::ComboBox, RadioRowsText(), 93, 64, 60, 90, TabStop | RightText},
     {IDC_STATIC, Kind::Label, "Baud Rate", 19, 51, 41, 11, 0},
     {IDC_STATIC, Kind::Label, "Address  -  Radio Type", 91, 51, 74, 11, 0},
 };
@@ -67,7 +67,7 @@ const DialogTemplate kSerialPortTemplate{"Set Serial Port", "MS Sans Serif", 8, 
 } // namespace
 
 QStringList RadioRows() {
-    return QString::fromLatin1(kRadioRows).split(QLatin1Char('\n'));
+    return QString::fromLatin1(RadioRowsText()).split(QLatin1Char('\n'));
 }
 
 CSerialport::CSerialport(QWidget* parent)

@@ -55,8 +55,10 @@ void TestCommandLine::goodLines_data() {
                                          << "1E    -    IC-761" << 0u << freqs;
     QTest::newRow("radio by one-digit address") << Line("--radio 4") << run << ""
                                                 << "04    -    IC-735" << 0u << freqs;
-    QTest::newRow("radio at an address no row lists") << Line("--radio 5e") << run << ""
-                                                      << "5E" << 0u << freqs;
+    QTest::newRow("radio at an address no row lists") << Line("--radio 5f") << run << ""
+                                                      << "5F" << 0u << freqs;
+    QTest::newRow("later radio by name") << Line("--radio IC-7300") << run << ""
+                                         << "94   -   IC-7300" << 0u << freqs;
     QTest::newRow("slowest speed") << Line("--baud 1200") << run << ""
                                    << "" << 1200u << freqs;
     QTest::newRow("fastest speed") << Line("--baud 19200") << run << ""
