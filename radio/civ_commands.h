@@ -25,3 +25,7 @@ inline constexpr std::uint8_t kVfoB = 0x01;
 inline constexpr std::uint8_t kVfoAEqualsB = 0xA0;
 inline constexpr std::uint8_t kSplitOff = 0x00;
 inline constexpr std::uint8_t kSplitOn = 0x01;
+
+// The radio's answers to a set command.
+inline constexpr std::uint8_t kAnswerOk = 0xFB;
+inline constexpr std::uint8_t kAnswerRefused = 0xFA;
