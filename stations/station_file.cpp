@@ -100,16 +100,51 @@ std::filesystem::path SaveTarget(const std::string& path) {
     return given;
 }
 
+int OpenNewFile(const std::string& path) {
+    return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+}
+
+TemporaryFileMaker& TemporaryMaker() {
+    static TemporaryFileMaker maker = OpenNewFile;
+    return maker;
+}
+
 // Creates a temporary file of its own beside the target; -1 with errno set when it cannot.
 int CreateTemporary(const std::filesystem::path& target, std::string& tempPath) {
     for (int attempt = 0; attempt < 100; ++attempt) {
         tempPath = target.string() + "." + std::to_string(::getpid()) + "." +
                    std::to_string(attempt) + ".tmp";
-        const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const int fd = TemporaryMaker()(tempPath);
         if (fd >= 0 || errno != EEXIST)
             return fd;
     }
     return -1;
+}
+
+// Not atomic, but where nothing can be made beside the file this keeps the stations that a
+// failed save would lose at Quit. A file that is not a regular one is left as it is.
+StationFileResult WriteInPlace(const std::string& path, const std::filesystem::path& target,
+                               std::string_view content, int written) {
+    // Non-blocking so that a FIFO in the file's place cannot hang the window.
+    FileDescriptor file(::open(target.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666));
+    if (file.get() < 0)
+        return SaveFailure(path, "cannot write it: " + ErrorText(errno));
+    struct stat info {};
+    if (::fstat(file.get(), &info) != 0)
+        return SaveFailure(path, "cannot write it: " + ErrorText(errno));
+    if (!S_ISREG(info.st_mode))
+        return SaveFailure(path, "it is not a regular file");
+    if (::ftruncate(file.get(), 0) != 0 || !WriteAll(file.get(), content))
+        return SaveFailure(path, "cannot write it: " + ErrorText(errno));
+    if (::fsync(file.get()) != 0)
+        return SaveFailure(path, "cannot flush it to disk: " + ErrorText(errno));
+    if (file.release() != 0)
+        return SaveFailure(path, "cannot write it: " + ErrorText(errno));
+
+    StationFileResult result;
+    result.ok = true;
+    result.stations = written;
+    return result;
 }
 
 // A rename is durable once the directory that holds the entry is on disk too.
@@ -125,6 +160,10 @@ void SyncDirectory(const std::filesystem::path& target) {
 }
 
 } // namespace
+
+void SetTemporaryFileMaker(TemporaryFileMaker maker) {
+    TemporaryMaker() = maker ? std::move(maker) : TemporaryFileMaker(OpenNewFile);
+}
 
 StationFileResult LoadStationFile(StationList& list, const std::string& path) {
     // Non-blocking so that a FIFO in the file's place cannot hang the window while it opens.
@@ -191,7 +230,7 @@ StationFileResult SaveStationFile(const StationList& list, const std::string& pa
     std::string tempPath;
     FileDescriptor temp(CreateTemporary(target, tempPath));
     if (temp.get() < 0)
-        return SaveFailure(path, "cannot create a file beside it: " + ErrorText(errno));
+        return WriteInPlace(path, target, content, written);
     auto discard = [&tempPath](const std::string& why, int error) {
         ::unlink(tempPath.c_str());
         return why + ": " + ErrorText(error);

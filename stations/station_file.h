@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 
 class StationList;
@@ -31,6 +32,15 @@ StationFileResult LoadStationFile(StationList& list, const std::string& path = k
 
 // Writes every non-empty entry, in list order and whole, each followed by CR LF. The lines go to
 // a temporary file beside the target, which is flushed to disk and then renamed over it: a save
-// that fails leaves the previous file as it was. A symbolic link is followed and kept.
+// that fails leaves the previous file as it was. Where no file can be made beside it (a folder
+// the user may not write, with "freqs.txt" writable in it) the file is rewritten in place
+// (truncated, written, flushed to disk), and only a failure of that is reported. A symbolic link
+// is followed and kept.
 StationFileResult SaveStationFile(const StationList& list,
                                   const std::string& path = kStationFileName);
+
+// Creates the temporary file of a save: returns an open descriptor, or -1 with errno set. Tests
+// put their own in its place to fail as a folder the user may not write fails, which does not
+// happen to root; an empty one puts back the real open(2).
+using TemporaryFileMaker = std::function<int(const std::string& path)>;
+void SetTemporaryFileMaker(TemporaryFileMaker maker);

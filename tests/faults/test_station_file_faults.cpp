@@ -13,6 +13,8 @@
 #include <QRandomGenerator>
 #include <QTest>
 
+#include <cerrno>
+
 #include <sys/stat.h>
 
 namespace {
@@ -119,6 +121,7 @@ class TestStationFileFaults : public QObject {
     void refusedFileIsSetAsideBeforeAnySave_data();
     void refusedFileIsSetAsideBeforeAnySave();
     void refusedFileThatCannotBeSetAsideIsNotSavedOver();
+    void noTemporaryFileSavesInPlace();
     void workingDirectoryGoneAtSave_data();
     void workingDirectoryGoneAtSave();
 };
@@ -292,6 +295,31 @@ void TestStationFileFaults::refusedFileThatCannotBeSetAsideIsNotSavedOver() {
     QCOMPARE(FileSha256(path), Sha256(big));
 }
 
+// A folder the operator may not write, with "freqs.txt" writable in it: no temporary file can be
+// made beside the file (refused where it is made, as such a folder refuses it, for root too), so
+// every save rewrites the file in place, with no message, and nothing is lost at Quit.
+void TestStationFileFaults::noTemporaryFileSavesInPlace() {
+    WindowFixture f;
+    f.writeStationFile({kBeacon, kZed});
+    SetTemporaryFileMaker([](const std::string&) {
+        errno = EACCES;
+        return -1;
+    });
+    ModalWatch watch([](QWidget* modal) { modal->close(); });
+    COrvex3Dlg& w = f.open();
+    w.m_lstStations.SetCurSel(0);
+    QTest::mouseClick(&w.m_btnDelete, Qt::LeftButton);
+    QTest::qWait(50);
+    QCOMPARE(watch.seen(), 0);
+    QCOMPARE(f.readStationFile(), kZed + "\r\n");
+    QTest::mouseClick(&w.m_btnQuit, Qt::LeftButton);
+    SetTemporaryFileMaker({});
+    QCOMPARE(watch.seen(), 0);
+    QVERIFY(!w.isVisible());
+    QCOMPARE(f.readStationFile(), kZed + "\r\n");
+    QCOMPARE(QDir(f.workDir()).entryList(QDir::Files), QStringList{"freqs.txt"});
+}
+
 void TestStationFileFaults::workingDirectoryGoneAtSave_data() {
     QTest::addColumn<bool>("replacedByFile");
     QTest::newRow("removed") << false;
@@ -326,7 +354,7 @@ void TestStationFileFaults::workingDirectoryGoneAtSave() {
     w.m_lstStations.SetCurSel(0);
     QTest::mouseClick(&w.m_btnDelete, Qt::LeftButton);
     QCOMPARE(watch.seen(), 1);
-    QVERIFY2(watch.lastMessage().contains(QStringLiteral("cannot create a file beside it")),
+    QVERIFY2(watch.lastMessage().contains(QStringLiteral("cannot write it")),
              qPrintable(watch.lastMessage()));
     QCOMPARE(Entries(w), (QList<QByteArray>{kZed}));
 

@@ -10,6 +10,9 @@
 
 #include <functional>
 
+#include <cerrno>
+
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -69,6 +72,7 @@ class TestStationFile : public QObject {
 
   private slots:
     void init();
+    void cleanup();
 
     void loadLines_data();
     void loadLines();
@@ -84,7 +88,12 @@ class TestStationFile : public QObject {
     void fifoIsRefused();
     void binaryFileLoadsWithoutLoss();
     void unreadableFileIsRefused();
-    void saveIntoUnwritableDirectoryKeepsOldFile();
+    void saveIntoUnwritableDirectoryWritesInPlace_data();
+    void saveIntoUnwritableDirectoryWritesInPlace();
+    void saveWithoutTemporaryFile_data();
+    void saveWithoutTemporaryFile();
+    void failedInPlaceSaveIsReported_data();
+    void failedInPlaceSaveIsReported();
     void saveOverDirectoryFails();
     void saveIntoMissingDirectoryFails();
     void saveFollowsSymbolicLink();
@@ -100,6 +109,10 @@ class TestStationFile : public QObject {
 void TestStationFile::init() {
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
+}
+
+void TestStationFile::cleanup() {
+    SetTemporaryFileMaker({});
 }
 
 void TestStationFile::loadLines_data() {
@@ -308,25 +321,118 @@ void TestStationFile::unreadableFileIsRefused() {
     QCOMPARE(outcome, 0);
 }
 
-void TestStationFile::saveIntoUnwritableDirectoryKeepsOldFile() {
+// A folder the user may not write: with "freqs.txt" writable the save rewrites it in place; with
+// the file read-only too the save fails and the file stays as it was.
+void TestStationFile::saveIntoUnwritableDirectoryWritesInPlace_data() {
+    QTest::addColumn<unsigned>("fileMode");
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("file writable") << 0666u << true;
+    QTest::newRow("file read-only") << 0444u << false;
+}
+
+void TestStationFile::saveIntoUnwritableDirectoryWritesInPlace() {
+    QFETCH(unsigned, fileMode);
+    QFETCH(bool, saved);
     OpenToEveryone(*m_dir);
-    const QByteArray old = "Old station kept as it was....\r\n";
+    const QByteArray old = "Old station kept as it was, a longer line than the new one\r\n";
     WriteFile(filePath(), old);
-    QVERIFY(::chmod(path().c_str(), 0666) == 0);
+    QVERIFY(::chmod(path().c_str(), fileMode) == 0);
     QVERIFY(::chmod(QFile::encodeName(m_dir->path()).constData(), 0555) == 0);
     const std::string file = path();
-    const int outcome = RunUnprivileged([&file] {
+    const int outcome = RunUnprivileged([&file, saved] {
         MemoryStationList list;
-        list.AddString("New station that cannot be written");
+        list.AddString("New station in a read-only folder");
         const StationFileResult result = SaveStationFile(list, file);
-        return !result.ok && !result.reason.empty();
+        return result.ok == saved && result.reason.empty() == saved;
     });
     QVERIFY(::chmod(QFile::encodeName(m_dir->path()).constData(), 0755) == 0);
     if (outcome == 2)
         QSKIP("cannot drop root privileges here");
     QCOMPARE(outcome, 0);
-    QCOMPARE(ReadAll(filePath()), old);
+    QCOMPARE(ReadAll(filePath()),
+             saved ? QByteArray("New station in a read-only folder\r\n") : old);
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{"freqs.txt"});
+}
+
+// Both ways of saving, the temporary file made or refused at the point where it is made (as a
+// read-only folder refuses it, for root too): the same content, the permissions kept, nothing
+// left beside the file. Only the rename gives the file a new inode.
+void TestStationFile::saveWithoutTemporaryFile_data() {
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("temporary file made: renamed over the file") << false;
+    QTest::newRow("temporary file refused: written in place") << true;
+}
+
+void TestStationFile::saveWithoutTemporaryFile() {
+    QFETCH(bool, refused);
+    int attempts = 0;
+    if (refused) {
+        SetTemporaryFileMaker([&attempts](const std::string&) {
+            ++attempts;
+            errno = EACCES;
+            return -1;
+        });
+    }
+    WriteFile(filePath(), "Old station line, a good deal longer than the new one\r\n"
+                          "Second old station line, to be gone\r\n");
+    QVERIFY(::chmod(path().c_str(), 0640) == 0);
+    struct stat before {};
+    QVERIFY(::stat(path().c_str(), &before) == 0);
+
+    MemoryStationList list;
+    list.AddString("New station line");
+    const StationFileResult result = SaveStationFile(list, path());
+    QVERIFY2(result.ok, result.reason.c_str());
+    QCOMPARE(result.stations, 1);
+    QCOMPARE(attempts, refused ? 1 : 0);
+    QCOMPARE(ReadAll(filePath()), QByteArray("New station line\r\n"));
+    struct stat after {};
+    QVERIFY(::stat(path().c_str(), &after) == 0);
+    QCOMPARE(after.st_mode & 07777, 0640u);
+    QCOMPARE(after.st_ino == before.st_ino, refused);
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{"freqs.txt"});
+
+    // A file that is not there yet is created in place too.
+    QVERIFY(QFile::remove(filePath()));
+    QVERIFY(SaveStationFile(list, path()).ok);
+    QCOMPARE(ReadAll(filePath()), QByteArray("New station line\r\n"));
+}
+
+// With no temporary file, the failure reported is the in-place write's own.
+void TestStationFile::failedInPlaceSaveIsReported_data() {
+    QTest::addColumn<QString>("place");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("folder missing") << "absent/freqs.txt"
+                                    << "cannot write it: No such file or directory";
+    QTest::newRow("a FIFO, no reader") << "fifo"
+                                       << "cannot write it: No such device or address";
+    QTest::newRow("a FIFO with a reader") << "fifo read"
+                                          << "it is not a regular file";
+}
+
+void TestStationFile::failedInPlaceSaveIsReported() {
+    QFETCH(QString, place);
+    QFETCH(QString, reason);
+    SetTemporaryFileMaker([](const std::string&) {
+        errno = EACCES;
+        return -1;
+    });
+    std::string target = Bytes(QFile::encodeName(m_dir->filePath(place)));
+    int reader = -1;
+    if (place.startsWith("fifo")) {
+        target = path();
+        QVERIFY(::mkfifo(target.c_str(), 0600) == 0);
+        if (place.endsWith("read"))
+            reader = ::open(target.c_str(), O_RDONLY | O_NONBLOCK);
+    }
+    MemoryStationList list;
+    list.AddString("A station that has nowhere to go");
+    const StationFileResult result = SaveStationFile(list, target);
+    if (reader >= 0)
+        ::close(reader);
+    QVERIFY(!result.ok);
+    QVERIFY2(result.reason.find(reason.toStdString()) != std::string::npos, result.reason.c_str());
+    QVERIFY2(result.reason.find("beside") == std::string::npos, result.reason.c_str());
 }
 
 void TestStationFile::saveOverDirectoryFails() {
