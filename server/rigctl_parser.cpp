@@ -1,0 +1,135 @@
+#include "server/rigctl_parser.h"
+
+#include <algorithm>
+
+namespace {
+
+// The long names and the one-character names are the protocol's own.
+const std::vector<RigctlCommandInfo> kCommands = {
+    {RigctlOp::SetFreq, 'F', "set_freq", 1},
+    {RigctlOp::GetFreq, 'f', "get_freq", 0},
+    {RigctlOp::SetMode, 'M', "set_mode", 2},
+    {RigctlOp::GetMode, 'm', "get_mode", 0},
+    {RigctlOp::SetVfo, 'V', "set_vfo", 1},
+    {RigctlOp::GetVfo, 'v', "get_vfo", 0},
+    {RigctlOp::SetSplitVfo, 'S', "set_split_vfo", 2},
+    {RigctlOp::GetSplitVfo, 's', "get_split_vfo", 0},
+    {RigctlOp::SetSplitFreq, 'I', "set_split_freq", 1},
+    {RigctlOp::GetSplitFreq, 'i', "get_split_freq", 0},
+    {RigctlOp::SetSplitMode, 'X', "set_split_mode", 2},
+    {RigctlOp::GetSplitMode, 'x', "get_split_mode", 0},
+    {RigctlOp::SetPtt, 'T', "set_ptt", 1},
+    {RigctlOp::GetPtt, 't', "get_ptt", 0},
+    {RigctlOp::SetMem, 'E', "set_mem", 1},
+    {RigctlOp::GetMem, 'e', "get_mem", 0},
+    {RigctlOp::GetPowerStat, '\0', "get_powerstat", 0},
+    {RigctlOp::GetLockMode, '\0', "get_lock_mode", 0},
+    {RigctlOp::ChkVfo, '\0', "chk_vfo", 0},
+    {RigctlOp::DumpState, '\0', "dump_state", 0},
+    {RigctlOp::Quit, 'q', "quit", 0},
+    {RigctlOp::Quit, 'Q', "quit", 0},
+};
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r';
+}
+
+char SeparatorFor(char prefix) {
+    switch (prefix) {
+    case '+':
+        return '\n';
+    case ';':
+    case '|':
+    case ',':
+        return prefix;
+    default:
+        return '\0';
+    }
+}
+
+const RigctlCommandInfo* FindShort(char name) {
+    if (name == '\0')
+        return nullptr; // the mark of a command without a short name
+    const auto found = std::find_if(kCommands.begin(), kCommands.end(),
+                                    [name](const auto& c) { return c.shortName == name; });
+    return found == kCommands.end() ? nullptr : &*found;
+}
+
+const RigctlCommandInfo* FindLong(std::string_view name) {
+    const auto found = std::find_if(kCommands.begin(), kCommands.end(),
+                                    [name](const auto& c) { return c.longName == name; });
+    return found == kCommands.end() ? nullptr : &*found;
+}
+
+// Reads through one line, a command at a time.
+class LineScanner {
+  public:
+    explicit LineScanner(std::string_view line) : m_line(line) {}
+
+    bool atEnd() {
+        skipBlanks();
+        return m_pos >= m_line.size();
+    }
+    char peek() const { return m_line[m_pos]; }
+    char take() { return m_line[m_pos++]; }
+    // A word up to the next blank or the end of the line; empty at the end.
+    std::string_view word() {
+        skipBlanks();
+        const std::size_t start = m_pos;
+        while (m_pos < m_line.size() && !IsBlank(m_line[m_pos]))
+            ++m_pos;
+        return m_line.substr(start, m_pos - start);
+    }
+
+  private:
+    void skipBlanks() {
+        while (m_pos < m_line.size() && IsBlank(m_line[m_pos]))
+            ++m_pos;
+    }
+
+    std::string_view m_line;
+    std::size_t m_pos = 0;
+};
+
+} // namespace
+
+std::vector<RigctlCommand> ParseRigctlLine(std::string_view line) {
+    std::vector<RigctlCommand> commands;
+    LineScanner scanner(line);
+    while (!scanner.atEnd()) {
+        RigctlCommand command;
+        command.separator = SeparatorFor(scanner.peek());
+        if (command.separator != '\0') {
+            scanner.take();
+            if (scanner.atEnd())
+                break; // a prefix with no command after it asks for nothing
+        }
+        if (scanner.peek() == '\\') {
+            scanner.take();
+            command.info = FindLong(scanner.word());
+        } else {
+            command.info = FindShort(scanner.take());
+        }
+        if (!command.info) {
+            commands.push_back(std::move(command));
+            break;
+        }
+        for (int i = 0; i < command.info->argumentCount; ++i) {
+            const std::string_view argument = scanner.word();
+            if (argument.empty()) {
+                command.argumentsMissing = true;
+                break;
+            }
+            command.arguments.emplace_back(argument);
+        }
+        const bool quits = command.info->op == RigctlOp::Quit;
+        commands.push_back(std::move(command));
+        if (quits)
+            break;
+    }
+    return commands;
+}
+
+const std::vector<RigctlCommandInfo>& RigctlCommands() {
+    return kCommands;
+}

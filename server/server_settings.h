@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+
+#include <string>
+
+class RigServer;
+
+// The settings entries of the network server, in the program's settings section. The server is
+// on by default and listens on this computer only; another address is used only when named.
+inline constexpr const char* kServerEnabledEntry = "rigctlServer"; // 1 on, 0 off
+inline constexpr const char* kServerAddressEntry = "rigctlAddress";
+inline constexpr const char* kServerPortEntry = "rigctlPort";
+
+inline constexpr bool kDefaultServerEnabled = true;
+inline constexpr const char* kDefaultServerAddress = "127.0.0.1";
+inline constexpr int kDefaultServerPort = 4532; // the protocol's usual port
+
+struct ServerSettings {
+    bool enabled = kDefaultServerEnabled;
+    std::string address = kDefaultServerAddress;
+    int port = kDefaultServerPort;
+};
+
+ServerSettings ReadServerSettings();
+
+// Starts the server as the settings ask and returns one line that says how it went, for the
+// window's caption or tooltip: "rigctl server on 127.0.0.1:4532", "rigctl server off", or
+// "rigctl server not running: 127.0.0.1:4532: The bound address is already in use".
+QString StartRigServer(RigServer& server, const ServerSettings& settings);

@@ -1,0 +1,392 @@
+// The server over real sockets on this computer, against a fake radio: what a client gets, and
+// the limits that keep a bad or greedy client from holding up the program.
+
+#include "server/rig_server.h"
+#include "server/rigctl_answer.h"
+#include "server/server_settings.h"
+#include "tests/server/fake_rig.h"
+
+#include <QCoreApplication>
+#include <QTcpSocket>
+#include <QTest>
+
+#include <memory>
+
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+// A client that gathers everything the server sends.
+class Client {
+  public:
+    explicit Client(quint16 port) {
+        m_socket.connectToHost(QHostAddress::LocalHost, port);
+        QObject::connect(&m_socket, &QTcpSocket::readyRead,
+                         [this] { m_got += m_socket.readAll(); });
+    }
+    bool connected() { return m_socket.waitForConnected(5000); }
+    void send(const QByteArray& bytes) {
+        m_socket.write(bytes);
+        m_socket.flush();
+    }
+    // Waits until the answer holds this many line ends, then takes it.
+    QByteArray lines(int count, int timeoutMs = 5000) {
+        QDeadlineTimer deadline(timeoutMs);
+        while (m_got.count('\n') < count && !deadline.hasExpired())
+            QTest::qWait(2);
+        return std::exchange(m_got, {});
+    }
+    QByteArray got() const { return m_got; }
+    bool closedByServer(int timeoutMs = 5000) {
+        QDeadlineTimer deadline(timeoutMs);
+        while (m_socket.state() != QAbstractSocket::UnconnectedState && !deadline.hasExpired())
+            QTest::qWait(2);
+        return m_socket.state() == QAbstractSocket::UnconnectedState;
+    }
+    QTcpSocket& socket() { return m_socket; }
+
+  private:
+    QTcpSocket m_socket;
+    QByteArray m_got;
+};
+
+// A client made of a bare socket with a tiny receive buffer, that writes but never reads.
+class DeafClient {
+  public:
+    explicit DeafClient(quint16 port) {
+        m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        int small = 1024;
+        ::setsockopt(m_fd, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+        sockaddr_in to{};
+        to.sin_family = AF_INET;
+        to.sin_port = htons(port);
+        to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        m_connected = ::connect(m_fd, reinterpret_cast<sockaddr*>(&to), sizeof to) == 0;
+        ::fcntl(m_fd, F_SETFL, O_NONBLOCK);
+    }
+    ~DeafClient() { ::close(m_fd); }
+    bool connected() const { return m_connected; }
+    // Writes what the socket takes now; false once the server has closed the connection.
+    bool push(const QByteArray& bytes) {
+        const ssize_t n = ::send(m_fd, bytes.constData(), std::size_t(bytes.size()), MSG_NOSIGNAL);
+        return n >= 0 || errno == EAGAIN || errno == EWOULDBLOCK;
+    }
+
+  private:
+    int m_fd = -1;
+    bool m_connected = false;
+};
+
+} // namespace
+
+class TestRigServer : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void init();
+    void cleanup();
+    void answersOverTheNetwork_data();
+    void answersOverTheNetwork();
+    void lineInPieces();
+    void twoClientsInterleave();
+    void seventeenthClientRefused();
+    void longLineRefusedAndDiscarded_data();
+    void longLineRefusedAndDiscarded();
+    void longLineWithoutEndRefusedOnce();
+    void clientThatStopsReadingIsDropped();
+    void clientVanishingMidCommand();
+    void vanishedClientsWaitingCommandsAreForgotten();
+    void quitClosesTheConnection();
+    void portInUseSaysWhy();
+    void settingsChooseWhereToListen_data();
+    void settingsChooseWhereToListen();
+
+  private:
+    quint16 listen();
+
+    std::unique_ptr<FakeRig> m_rig;
+    std::unique_ptr<RigServer> m_server;
+};
+
+void TestRigServer::init() {
+    m_rig = std::make_unique<FakeRig>(ReportingRig());
+    m_server = std::make_unique<RigServer>(*m_rig);
+}
+
+void TestRigServer::cleanup() {
+    m_server.reset();
+    m_rig.reset();
+}
+
+quint16 TestRigServer::listen() {
+    if (!m_server->listen(QHostAddress::LocalHost, 0))
+        qFatal("cannot listen: %s", qPrintable(m_server->errorString()));
+    return m_server->port();
+}
+
+void TestRigServer::answersOverTheNetwork_data() {
+    QTest::addColumn<QByteArray>("sent");
+    QTest::addColumn<QByteArray>("answer");
+    QTest::newRow("get") << QByteArray("f\n") << QByteArray("14074000\n");
+    QTest::newRow("set") << QByteArray("F 7074000\n") << QByteArray("RPRT 0\n");
+    QTest::newRow("extended") << QByteArray("+\\get_mode\n")
+                              << QByteArray("get_mode:\nMode: USB\nPassband: 2400\nRPRT 0\n");
+    QTest::newRow("several on a line") << QByteArray("v s\n") << QByteArray("VFOA\n0\nVFOA\n");
+    QTest::newRow("several lines at once")
+        << QByteArray("f\ne\n\\get_powerstat\n") << QByteArray("14074000\n1\n1\n");
+    QTest::newRow("carriage return line ends") << QByteArray("f\r\n") << QByteArray("14074000\n");
+    QTest::newRow("unknown") << QByteArray("\\send_morse CQ\n") << QByteArray("RPRT -4\n");
+    QTest::newRow("bad argument") << QByteArray("F 7,074\n") << QByteArray("RPRT -1\n");
+    QTest::newRow("NUL bytes") << QByteArray("\0\0\n", 3) << QByteArray("RPRT -4\n");
+    QTest::newRow("empty lines") << QByteArray("\n\n\nf\n") << QByteArray("14074000\n");
+}
+
+void TestRigServer::answersOverTheNetwork() {
+    QFETCH(QByteArray, sent);
+    QFETCH(QByteArray, answer);
+    Client client(listen());
+    QVERIFY(client.connected());
+    client.send(sent);
+    QCOMPARE(client.lines(int(answer.count('\n'))), answer);
+    QTest::qWait(20);
+    QCOMPARE(client.got(), QByteArray()); // nothing more follows
+}
+
+void TestRigServer::lineInPieces() {
+    Client client(listen());
+    QVERIFY(client.connected());
+    for (const char* piece : {"F", " 70", "74", "000", "\nf", "\n"}) {
+        client.send(piece);
+        QTest::qWait(10);
+    }
+    QCOMPARE(client.lines(2), QByteArray("RPRT 0\n7074000\n"));
+    QCOMPARE(m_rig->actions, QStringList{"setFrequency 7074000"});
+}
+
+void TestRigServer::twoClientsInterleave() {
+    const quint16 port = listen();
+    Client a(port), b(port);
+    QVERIFY(a.connected());
+    QVERIFY(b.connected());
+    a.send("F 70");
+    QTest::qWait(10);
+    b.send("F 1410");
+    QTest::qWait(10);
+    a.send("00000\nf\n");
+    QCOMPARE(a.lines(2), QByteArray("RPRT 0\n7000000\n"));
+    b.send("0000\nf\n");
+    QCOMPARE(b.lines(2), QByteArray("RPRT 0\n14100000\n"));
+    QCOMPARE(m_rig->actions, (QStringList{"setFrequency 7000000", "setFrequency 14100000"}));
+
+    // Both at once: each gets its own answers, in its own order.
+    a.send("V VFOB\nv\nm\n");
+    b.send("M CW 500\nv\n");
+    QCOMPARE(a.lines(4).count('\n'), 4);
+    QCOMPARE(b.lines(2).count('\n'), 2);
+    QCOMPARE(m_rig->actions.mid(2).size(), 2);
+    QVERIFY(m_rig->actions.contains("selectVfo B"));
+    QVERIFY(m_rig->actions.contains("setMode 5 narrow"));
+}
+
+void TestRigServer::seventeenthClientRefused() {
+    const quint16 port = listen();
+    std::vector<std::unique_ptr<Client>> clients;
+    for (int i = 0; i < RigServer::kMaxClients; ++i) {
+        clients.push_back(std::make_unique<Client>(port));
+        QVERIFY(clients.back()->connected());
+        clients.back()->send("f\n");
+        QCOMPARE(clients.back()->lines(1), QByteArray("14074000\n"));
+    }
+    QCOMPARE(m_server->clientCount(), RigServer::kMaxClients);
+
+    Client extra(port);
+    QVERIFY(extra.connected()); // the kernel takes it; the server then closes it
+    extra.send("F 7000000\n");
+    QVERIFY(extra.closedByServer());
+    QCOMPARE(extra.got(), QByteArray());
+    QCOMPARE(m_server->clientCount(), RigServer::kMaxClients);
+    QVERIFY(m_rig->actions.isEmpty());
+
+    // The others go on; when one leaves, a newcomer is served.
+    clients.front()->send("e\n");
+    QCOMPARE(clients.front()->lines(1), QByteArray("1\n"));
+    clients.pop_back();
+    QTRY_COMPARE(m_server->clientCount(), RigServer::kMaxClients - 1);
+    Client late(port);
+    QVERIFY(late.connected());
+    late.send("f\n");
+    QCOMPARE(late.lines(1), QByteArray("14074000\n"));
+}
+
+void TestRigServer::longLineRefusedAndDiscarded_data() {
+    QTest::addColumn<int>("length");
+    QTest::addColumn<QByteArray>("answer");
+    // "f" padded with blanks to the length, without its line end.
+    QTest::newRow("1024 bytes taken") << 1024 << QByteArray("14074000\n");
+    QTest::newRow("1025 bytes refused") << 1025 << QByteArray("RPRT -8\n");
+    QTest::newRow("64 KiB refused") << 65536 << QByteArray("RPRT -8\n");
+}
+
+void TestRigServer::longLineRefusedAndDiscarded() {
+    QFETCH(int, length);
+    QFETCH(QByteArray, answer);
+    Client client(listen());
+    QVERIFY(client.connected());
+    // A set hides at the end of the long line: refused lines send nothing.
+    QByteArray line = "f" + QByteArray(length - 1, ' ');
+    if (length > 1024)
+        line = "F 7000000" + QByteArray(length - 9, ' ');
+    client.send(line + "\nv\n");
+    QCOMPARE(client.lines(int(answer.count('\n')) + 1), answer + "VFOA\n");
+    QVERIFY(m_rig->actions.isEmpty());
+}
+
+void TestRigServer::longLineWithoutEndRefusedOnce() {
+    Client client(listen());
+    QVERIFY(client.connected());
+    for (int i = 0; i < 20; ++i) {
+        client.send(QByteArray(500, 'F'));
+        QTest::qWait(5);
+    }
+    QCOMPARE(client.lines(1), QByteArray("RPRT -8\n"));
+    client.send("FFFF\nf\n"); // the end of the long line, then a good one
+    QCOMPARE(client.lines(1), QByteArray("14074000\n"));
+    QVERIFY(m_rig->actions.isEmpty());
+    QCOMPARE(m_server->clientCount(), 1);
+}
+
+void TestRigServer::clientThatStopsReadingIsDropped() {
+    const quint16 port = listen();
+    DeafClient deaf(port);
+    QVERIFY(deaf.connected());
+    Client other(port);
+    QVERIFY(other.connected());
+    QTRY_COMPARE(m_server->clientCount(), 2);
+
+    const QByteArray asks = QByteArray("\\dump_state\n").repeated(100);
+    QDeadlineTimer deadline(30000);
+    while (m_server->clientCount() == 2 && !deadline.hasExpired()) {
+        deaf.push(asks);
+        QTest::qWait(1);
+    }
+    QCOMPARE(m_server->clientCount(), 1);
+    other.send("f\n");
+    QCOMPARE(other.lines(1), QByteArray("14074000\n"));
+}
+
+void TestRigServer::clientVanishingMidCommand() {
+    const quint16 port = listen();
+    auto client = std::make_unique<Client>(port);
+    QVERIFY(client->connected());
+    QTRY_COMPARE(m_server->clientCount(), 1);
+
+    // The radio's action runs the event loop while the client is gone: the action still ends,
+    // its answer goes nowhere and the server forgets the client.
+    struct VanishingRig : FakeRig {
+        std::function<void()> during;
+        void setSplitFrequency(std::int64_t hz) override {
+            actions << "begin";
+            if (during)
+                during();
+            FakeRig::setSplitFrequency(hz);
+            actions << "end";
+        }
+    } rig;
+    rig.state = m_rig->state;
+    RigServer server(rig);
+    QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+    Client leaving(server.port());
+    QVERIFY(leaving.connected());
+    QTRY_COMPARE(server.clientCount(), 1);
+    rig.during = [&leaving] {
+        leaving.socket().abort();
+        for (int i = 0; i < 20; ++i) {
+            QCoreApplication::processEvents();
+            QThread::msleep(1);
+        }
+    };
+    leaving.send("I 14100000\nF 7000000\n");
+    QTRY_COMPARE(server.clientCount(), 0);
+    QTest::qWait(50);
+    QCOMPARE(rig.actions, (QStringList{"begin", "setSplitFrequency 14100000", "end"}));
+}
+
+void TestRigServer::vanishedClientsWaitingCommandsAreForgotten() {
+    const quint16 port = listen();
+    {
+        Client client(port);
+        QVERIFY(client.connected());
+        client.send(QByteArray("F 7000000\n").repeated(200));
+        client.socket().abort();
+    }
+    QTRY_COMPARE(m_server->clientCount(), 0);
+    QTest::qWait(50);
+    // Whatever was run ran whole; nothing of the vanished client runs later.
+    const qsizetype ran = m_rig->actions.size();
+    QVERIFY(ran <= 200);
+    QTest::qWait(50);
+    QCOMPARE(m_rig->actions.size(), ran);
+    for (const QString& action : m_rig->actions)
+        QCOMPARE(action, QStringLiteral("setFrequency 7000000"));
+}
+
+void TestRigServer::quitClosesTheConnection() {
+    Client client(listen());
+    QVERIFY(client.connected());
+    client.send("f\nq\nF 7000000\n");
+    QVERIFY(client.closedByServer());
+    QCOMPARE(client.got(), QByteArray("14074000\nRPRT 0\n"));
+    QTRY_COMPARE(m_server->clientCount(), 0);
+    QVERIFY(m_rig->actions.isEmpty());
+}
+
+void TestRigServer::portInUseSaysWhy() {
+    const quint16 port = listen();
+    RigServer second(*m_rig);
+    ServerSettings settings;
+    settings.port = port;
+    const QString status = StartRigServer(second, settings);
+    QVERIFY(!second.isListening());
+    QVERIFY2(
+        status.startsWith(QStringLiteral("rigctl server not running: 127.0.0.1:%1: ").arg(port)),
+        qPrintable(status));
+    QVERIFY2(status.contains("in use"), qPrintable(status));
+    // The first one serves on.
+    Client client(port);
+    QVERIFY(client.connected());
+    client.send("f\n");
+    QCOMPARE(client.lines(1), QByteArray("14074000\n"));
+}
+
+void TestRigServer::settingsChooseWhereToListen_data() {
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<int>("port");
+    QTest::addColumn<QString>("status"); // %1 stands for the port listened on
+    QTest::newRow("default address") << true << "127.0.0.1" << 0 << "rigctl server on 127.0.0.1:%1";
+    QTest::newRow("localhost") << true << "localhost" << 0 << "rigctl server on localhost:%1";
+    QTest::newRow("all addresses, when named")
+        << true << "0.0.0.0" << 0 << "rigctl server on 0.0.0.0:%1";
+    QTest::newRow("off") << false << "127.0.0.1" << 4532 << "rigctl server off";
+    QTest::newRow("not an address") << true << "my.host" << 4532
+                                    << "rigctl server not running: my.host:4532: not an IP address";
+    QTest::newRow("not a port") << true << "127.0.0.1" << 70000
+                                << "rigctl server not running: 127.0.0.1:70000: not a port number";
+}
+
+void TestRigServer::settingsChooseWhereToListen() {
+    QFETCH(bool, enabled);
+    QFETCH(QString, address);
+    QFETCH(int, port);
+    QFETCH(QString, status);
+    ServerSettings settings{enabled, address.toStdString(), port};
+    const QString got = StartRigServer(*m_server, settings);
+    QCOMPARE(got, status.contains("%1") ? status.arg(m_server->port()) : status);
+    QCOMPARE(m_server->isListening(), status.startsWith("rigctl server on"));
+}
+
+QTEST_GUILESS_MAIN(TestRigServer)
+#include "test_rig_server.moc"

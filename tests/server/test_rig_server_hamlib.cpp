@@ -1,0 +1,90 @@
+// Hamlib's NET rigctl client (rigctl -m 2) against the server and a fake radio: it opens the
+// connection with what the server tells of itself, and its reads and sets arrive as they should.
+
+#include "server/rig_server.h"
+#include "tests/server/fake_rig.h"
+#include "tests/support/hamlib_client.h"
+
+#include <QTest>
+
+namespace {
+
+// The client reads VFO B by selecting it and going back to VFO A (the server says its VFOs
+// cannot be read without), when it opens and after split changes; those selections are left
+// out here.
+QStringList WithoutVfoSelection(QStringList actions) {
+    actions.removeIf([](const QString& a) { return a.startsWith("selectVfo"); });
+    return actions;
+}
+
+} // namespace
+
+class TestRigServerHamlib : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void init();
+    void readsAtOpen();
+    void setsReachTheRadio();
+    void refusalsAreReported();
+
+  private:
+    FakeRig m_rig = ReportingRig();
+};
+
+void TestRigServerHamlib::init() {
+    if (HamlibClient::program().isEmpty())
+        QSKIP("rigctl is not installed (Debian package libhamlib-utils)");
+    m_rig = ReportingRig();
+}
+
+void TestRigServerHamlib::readsAtOpen() {
+    RigServer server(m_rig);
+    QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+    const QString out = HamlibClient::run(
+        server.port(), {"f", "m", "v", "s", "i", "x", "e", "t", "\\get_powerstat"});
+    QCOMPARE(HamlibClient::values(out, "Frequency"), QStringList{"14074000"});
+    QCOMPARE(HamlibClient::values(out, "Mode"), QStringList{"USB"});
+    QCOMPARE(HamlibClient::values(out, "Passband"), QStringList{"2400"});
+    QCOMPARE(HamlibClient::values(out, "VFO"), QStringList{"VFOA"});
+    QCOMPARE(HamlibClient::values(out, "Split"), QStringList{"0"});
+    QCOMPARE(HamlibClient::values(out, "TX Frequency"), QStringList{"14076000"});
+    QCOMPARE(HamlibClient::values(out, "TX Mode"), QStringList{"USB"});
+    QCOMPARE(HamlibClient::values(out, "Memory#"), QStringList{"1"});
+    QCOMPARE(HamlibClient::values(out, "PTT"), QStringList{"0"});
+    QCOMPARE(HamlibClient::values(out, "Power Status"), QStringList{"1"});
+    QCOMPARE(WithoutVfoSelection(m_rig.actions), QStringList());
+    QCOMPARE(m_rig.state.vfo, RigVfo::A);
+}
+
+void TestRigServerHamlib::setsReachTheRadio() {
+    RigServer server(m_rig);
+    QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+    const QString out = HamlibClient::run(
+        server.port(), {"F 7074000", "f", "M CW 500", "m", "V VFOB", "v", "V VFOA", "S 1 VFOB", "s",
+                        "I 7076000", "i", "X LSB 0", "x", "S 0 VFOA", "E 42", "e"});
+    QCOMPARE(WithoutVfoSelection(m_rig.actions),
+             (QStringList{"setFrequency 7074000", "setMode 5 narrow", "setSplit on",
+                          "setSplitFrequency 7076000", "setSplitMode 1", "setSplit off",
+                          "recallMemory 42"}));
+    QCOMPARE(HamlibClient::values(out, "Frequency"), QStringList{"7074000"});
+    QCOMPARE(HamlibClient::values(out, "Mode"), QStringList{"CW"});
+    QCOMPARE(HamlibClient::values(out, "Passband"), QStringList{"500"});
+    QCOMPARE(HamlibClient::values(out, "VFO"), QStringList{"VFOB"});
+    QCOMPARE(HamlibClient::values(out, "Split"), QStringList{"1"});
+    QCOMPARE(HamlibClient::values(out, "TX Frequency"), QStringList{"7076000"});
+    QCOMPARE(HamlibClient::values(out, "TX Mode"), QStringList{"LSB"});
+    QCOMPARE(HamlibClient::values(out, "Memory#"), QStringList{"42"});
+}
+
+void TestRigServerHamlib::refusalsAreReported() {
+    RigServer server(m_rig);
+    QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+    const QString out = HamlibClient::run(server.port(), {"T 1", "F 300000000", "M PKTUSB 0"});
+    QVERIFY2(out.contains("Feature not available"), qPrintable(out));
+    QVERIFY2(out.contains("Invalid parameter"), qPrintable(out));
+    QCOMPARE(WithoutVfoSelection(m_rig.actions), QStringList());
+}
+
+QTEST_GUILESS_MAIN(TestRigServerHamlib)
+#include "test_rig_server_hamlib.moc"

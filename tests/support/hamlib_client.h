@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Hamlib's own command-line client, rigctl, as NET rigctl (model 2): a client of the network
+// server that nobody here wrote. Everything it does is waited for with the caller's event loop
+// running, so a server on the test's own thread keeps answering.
+class HamlibClient {
+  public:
+    // Empty when rigctl is not installed (Debian package libhamlib-utils).
+    static QString program();
+
+    // Opens "rigctl -m 2 -r 127.0.0.1:port", types each command with a pause after it, then
+    // "q", and returns everything rigctl printed. Its own cache is turned off first, so every
+    // read goes to the server. Empty with a warning when rigctl did not end within the time.
+    static QString run(quint16 port, const QStringList& commands, int pauseMs = 150);
+
+    // The values rigctl printed after "Key: " (for example "Frequency"), in order.
+    static QStringList values(const QString& output, const QString& key);
+};
