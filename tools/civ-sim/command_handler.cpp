@@ -95,7 +95,8 @@ bool CommandHandler::setFrequency(const Bytes& data) {
     if (data.size() != static_cast<std::size_t>(m_model.frequencyBytes))
         return false;
     const auto hz = decodeFrequency(data);
-    if (!hz || *hz < RadioState::kLowestHz || *hz > RadioState::kHighestHz)
+    // Outside the radio's bands, gaps between them included, it stays where it is.
+    if (!hz || !m_model.tunes(*hz))
         return false;
     m_state.tune(*hz);
     return true;

@@ -2,6 +2,8 @@
 
 #include "tools/civ-sim/hex.h"
 
+#include <string>
+
 namespace civsim {
 
 // What the operator at the radio can do to the line, beyond the radio's own state.
@@ -15,6 +17,15 @@ class LineControl {
 
     virtual bool plugged() const = 0;
     virtual void setPlugged(bool plugged) = 0;
+
+    // The device the client opens; empty while it is gone. Removing it hangs the client up and
+    // takes the link away; restoring makes a new device (another node) and points the link at it;
+    // replacing does both at once, so the link never dangles.
+    virtual std::string devicePath() const = 0;
+    virtual void removeDevice() = 0;
+    virtual bool restoreDevice(std::string& error) = 0;
+    virtual bool replaceDevice(std::string& error) = 0;
+
     virtual void requestQuit() = 0;
 };
 

@@ -10,6 +10,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace civsim {
@@ -60,8 +61,8 @@ std::optional<std::string> OperatorConsole::execute(std::string_view line) {
     const auto space = std::min(line.find_first_of(" \t"), line.size());
     const std::string_view command = line.substr(0, space);
     const std::string_view args = trim(line.substr(space));
-    static constexpr std::array<std::string_view, 7> kBare{"off",   "on",   "unplug", "plug",
-                                                           "state", "quit", "help"};
+    static constexpr std::array<std::string_view, 10> kBare{
+        "off", "on", "unplug", "plug", "vanish", "appear", "hangup", "state", "quit", "help"};
     if (!args.empty() && std::find(kBare.begin(), kBare.end(), command) != kBare.end())
         return error(std::string(command) + " takes no arguments");
     if (command == "dial")
@@ -72,6 +73,14 @@ std::optional<std::string> OperatorConsole::execute(std::string_view line) {
         return power(command == "on");
     if (command == "unplug" || command == "plug")
         return plug(command == "plug");
+    if (command == "transceive")
+        return transceive(args);
+    if (command == "vanish")
+        return vanish();
+    if (command == "appear")
+        return appear();
+    if (command == "hangup")
+        return hangup();
     if (command == "raw")
         return raw(args);
     if (command == "flood")
@@ -83,13 +92,16 @@ std::optional<std::string> OperatorConsole::execute(std::string_view line) {
     if (command == "quit")
         return quit();
     if (command == "help")
-        return "commands: dial MHZ | mode NAME [narrow] | off | on | unplug | plug | raw HEX... | "
-               "flood N | memory N | state | quit";
+        return "commands: dial MHZ | mode NAME [narrow] | off | on | unplug | plug | "
+               "transceive on|off | vanish | appear | hangup | raw HEX... | flood N | memory N | "
+               "state | quit";
     return error("unknown command '" + std::string(command) + "' (try help)");
 }
 
-std::uint64_t OperatorConsole::highestHz() const {
-    return std::min(RadioState::kHighestHz, largestFrequency(m_model.frequencyBytes));
+void OperatorConsole::report(Bytes frame) {
+    // With transceive off the radio keeps its changes to itself; a controller must ask.
+    if (m_state.transceive())
+        m_line.sendReport(std::move(frame));
 }
 
 std::string OperatorConsole::dial(std::string_view args) {
@@ -97,14 +109,12 @@ std::string OperatorConsole::dial(std::string_view args) {
     if (!parseWhole(args, mhz) || !std::isfinite(mhz))
         return error("dial takes a frequency in MHz, such as dial 7.05");
     const double hz = std::round(mhz * 1e6);
-    if (hz < static_cast<double>(RadioState::kLowestHz) || hz > static_cast<double>(highestHz()))
-        return error("the " + std::string(m_model.name) + " tunes " +
-                     formatMegahertz(RadioState::kLowestHz) + " to " +
-                     formatMegahertz(highestHz()) + " MHz");
+    if (hz < 0 || hz > 1e12 || !m_model.tunes(static_cast<std::uint64_t>(hz)))
+        return error("the " + std::string(m_model.name) + " tunes " + m_model.rangeText());
     if (!m_state.poweredOn())
         return error("the radio is off");
     m_state.tune(static_cast<std::uint64_t>(hz));
-    m_line.sendReport(m_handler.frequencyReport());
+    report(m_handler.frequencyReport());
     return "ok";
 }
 
@@ -120,7 +130,7 @@ std::string OperatorConsole::mode(std::string_view args) {
     if (!m_state.poweredOn())
         return error("the radio is off");
     m_state.setMode(*chosen, narrow);
-    m_line.sendReport(m_handler.modeReport());
+    report(m_handler.modeReport());
     return "ok";
 }
 
@@ -132,6 +142,38 @@ std::string OperatorConsole::power(bool on) {
 std::string OperatorConsole::plug(bool plugged) {
     m_line.setPlugged(plugged);
     return "ok";
+}
+
+std::string OperatorConsole::transceive(std::string_view args) {
+    if (args != "on" && args != "off")
+        return error("transceive takes on or off");
+    m_state.setTransceive(args == "on");
+    return "ok";
+}
+
+std::string OperatorConsole::vanish() {
+    if (m_line.devicePath().empty())
+        return error("the device is gone already (appear brings it back)");
+    m_line.removeDevice();
+    return "ok";
+}
+
+std::string OperatorConsole::appear() {
+    if (!m_line.devicePath().empty())
+        return error("the device is there: " + m_line.devicePath());
+    std::string why;
+    if (!m_line.restoreDevice(why))
+        return error(why);
+    return m_line.devicePath();
+}
+
+std::string OperatorConsole::hangup() {
+    if (m_line.devicePath().empty())
+        return error("the device is gone (appear brings it back)");
+    std::string why;
+    if (!m_line.replaceDevice(why))
+        return error(why);
+    return m_line.devicePath();
 }
 
 std::string OperatorConsole::raw(std::string_view args) {
@@ -153,8 +195,8 @@ std::string OperatorConsole::flood(std::string_view args) {
     // The dial turned quickly: each report 10 Hz on from the last, downwards at the top end.
     for (long i = 0; i < count; ++i) {
         const std::uint64_t hz = m_state.operating().hz;
-        m_state.tune(hz + kFloodStepHz <= highestHz() ? hz + kFloodStepHz : hz - kFloodStepHz);
-        m_line.sendReport(m_handler.frequencyReport());
+        m_state.tune(m_model.tunes(hz + kFloodStepHz) ? hz + kFloodStepHz : hz - kFloodStepHz);
+        report(m_handler.frequencyReport());
     }
     return "ok";
 }
@@ -168,7 +210,10 @@ std::string OperatorConsole::memory(std::string_view args) {
 }
 
 std::string OperatorConsole::state() const {
-    return m_state.describe(m_model, m_address, m_line.plugged());
+    const std::string device = m_line.devicePath();
+    return m_state.describe(m_model, m_address,
+                            std::string("line=") + (m_line.plugged() ? "plugged" : "unplugged") +
+                                " device=" + (device.empty() ? "gone" : device));
 }
 
 std::string OperatorConsole::quit() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tools/civ-sim/hex.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -27,13 +29,17 @@ class OperatorConsole {
     std::string mode(std::string_view args);
     std::string power(bool on);
     std::string plug(bool plugged);
+    std::string transceive(std::string_view args);
+    std::string vanish();
+    std::string appear();
+    std::string hangup();
     std::string raw(std::string_view args);
     std::string flood(std::string_view args);
     std::string memory(std::string_view args);
     std::string state() const;
     std::string quit();
 
-    std::uint64_t highestHz() const;
+    void report(Bytes frame);
 
     RadioState& m_state;
     CommandHandler& m_handler;

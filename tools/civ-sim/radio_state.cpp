@@ -11,18 +11,14 @@ namespace {
 
 constexpr std::array<std::string_view, 7> kModeNames{"LSB", "USB", "AM", "CW", "RTTY", "FM", "WFM"};
 
-// Memory channel n (1 to 99) sits on one of ten band bases, 10 kHz higher for every ten channels,
-// and cycles through the seven modes; every third channel has the narrow filter. The values stay
-// below 100 MHz so that the four-byte radio can report them too.
-constexpr std::array<std::uint64_t, 10> kChannelBasesHz{
-    1'830'000,  3'560'000,  7'030'000,  10'110'000, 14'060'000,
-    18'090'000, 21'060'000, 24'910'000, 28'060'000, 50'090'000,
-};
-
-Setting memoryChannelSetting(int number) {
+// Memory channel n (1 to 99) sits on one of the ten band bases of the radio's start plan, 10 kHz
+// higher for every ten channels, and cycles through the seven modes; every third channel has the
+// narrow filter. The HF plan stays below 100 MHz so that the four-byte radio can report it too.
+Setting memoryChannelSetting(const StartPlan& start, int number) {
     const int index = number - 1;
     Setting setting;
-    setting.hz = kChannelBasesHz[index % 10] + static_cast<std::uint64_t>(index / 10) * 10'000;
+    setting.hz = start.channelBasesHz[static_cast<std::size_t>(index % 10)] +
+                 static_cast<std::uint64_t>(index / 10) * 10'000;
     setting.mode = static_cast<Mode>(index % 7);
     setting.narrow = number % 3 == 0;
     return setting;
@@ -67,11 +63,11 @@ std::string formatMegahertz(std::uint64_t hz) {
     return text;
 }
 
-RadioState::RadioState() {
-    m_vfos[0] = {14'200'000, Mode::USB, false};
-    m_vfos[1] = {7'050'000, Mode::LSB, false};
+RadioState::RadioState(const StartPlan& start) {
+    m_vfos[0] = {start.vfoAHz, Mode::USB, false};
+    m_vfos[1] = {start.vfoBHz, Mode::LSB, false};
     for (int n = 1; n <= kChannels; ++n)
-        m_channels[n - 1] = memoryChannelSetting(n);
+        m_channels[static_cast<std::size_t>(n - 1)] = memoryChannelSetting(start, n);
 }
 
 const Setting& RadioState::operating() const {
@@ -117,12 +113,13 @@ void RadioState::copyChannelToVfo() {
 }
 
 std::string RadioState::describe(const RadioModel& model, std::uint8_t address,
-                                 bool plugged) const {
+                                 const std::string& lineFields) const {
     char addressText[8];
     std::snprintf(addressText, sizeof addressText, "%02X", address);
     std::string line = "model=" + std::string(model.name) + " address=" + addressText;
     line += std::string(" power=") + (m_poweredOn ? "on" : "off");
-    line += std::string(" line=") + (plugged ? "plugged" : "unplugged");
+    line += " " + lineFields;
+    line += std::string(" transceive=") + (m_transceive ? "on" : "off");
     line += std::string(" vfo=") + (m_selectedVfo == 0 ? "A" : "B");
     line += std::string(" memory=") + (m_memoryMode ? "on" : "off");
     line += " channel=" + std::to_string(m_channel);

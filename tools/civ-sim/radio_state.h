@@ -9,6 +9,7 @@
 namespace civsim {
 
 struct RadioModel;
+struct StartPlan;
 
 // CI-V mode codes 0x00 to 0x06.
 enum class Mode : std::uint8_t { LSB, USB, AM, CW, RTTY, FM, WFM };
@@ -30,10 +31,8 @@ struct Setting {
 class RadioState {
   public:
     static constexpr int kChannels = 99;
-    static constexpr std::uint64_t kLowestHz = 30'000;
-    static constexpr std::uint64_t kHighestHz = 200'000'000;
 
-    RadioState();
+    explicit RadioState(const StartPlan& start);
 
     const Setting& operating() const;
     const Setting& vfo(int index) const { return m_vfos.at(index); }
@@ -43,6 +42,8 @@ class RadioState {
     int currentChannel() const { return m_channel; }
     bool split() const { return m_split; }
     bool poweredOn() const { return m_poweredOn; }
+    // The radio's own reports of dial and mode changes (its "CI-V transceive" menu setting).
+    bool transceive() const { return m_transceive; }
 
     void tune(std::uint64_t hz);
     void setMode(Mode mode, bool narrow);
@@ -53,9 +54,12 @@ class RadioState {
     void copyChannelToVfo();
     void setSplit(bool on) { m_split = on; }
     void setPower(bool on) { m_poweredOn = on; }
+    void setTransceive(bool on) { m_transceive = on; }
 
-    // "model=IC-706 address=48 power=on ..." (the line format is documented with the fixture).
-    std::string describe(const RadioModel& model, std::uint8_t address, bool plugged) const;
+    // "model=IC-706 address=48 power=on ..." (the line format is documented with the fixture);
+    // lineFields describe the line ("line=plugged device=/dev/pts/3").
+    std::string describe(const RadioModel& model, std::uint8_t address,
+                         const std::string& lineFields) const;
     std::string describeChannel(int number) const;
 
   private:
@@ -69,6 +73,7 @@ class RadioState {
     bool m_memoryMode = false;
     bool m_split = false;
     bool m_poweredOn = true;
+    bool m_transceive = true;
 };
 
 // 14.200000: megahertz with six decimals, exact to the hertz.

@@ -68,6 +68,14 @@ std::optional<SimOptions> parseOptions(int argc, char** argv, std::string& error
                 return std::nullopt;
             }
             address = static_cast<std::uint8_t>(parsed);
+        } else if (arg == "--transceive") {
+            if (!value(text))
+                return std::nullopt;
+            if (text != "on" && text != "off") {
+                error = "--transceive takes on or off, not '" + std::string(text) + "'";
+                return std::nullopt;
+            }
+            options.transceive = text == "on";
         } else if (arg == "--reply-ms") {
             if (!value(text))
                 return std::nullopt;
@@ -111,23 +119,24 @@ std::string usageText() {
            "  --model NAME     radio model, IC-706 (default) or another of --list-models\n"
            "  --address HEX    CI-V address instead of the model's own\n"
            "  --no-echo        do not send back the bytes received (no bus echo)\n"
+           "  --transceive on|off  report dial and mode changes by itself (default on)\n"
            "  --reply-ms N     wait N ms before each answer (default 5)\n"
            "  --baud N         send at N baud, 10 bits a byte (default: as fast as possible)\n"
            "  --log FILE       write the wire log there (default: standard error)\n"
            "  --link PATH      also make a symbolic link to the device at PATH\n"
            "  --quit-on-eof    quit when standard input ends (default: keep running)\n"
-           "  --list-models    list the radio models and their addresses\n"
+           "  --list-models    list the radio models, their addresses and ranges\n"
            "  --help           show this text\n";
 }
 
 std::string modelListText() {
     std::string text;
     for (const RadioModel& model : radioModels()) {
-        char line[64];
-        std::snprintf(line, sizeof line, "%02X  %s%s\n", model.address,
-                      std::string(model.name).c_str(),
-                      model.frequencyBytes == 4 ? "  (4 frequency bytes, no filter byte)" : "");
-        text += line;
+        char head[32];
+        std::snprintf(head, sizeof head, "%02X  %-13s ", model.address,
+                      std::string(model.name).c_str());
+        text += head + model.rangeText() +
+                (model.frequencyBytes == 4 ? "  (4 frequency bytes, no filter byte)" : "") + "\n";
     }
     return text;
 }

@@ -12,6 +12,7 @@ struct SimOptions {
     const RadioModel* model = nullptr;
     std::uint8_t address = 0;
     bool echo = true;
+    bool transceive = true; // reports of dial and mode changes
     int replyMs = 5;
     long baud = 0; // 0: no pacing
     std::string logPath;

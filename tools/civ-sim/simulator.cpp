@@ -54,9 +54,12 @@ Nanos nanosPerByte(long baud) {
 } // namespace
 
 Simulator::Simulator(const SimOptions& options)
-    : m_options(options), m_handler(m_state, *options.model, options.address),
+    : m_options(options), m_state(*options.model->start),
+      m_handler(m_state, *options.model, options.address),
       m_console(m_state, m_handler, *options.model, options.address, *this),
-      m_output(nanosPerByte(options.baud)) {}
+      m_output(nanosPerByte(options.baud)) {
+    m_state.setTransceive(options.transceive);
+}
 
 int Simulator::run() {
     std::string error;
@@ -76,7 +79,8 @@ int Simulator::run() {
         std::optional<Nanos> deadline = pumpOutput(now);
         if (const auto stale = m_splitter.staleAt())
             deadline = deadline ? std::min(*deadline, *stale) : *stale;
-        if (!m_attached)
+        // While the device is gone there is nothing to look at until the operator brings it back.
+        if (!m_attached && !m_line.devicePath().empty())
             deadline =
                 deadline ? std::min(*deadline, now + kAttachPollNanos) : now + kAttachPollNanos;
 
@@ -193,12 +197,44 @@ void Simulator::runConsoleLine(const std::string& line) {
 void Simulator::setAttached(bool attached, Nanos now) {
     if (attached == m_attached)
         return;
-    m_attached = attached;
-    if (!attached) {
-        if (auto piece = m_splitter.takeStale(now, true))
-            handlePiece(*piece, now);
-    }
+    if (attached)
+        m_attached = true;
+    else
+        dropClient(now);
     m_log.event(now, attached ? "device opened" : "device closed");
+}
+
+void Simulator::dropClient(Nanos now) {
+    if (!m_attached)
+        return;
+    m_attached = false;
+    if (auto piece = m_splitter.takeStale(now, true))
+        handlePiece(*piece, now);
+}
+
+void Simulator::removeDevice() {
+    const Nanos now = nowNanos();
+    const std::string old = m_line.devicePath();
+    dropClient(now);
+    m_line.vanish();
+    m_log.event(now, "device gone: " + old);
+}
+
+bool Simulator::restoreDevice(std::string& error) {
+    if (!m_line.appear(error))
+        return false;
+    m_log.event(nowNanos(), "device back: " + m_line.devicePath());
+    return true;
+}
+
+bool Simulator::replaceDevice(std::string& error) {
+    const Nanos now = nowNanos();
+    const std::string old = m_line.devicePath();
+    if (!m_line.replace(error))
+        return false;
+    dropClient(now);
+    m_log.event(now, "hung up: " + old + ", device now " + m_line.devicePath());
+    return true;
 }
 
 void Simulator::sendReport(Bytes frame) {
@@ -227,10 +263,14 @@ std::optional<Nanos> Simulator::pumpOutput(Nanos now) {
             if (deliver)
                 m_log.sent(at, chunk.bytes);
             else
-                m_log.event(at,
-                            std::string(m_plugged ? "lost, device closed: " : "lost, unplugged: ") +
-                                toHex(chunk.bytes));
+                m_log.event(at, lossNote() + toHex(chunk.bytes));
         });
+}
+
+std::string Simulator::lossNote() const {
+    if (!m_plugged)
+        return "lost, unplugged: ";
+    return m_line.devicePath().empty() ? "lost, device gone: " : "lost, device closed: ";
 }
 
 void Simulator::printLine(const std::string& line) {

@@ -27,6 +27,10 @@ class Simulator : public LineControl {
     void sendRaw(Bytes bytes) override;
     bool plugged() const override { return m_plugged; }
     void setPlugged(bool plugged) override;
+    std::string devicePath() const override { return m_line.devicePath(); }
+    void removeDevice() override;
+    bool restoreDevice(std::string& error) override;
+    bool replaceDevice(std::string& error) override;
     void requestQuit() override { m_quit = true; }
 
   private:
@@ -36,8 +40,9 @@ class Simulator : public LineControl {
     void readConsole();
     void runConsoleLine(const std::string& line);
     void setAttached(bool attached, Nanos now);
+    void dropClient(Nanos now);
     std::optional<Nanos> pumpOutput(Nanos now);
-    void logSent(const OutputQueue::Chunk& chunk, Nanos at);
+    std::string lossNote() const;
     void printLine(const std::string& line);
 
     SimOptions m_options;
