@@ -75,6 +75,24 @@ QByteArray PtyClient::readFor(int ms) {
     return read(1 << 20, ms);
 }
 
+bool PtyClient::hungUp(int timeoutMs) {
+    QDeadlineTimer deadline(timeoutMs);
+    while (m_fd >= 0) {
+        pollfd p{m_fd, POLLIN, 0};
+        const int wait = static_cast<int>(qMax<qint64>(0, deadline.remainingTime()));
+        if (::poll(&p, 1, wait) > 0) {
+            if (p.revents & (POLLHUP | POLLERR))
+                return true;
+            char buffer[256];
+            if (::read(m_fd, buffer, sizeof buffer) < 0 && errno == EIO)
+                return true;
+        } else if (deadline.hasExpired()) {
+            return false;
+        }
+    }
+    return false;
+}
+
 QByteArray PtyClient::exchange(const QByteArray& request, qsizetype expectedCount, int timeoutMs) {
     if (!write(request))
         return {};

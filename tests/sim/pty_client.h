@@ -21,6 +21,8 @@ class PtyClient {
     QByteArray read(qsizetype count, int timeoutMs);
     // Everything that comes within ms, to show that nothing (more) arrives.
     QByteArray readFor(int ms);
+    // The radio's end went away within timeoutMs: the device reports a hang-up.
+    bool hungUp(int timeoutMs);
     // Writes the request and collects echo plus answer: expectedCount bytes.
     QByteArray exchange(const QByteArray& request, qsizetype expectedCount, int timeoutMs = 3000);
 

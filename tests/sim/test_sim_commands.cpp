@@ -181,6 +181,102 @@ void TestSimCommands::answers_data() {
         << QStringList{"--model", "IC-729"}
         << QStringList{"FE FE 3A E0 04 FD => FE FE E0 3A 04 01 01 FD", "FE FE 48 E0 04 FD => "}
         << QStringList{"model=IC-729", "address=3A"};
+    // The later radios: each at its own address, five frequency bytes and the filter byte.
+    const std::pair<const char*, const char*> later[] = {
+        {"IC-706MkII", "4E"}, {"IC-706MkIIG", "58"}, {"IC-703", "68"},       {"IC-718", "5E"},
+        {"IC-746", "56"},     {"IC-746PRO", "66"},   {"IC-756PROIII", "6E"}, {"IC-910H", "60"},
+        {"IC-7000", "70"},    {"IC-7100", "88"},     {"IC-7200", "76"},      {"IC-7300", "94"},
+        {"IC-7410", "80"},    {"IC-7600", "7A"},     {"IC-7610", "98"},      {"IC-9100", "7C"},
+        {"IC-9700", "A2"},    {"IC-705", "A4"},
+    };
+    for (const auto& [model, address] : later) {
+        const QString a = address;
+        const bool vhfOnly = a == "60" || a == "A2";
+        const QString start = vhfOnly ? "00 00 30 44 01" : "00 00 20 14 00";
+        QTest::newRow(qPrintable(QString(model) + " at " + a))
+            << QStringList{"--model", model}
+            << QStringList{"FE FE " + a + " E0 03 FD => FE FE E0 " + a + " 03 " + start + " FD",
+                           "FE FE " + a + " E0 04 FD => FE FE E0 " + a + " 04 01 01 FD",
+                           "FE FE 48 E0 03 FD => "}
+            << QStringList{"model=" + QString(model), "address=" + a};
+    }
+
+    // Each radio tunes its own bands, both ends included, and nothing between them.
+    const QString setFreq = QStringLiteral("FE FE %1 E0 05 %2 FD => FE FE E0 %1 %3 FD");
+    const auto tuning = [&](const char* name, const QString& model, const QString& address,
+                            const QString& bytes, bool takes, const QString& freq) {
+        QTest::newRow(name) << QStringList{"--model", model}
+                            << QStringList{setFreq.arg(address, bytes, takes ? "FB" : "FA")}
+                            << QStringList{"freq=" + freq};
+    };
+    tuning("IC-7300 top", "IC-7300", "94", "00 00 80 74 00", true, "74.800000");
+    tuning("IC-7300 above its top", "IC-7300", "94", "10 00 80 74 00", false, "14.200000");
+    tuning("IC-7300 lowest", "IC-7300", "94", "00 00 03 00 00", true, "0.030000");
+    tuning("IC-7300 below its lowest", "IC-7300", "94", "90 99 02 00 00", false, "14.200000");
+    tuning("IC-9700 2 m", "IC-9700", "A2", "00 00 90 45 01", true, "145.900000");
+    tuning("IC-9700 70 cm", "IC-9700", "A2", "00 00 30 35 04", true, "435.300000");
+    tuning("IC-9700 23 cm top", "IC-9700", "A2", "00 00 00 00 13", true, "1300.000000");
+    tuning("IC-9700 between 2 m and 70 cm", "IC-9700", "A2", "00 00 00 00 02", false, "144.300000");
+    tuning("IC-9700 above 70 cm", "IC-9700", "A2", "00 10 00 50 04", false, "144.300000");
+    tuning("IC-9700 HF", "IC-9700", "A2", "00 00 20 14 00", false, "144.300000");
+    tuning("IC-9100 between 6 m and 2 m", "IC-9100", "7C", "00 00 00 00 01", false, "14.200000");
+    tuning("IC-9100 23 cm top", "IC-9100", "7C", "00 00 00 20 13", true, "1320.000000");
+    tuning("IC-718 no 6 m", "IC-718", "5E", "00 00 09 50 00", false, "14.200000");
+    tuning("IC-718 top", "IC-718", "5E", "99 99 99 29 00", true, "29.999999");
+    tuning("IC-706MkIIG 200 MHz", "IC-706MkIIG", "58", "00 00 00 00 02", false, "14.200000");
+    tuning("IC-706MkIIG 70 cm", "IC-706MkIIG", "58", "00 00 00 32 04", true, "432.000000");
+    tuning("IC-746 2 m", "IC-746", "56", "00 00 00 44 01", true, "144.000000");
+    tuning("IC-746 between its bands", "IC-746", "56", "00 00 00 00 01", false, "14.200000");
+    tuning("IC-705 70 cm", "IC-705", "A4", "00 00 00 70 04", true, "470.000000");
+    tuning("IC-7100 no 23 cm", "IC-7100", "88", "00 00 00 96 12", false, "14.200000");
+
+    // 25 and 26 on the radios that have them: the selected VFO (00) or the other one (01).
+    const QStringList ic7300{"--model", "IC-7300"};
+    const QString ok94 = QStringLiteral("FE FE E0 94 FB FD");
+    const QString ng94 = QStringLiteral("FE FE E0 94 FA FD");
+    QTest::newRow("25 reads the selected VFO")
+        << ic7300 << QStringList{"FE FE 94 E0 25 00 FD => FE FE E0 94 25 00 00 00 20 14 00 FD"}
+        << QStringList{"a.freq=14.200000"};
+    QTest::newRow("25 reads the other VFO")
+        << ic7300 << QStringList{"FE FE 94 E0 25 01 FD => FE FE E0 94 25 01 00 00 05 07 00 FD"}
+        << QStringList{"b.freq=7.050000"};
+    QTest::newRow("25 tunes the other VFO")
+        << ic7300
+        << QStringList{"FE FE 94 E0 25 01 00 00 10 07 00 FD => " + ok94,
+                       "FE FE 94 E0 03 FD => FE FE E0 94 03 00 00 20 14 00 FD"}
+        << QStringList{"vfo=A", "a.freq=14.200000", "b.freq=7.100000"};
+    QTest::newRow("25 tunes the selected VFO B")
+        << ic7300
+        << QStringList{"FE FE 94 E0 07 01 FD => " + ok94,
+                       "FE FE 94 E0 25 00 00 00 20 21 00 FD => " + ok94}
+        << QStringList{"vfo=B", "a.freq=14.200000", "b.freq=21.200000"};
+    QTest::newRow("25 refuses a frequency above the IC-7300")
+        << ic7300 << QStringList{"FE FE 94 E0 25 00 00 00 00 45 01 FD => " + ng94}
+        << QStringList{"a.freq=14.200000"};
+    QTest::newRow("25 refuses VFO 02") << ic7300 << QStringList{"FE FE 94 E0 25 02 FD => " + ng94}
+                                       << QStringList{"a.freq=14.200000"};
+    QTest::newRow("26 reads the selected VFO")
+        << ic7300 << QStringList{"FE FE 94 E0 26 00 FD => FE FE E0 94 26 00 01 00 01 FD"}
+        << QStringList{"a.mode=USB"};
+    QTest::newRow("26 sets the other VFO")
+        << ic7300
+        << QStringList{"FE FE 94 E0 26 01 03 00 02 FD => " + ok94,
+                       "FE FE 94 E0 26 01 FD => FE FE E0 94 26 01 03 00 02 FD"}
+        << QStringList{"a.mode=USB", "b.mode=CW", "b.filter=narrow"};
+    QTest::newRow("26 mode alone") << ic7300 << QStringList{"FE FE 94 E0 26 00 05 FD => " + ok94}
+                                   << QStringList{"a.mode=FM", "a.filter=normal"};
+    QTest::newRow("26 refuses a data mode")
+        << ic7300 << QStringList{"FE FE 94 E0 26 00 01 01 01 FD => " + ng94}
+        << QStringList{"a.mode=USB"};
+    QTest::newRow("26 refuses filter 03")
+        << ic7300 << QStringList{"FE FE 94 E0 26 00 01 00 03 FD => " + ng94}
+        << QStringList{"a.mode=USB"};
+    QTest::newRow("IC-706 has no 25")
+        << QStringList{} << QStringList{"FE FE 48 E0 25 00 FD => FE FE E0 48 FA FD"} << kUntouched;
+    QTest::newRow("IC-7100 has no 26")
+        << QStringList{"--model", "IC-7100"}
+        << QStringList{"FE FE 88 E0 26 00 FD => FE FE E0 88 FA FD"} << QStringList{"mode=USB"};
+
     QTest::newRow("address given")
         << QStringList{"--address", "0x10"}
         << QStringList{"FE FE 10 E0 03 FD => FE FE E0 10 03 00 00 20 14 00 FD",

@@ -52,7 +52,11 @@ class TestSimOperator : public QObject {
     void floodSendsEveryReport();
     void memoryLine_data();
     void memoryLine();
+    void stateLineAtStart_data();
     void stateLineAtStart();
+    void transceiveOffSendsNoReport_data();
+    void transceiveOffSendsNoReport();
+    void transceiveBackOn();
     void quitEnds();
 };
 
@@ -77,6 +81,18 @@ void TestSimOperator::sends_data() {
     QTest::newRow("mode narrow, any case")
         << QStringList{} << "mode cw narrow"
         << "FE FE 00 48 01 03 02 FD" << QStringList{"mode=CW", "filter=narrow"};
+    QTest::newRow("IC-9700 dial 70 cm")
+        << QStringList{"--model", "IC-9700"} << "dial 435.1"
+        << "FE FE 00 A2 00 00 00 10 35 04 FD" << QStringList{"freq=435.100000"};
+    QTest::newRow("IC-9700 dial 23 cm")
+        << QStringList{"--model", "IC-9700"} << "dial 1296.2"
+        << "FE FE 00 A2 00 00 00 20 96 12 FD" << QStringList{"freq=1296.200000"};
+    QTest::newRow("IC-7300 dial its top")
+        << QStringList{"--model", "IC-7300"} << "dial 74.8"
+        << "FE FE 00 94 00 00 00 80 74 00 FD" << QStringList{"freq=74.800000"};
+    QTest::newRow("IC-7300 mode narrow")
+        << QStringList{"--model", "IC-7300"} << "mode USB narrow"
+        << "FE FE 00 94 01 01 02 FD" << QStringList{"mode=USB", "filter=narrow"};
     QTest::newRow("IC-735 dial") << QStringList{"--model", "IC-735"} << "dial 7.05"
                                  << "FE FE 00 04 00 00 00 05 07 FD" << QStringList{"freq=7.050000"};
     QTest::newRow("IC-735 mode") << QStringList{"--model", "IC-735"} << "mode AM"
@@ -123,6 +139,23 @@ void TestSimOperator::refuses_data() {
                                       << "0.030000 to 200.000000";
     QTest::newRow("dial above the IC-735") << ic735 << none << "dial 145"
                                            << "to 99.999999";
+    const QStringList ic9700{"--model", "IC-9700"};
+    const QString bands9700 =
+        "144.000000 to 148.000000, 430.000000 to 450.000000, 1240.000000 to 1300.000000 MHz";
+    QTest::newRow("dial above the IC-7300")
+        << QStringList{"--model", "IC-7300"} << none << "dial 74.80001"
+        << "the IC-7300 tunes 0.030000 to 74.800000 MHz";
+    QTest::newRow("dial between the IC-9700's bands") << ic9700 << none << "dial 200" << bands9700;
+    QTest::newRow("dial below the IC-9700") << ic9700 << none << "dial 14.2" << bands9700;
+    QTest::newRow("dial above the IC-9700") << ic9700 << none << "dial 1300.000001" << bands9700;
+    QTest::newRow("dial 6 m on the IC-718")
+        << QStringList{"--model", "IC-718"} << none << "dial 50.1"
+        << "0.030000 to 29.999999 MHz";
+    QTest::newRow("dial 200 MHz on the IC-706MkIIG")
+        << QStringList{"--model", "706mkiig"} << none << "dial 200"
+        << "0.030000 to 199.999999, 400.000000 to 470.000000 MHz";
+    QTest::newRow("transceive neither on nor off") << none << none << "transceive maybe"
+                                                   << "on or off";
     QTest::newRow("dial while off") << none << QStringList{"off"} << "dial 7.05"
                                     << "is off";
     QTest::newRow("unknown mode") << none << none << "mode XYZ"
@@ -175,7 +208,10 @@ void TestSimOperator::refuses() {
     QVERIFY2(answer.startsWith(QStringLiteral("error: ")) && answer.contains(error),
              qPrintable(answer));
     QCOMPARE(spaced(client.readFor(100)), QString());
-    compareState(sim, {"freq=14.200000", "mode=USB", "filter=normal", "vfo=A"});
+    const auto fields = sim.stateFields();
+    QCOMPARE(fields.value("freq"), fields.value("a.freq"));
+    QCOMPARE(fields.value("transceive"), QStringLiteral("on"));
+    compareState(sim, {"mode=USB", "filter=normal", "vfo=A"});
 }
 
 void TestSimOperator::offRadioOnlyEchoes() {
@@ -242,24 +278,121 @@ void TestSimOperator::memoryLine_data() {
                             << "channel=42 freq=3.600000 mode=WFM filter=narrow";
     QTest::newRow("last") << "memory 99"
                           << "channel=99 freq=28.150000 mode=LSB filter=narrow";
+    QTest::newRow("IC-7300 as the IC-706") << "IC-7300 memory 42"
+                                           << "channel=42 freq=3.600000 mode=WFM filter=narrow";
+    QTest::newRow("IC-718 without 6 m") << "IC-718 memory 10"
+                                        << "channel=10 freq=29.000000 mode=AM filter=normal";
+    QTest::newRow("IC-706 on 6 m") << "memory 10"
+                                   << "channel=10 freq=50.090000 mode=AM filter=normal";
+    QTest::newRow("IC-9700 first") << "IC-9700 memory 1"
+                                   << "channel=1 freq=144.050000 mode=LSB filter=normal";
+    QTest::newRow("IC-9700 on 70 cm") << "IC-9700 memory 7"
+                                      << "channel=7 freq=435.000000 mode=WFM filter=normal";
+    QTest::newRow("IC-910H on 23 cm") << "IC-910H memory 90"
+                                      << "channel=90 freq=1296.280000 mode=FM filter=narrow";
 }
 
+// "memory N", or "MODEL memory N" for another radio than the IC-706.
 void TestSimOperator::memoryLine() {
     QFETCH(QString, command);
     QFETCH(QString, line);
-    SimRadio sim;
+    const QStringList words = command.split(' ');
+    const bool otherModel = words.size() == 3;
+    if (otherModel)
+        command = words.mid(1).join(' ');
+    SimRadio sim(otherModel ? QStringList{"--model", words[0]} : QStringList{});
     QVERIFY(sim.start());
     QCOMPARE(sim.send(command), line);
 }
 
+void TestSimOperator::stateLineAtStart_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("IC-706") << QStringList{}
+                            << "model=IC-706 address=48 power=on line=plugged device=%1 "
+                               "transceive=on vfo=A memory=off channel=1 split=off "
+                               "freq=14.200000 mode=USB filter=normal a.freq=14.200000 a.mode=USB "
+                               "a.filter=normal b.freq=7.050000 b.mode=LSB b.filter=normal";
+    QTest::newRow("IC-9700, transceive off")
+        << QStringList{"--model", "IC-9700", "--transceive", "off"}
+        << "model=IC-9700 address=A2 power=on line=plugged device=%1 transceive=off vfo=A "
+           "memory=off channel=1 split=off freq=144.300000 mode=USB filter=normal "
+           "a.freq=144.300000 a.mode=USB a.filter=normal b.freq=432.200000 b.mode=LSB "
+           "b.filter=normal";
+}
+
 void TestSimOperator::stateLineAtStart() {
-    SimRadio sim;
+    QFETCH(QStringList, args);
+    QFETCH(QString, line);
+    SimRadio sim(args);
     QVERIFY(sim.start());
-    QCOMPARE(sim.state(),
-             QStringLiteral("model=IC-706 address=48 power=on line=plugged vfo=A memory=off "
-                            "channel=1 split=off freq=14.200000 mode=USB filter=normal "
-                            "a.freq=14.200000 a.mode=USB a.filter=normal b.freq=7.050000 "
-                            "b.mode=LSB b.filter=normal"));
+    QCOMPARE(sim.state(), line.arg(sim.device()));
+}
+
+// With its transceive setting off the radio changes as the operator turns it, but tells nobody;
+// a controller that asks still gets its answers.
+void TestSimOperator::transceiveOffSendsNoReport_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QStringList>("before");
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("ask");
+    QTest::addColumn<QStringList>("state");
+    const QStringList byOption{"--transceive", "off"};
+    const QStringList byCommand{"transceive off"};
+    const QString readFrequency = "FE FE 48 E0 03 FD => FE FE E0 48 03 ";
+    QTest::newRow("dial, option") << byOption << QStringList{} << "dial 7.1"
+                                  << readFrequency + "00 00 10 07 00 FD"
+                                  << QStringList{"freq=7.100000", "transceive=off"};
+    QTest::newRow("dial, command")
+        << QStringList{} << byCommand << "dial 7.1" << readFrequency + "00 00 10 07 00 FD"
+        << QStringList{"freq=7.100000", "transceive=off"};
+    QTest::newRow("mode") << QStringList{} << byCommand << "mode CW narrow"
+                          << "FE FE 48 E0 04 FD => FE FE E0 48 04 03 02 FD"
+                          << QStringList{"mode=CW", "filter=narrow"};
+    QTest::newRow("flood") << QStringList{} << byCommand << "flood 5"
+                           << readFrequency + "50 00 20 14 00 FD" << QStringList{"freq=14.200050"};
+    QTest::newRow("IC-9700 dial") << QStringList{"--model", "IC-9700", "--transceive", "off"}
+                                  << QStringList{} << "dial 435.3"
+                                  << "FE FE A2 E0 03 FD => FE FE E0 A2 03 00 00 30 35 04 FD"
+                                  << QStringList{"freq=435.300000"};
+}
+
+void TestSimOperator::transceiveOffSendsNoReport() {
+    QFETCH(QStringList, args);
+    QFETCH(QStringList, before);
+    QFETCH(QString, command);
+    QFETCH(QString, ask);
+    QFETCH(QStringList, state);
+    SimRadio sim(args);
+    QVERIFY(sim.start());
+    PtyClient client;
+    QVERIFY(client.open(sim.device()));
+    for (const QString& line : before)
+        QCOMPARE(sim.send(line), QStringLiteral("ok"));
+    QCOMPARE(sim.send(command), QStringLiteral("ok"));
+    QCOMPARE(spaced(client.readFor(150)), QString());
+    compareState(sim, state);
+
+    // Asked, it answers with where it is now.
+    const QByteArray request = hex(ask.section("=>", 0, 0));
+    const QByteArray answer = hex(ask.section("=>", 1, 1));
+    QCOMPARE(spaced(client.exchange(request, request.size() + answer.size())),
+             spaced(request + answer));
+    QCOMPARE(spaced(client.readFor(30)), QString());
+}
+
+void TestSimOperator::transceiveBackOn() {
+    SimRadio sim({"--transceive", "off"});
+    QVERIFY(sim.start());
+    PtyClient client;
+    QVERIFY(client.open(sim.device()));
+    QCOMPARE(sim.send("dial 7.1"), QStringLiteral("ok"));
+    QCOMPARE(sim.send("transceive on"), QStringLiteral("ok"));
+    QCOMPARE(sim.send("dial 7.2"), QStringLiteral("ok"));
+    const QByteArray report = hex("FE FE 00 48 00 00 00 20 07 00 FD");
+    QCOMPARE(spaced(client.read(report.size(), 3000)), spaced(report));
+    QCOMPARE(spaced(client.readFor(50)), QString());
+    compareState(sim, {"transceive=on", "freq=7.200000"});
 }
 
 void TestSimOperator::quitEnds() {

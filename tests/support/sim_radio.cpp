@@ -21,6 +21,14 @@ SimRadio::~SimRadio() {
     stop();
 }
 
+QString SimRadio::link() const {
+    // A --link among the test's own arguments comes later and wins.
+    const qsizetype own = m_extraArgs.lastIndexOf(QStringLiteral("--link"));
+    if (own >= 0 && own + 1 < m_extraArgs.size())
+        return m_extraArgs[own + 1];
+    return m_dir.filePath(QStringLiteral("radio"));
+}
+
 QString SimRadio::logPath() const {
     return m_dir.filePath(QStringLiteral("wire.log"));
 }
@@ -32,7 +40,8 @@ bool SimRadio::start() {
         return false;
     }
     // With --quit-on-eof the simulator ends with the test even when the test crashes.
-    QStringList args{QStringLiteral("--log"), logPath(), QStringLiteral("--quit-on-eof")};
+    QStringList args{QStringLiteral("--log"), logPath(), QStringLiteral("--quit-on-eof"),
+                     QStringLiteral("--link"), m_dir.filePath(QStringLiteral("radio"))};
     m_log = WireLog(logPath().toStdString());
     m_frames.clear();
     m_eventsSeen = 0;
@@ -72,6 +81,10 @@ QString SimRadio::send(const QString& line) {
         m_process.write(command.toUtf8() + '\n');
         m_process.waitForBytesWritten(kAnswerTimeoutMs);
         answer = readLine(kAnswerTimeoutMs);
+        const QString word = command.trimmed().section(QLatin1Char(' '), 0, 0);
+        if ((word == QLatin1String("appear") || word == QLatin1String("hangup")) &&
+            answer.startsWith(QLatin1Char('/')))
+            m_device = answer;
     }
     return answer;
 }

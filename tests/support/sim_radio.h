@@ -16,14 +16,19 @@
 // Its wire log (tools/wire_log/wire_log.h) is read here as the frames it holds.
 //
 // State line (the answer to "state"), space-separated key=value pairs in this order:
-//   model=IC-706 address=48 power=on line=plugged vfo=A memory=off channel=1 split=off
-//   freq=14.200000 mode=USB filter=normal a.freq=14.200000 a.mode=USB a.filter=normal
-//   b.freq=7.050000 b.mode=LSB b.filter=normal
+//   model=IC-706 address=48 power=on line=plugged device=/dev/pts/3 transceive=on vfo=A
+//   memory=off channel=1 split=off freq=14.200000 mode=USB filter=normal a.freq=14.200000
+//   a.mode=USB a.filter=normal b.freq=7.050000 b.mode=LSB b.filter=normal
 // freq/mode/filter are what the radio reports to 03 and 04 (the selected VFO, or the memory
 // channel while memory=on); frequencies are MHz with six decimals; power on|off;
-// line plugged|unplugged; vfo A|B; split on|off; filter normal|narrow; modes LSB USB AM CW RTTY
-// FM WFM. At start: VFO A 14.200000 USB, VFO B 7.050000 LSB, both normal; channel n (1 to 99) as
-// "memory n" answers.
+// line plugged|unplugged; device the pseudo-terminal, or "gone" after "vanish"; transceive on|off;
+// vfo A|B; split on|off; filter normal|narrow; modes LSB USB AM CW RTTY FM WFM. At start (the HF
+// radios): VFO A 14.200000 USB, VFO B 7.050000 LSB, both normal; the IC-910H and IC-9700 start on
+// 144.300000 USB and 432.200000 LSB. Channel n (1 to 99) as "memory n" answers.
+//
+// Every run also makes the symbolic link link() to its device, the stable path a program reopens
+// after "vanish" / "appear" or "hangup" (those two answer with the new device, which device()
+// then gives).
 struct SimFrame {
     qint64 usec;
     bool toRadio; // received by the simulator ("rx"); false: sent by it ("tx")
@@ -42,11 +47,13 @@ class SimRadio {
     // when it does not come.
     bool start();
     QString device() const { return m_device; }
+    QString link() const;
     QString logPath() const;
 
     // One operator command ("dial 7.05", "off", "raw FE FE ..."); waits for and returns the
     // simulator's one-line answer ("ok", "error: ..."; empty if none came within 5 s). When it
-    // returns, the command has taken effect and any frame it sends is queued.
+    // returns, the command has taken effect and any frame it sends is queued. After "appear" and
+    // "hangup", device() is the new device.
     QString send(const QString& line);
     QString state();
     QMap<QString, QString> stateFields();

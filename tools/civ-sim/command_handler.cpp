@@ -2,7 +2,6 @@
 
 #include "tools/civ-sim/bcd.h"
 #include "tools/civ-sim/radio_model.h"
-#include "tools/civ-sim/radio_state.h"
 
 namespace civsim {
 
@@ -18,6 +17,11 @@ constexpr std::uint8_t kSelectVfo = 0x07;
 constexpr std::uint8_t kSelectChannel = 0x08;
 constexpr std::uint8_t kChannelToVfo = 0x0A;
 constexpr std::uint8_t kSplit = 0x0F;
+constexpr std::uint8_t kVfoFrequency = 0x25;
+constexpr std::uint8_t kVfoMode = 0x26;
+constexpr std::uint8_t kSelectedVfo = 0x00;
+constexpr std::uint8_t kOtherVfo = 0x01;
+constexpr std::uint8_t kDataModeOff = 0x00;
 constexpr std::uint8_t kOk = 0xFB;
 constexpr std::uint8_t kNg = 0xFA;
 
@@ -36,9 +40,10 @@ Bytes CommandHandler::answer(const CivFrame& frame) {
     const Bytes& data = frame.data;
     switch (*frame.command) {
     case kReadFrequency:
-        return data.empty() ? reply(to, kReadFrequency, frequencyBytes()) : refused(to);
+        return data.empty() ? reply(to, kReadFrequency, frequencyBytes(m_state.operating()))
+                            : refused(to);
     case kReadMode:
-        return data.empty() ? reply(to, kReadMode, modeBytes()) : refused(to);
+        return data.empty() ? reply(to, kReadMode, modeBytes(m_state.operating())) : refused(to);
     case kSetFrequency:
         return setFrequency(data) ? accepted(to) : refused(to);
     case kSetMode:
@@ -54,17 +59,22 @@ Bytes CommandHandler::answer(const CivFrame& frame) {
         return accepted(to);
     case kSplit:
         return setSplit(data) ? accepted(to) : refused(to);
+    case kVfoFrequency:
+        return m_model.vfoCommands ? vfoFrequency(to, data) : refused(to);
+    case kVfoMode:
+        return m_model.vfoCommands ? vfoMode(to, data) : refused(to);
     default:
         return refused(to);
     }
 }
 
 Bytes CommandHandler::frequencyReport() const {
-    return buildCivFrame(kBroadcastAddress, m_address, kReportFrequency, frequencyBytes());
+    return buildCivFrame(kBroadcastAddress, m_address, kReportFrequency,
+                         frequencyBytes(m_state.operating()));
 }
 
 Bytes CommandHandler::modeReport() const {
-    return buildCivFrame(kBroadcastAddress, m_address, kReportMode, modeBytes());
+    return buildCivFrame(kBroadcastAddress, m_address, kReportMode, modeBytes(m_state.operating()));
 }
 
 Bytes CommandHandler::reply(std::uint8_t to, std::uint8_t command, const Bytes& data) const {
@@ -79,45 +89,106 @@ Bytes CommandHandler::refused(std::uint8_t to) const {
     return reply(to, kNg, {});
 }
 
-Bytes CommandHandler::frequencyBytes() const {
-    return encodeFrequency(m_state.operating().hz, m_model.frequencyBytes);
+Bytes CommandHandler::frequencyBytes(const Setting& setting) const {
+    return encodeFrequency(setting.hz, m_model.frequencyBytes);
 }
 
-Bytes CommandHandler::modeBytes() const {
-    const Setting& setting = m_state.operating();
+Bytes CommandHandler::modeBytes(const Setting& setting) const {
     Bytes bytes{static_cast<std::uint8_t>(setting.mode)};
     if (m_model.modeHasFilter)
         bytes.push_back(setting.narrow ? kFilterNarrow : kFilterNormal);
     return bytes;
 }
 
-bool CommandHandler::setFrequency(const Bytes& data) {
+const Setting& CommandHandler::vfoSetting(std::uint8_t which) const {
+    return which == kSelectedVfo ? m_state.operating() : m_state.vfo(m_state.otherVfo());
+}
+
+std::optional<std::uint64_t>
+CommandHandler::tunableFrequency(std::span<const std::uint8_t> data) const {
     if (data.size() != static_cast<std::size_t>(m_model.frequencyBytes))
-        return false;
-    const auto hz = decodeFrequency(data);
+        return std::nullopt;
     // Outside the radio's bands, gaps between them included, it stays where it is.
+    const auto hz = decodeFrequency(data);
     if (!hz || !m_model.tunes(*hz))
+        return std::nullopt;
+    return hz;
+}
+
+std::optional<CommandHandler::ModeChoice>
+CommandHandler::modeChoice(std::uint8_t code, std::optional<std::uint8_t> filter) const {
+    const auto mode = modeFromCode(code);
+    if (!mode || (filter && !m_model.modeHasFilter))
+        return std::nullopt;
+    // Without a filter byte the radio takes the mode's normal filter, as the real ones do.
+    if (filter && *filter != kFilterNormal && *filter != kFilterNarrow)
+        return std::nullopt;
+    return ModeChoice{*mode, filter == kFilterNarrow};
+}
+
+bool CommandHandler::setFrequency(const Bytes& data) {
+    const auto hz = tunableFrequency(data);
+    if (!hz)
         return false;
     m_state.tune(*hz);
     return true;
 }
 
 bool CommandHandler::setMode(const Bytes& data) {
-    const std::size_t withFilter = m_model.modeHasFilter ? 2 : 1;
-    if (data.empty() || data.size() > withFilter)
+    if (data.empty() || data.size() > 2)
         return false;
-    const auto mode = modeFromCode(data[0]);
-    if (!mode)
+    const auto choice =
+        modeChoice(data[0], data.size() == 2 ? std::optional(data[1]) : std::nullopt);
+    if (!choice)
         return false;
-    // Without a filter byte the radio takes the mode's normal filter, as the real ones do.
-    bool narrow = false;
-    if (data.size() == 2) {
-        if (data[1] != kFilterNormal && data[1] != kFilterNarrow)
-            return false;
-        narrow = data[1] == kFilterNarrow;
-    }
-    m_state.setMode(*mode, narrow);
+    m_state.setMode(choice->mode, choice->narrow);
     return true;
+}
+
+// 25 00 / 25 01: reads the selected or the other VFO; with frequency bytes after it, tunes it.
+Bytes CommandHandler::vfoFrequency(std::uint8_t to, const Bytes& data) {
+    if (data.empty() || (data[0] != kSelectedVfo && data[0] != kOtherVfo))
+        return refused(to);
+    const std::uint8_t which = data[0];
+    if (data.size() == 1) {
+        Bytes answer{which};
+        const Bytes frequency = frequencyBytes(vfoSetting(which));
+        answer.insert(answer.end(), frequency.begin(), frequency.end());
+        return reply(to, kVfoFrequency, answer);
+    }
+    const auto hz = tunableFrequency(std::span(data).subspan(1));
+    if (!hz)
+        return refused(to);
+    if (which == kSelectedVfo)
+        m_state.tune(*hz);
+    else
+        m_state.tuneVfo(m_state.otherVfo(), *hz);
+    return accepted(to);
+}
+
+// 26 00 / 26 01: mode, data mode and filter of the selected or the other VFO. The data modes are
+// not simulated: asking for one is refused.
+Bytes CommandHandler::vfoMode(std::uint8_t to, const Bytes& data) {
+    if (data.empty() || (data[0] != kSelectedVfo && data[0] != kOtherVfo))
+        return refused(to);
+    const std::uint8_t which = data[0];
+    if (data.size() == 1) {
+        const Setting& setting = vfoSetting(which);
+        return reply(to, kVfoMode,
+                     {which, static_cast<std::uint8_t>(setting.mode), kDataModeOff,
+                      setting.narrow ? kFilterNarrow : kFilterNormal});
+    }
+    if (data.size() > 4 || (data.size() >= 3 && data[2] != kDataModeOff))
+        return refused(to);
+    const auto choice =
+        modeChoice(data[1], data.size() == 4 ? std::optional(data[3]) : std::nullopt);
+    if (!choice)
+        return refused(to);
+    if (which == kSelectedVfo)
+        m_state.setMode(choice->mode, choice->narrow);
+    else
+        m_state.setVfoMode(m_state.otherVfo(), choice->mode, choice->narrow);
+    return accepted(to);
 }
 
 bool CommandHandler::selectVfo(const Bytes& data) {

@@ -1,10 +1,13 @@
 #pragma once
 
 #include "tools/civ-sim/civ_frame.h"
+#include "tools/civ-sim/radio_state.h"
+
+#include <optional>
+#include <span>
 
 namespace civsim {
 
-class RadioState;
 struct RadioModel;
 
 // The radio's command table: turns one frame addressed to it into its answer and its change of
@@ -23,11 +26,22 @@ class CommandHandler {
     Bytes reply(std::uint8_t to, std::uint8_t command, const Bytes& data) const;
     Bytes accepted(std::uint8_t to) const;
     Bytes refused(std::uint8_t to) const;
-    Bytes frequencyBytes() const;
-    Bytes modeBytes() const;
+    Bytes frequencyBytes(const Setting& setting) const;
+    Bytes modeBytes(const Setting& setting) const;
+    const Setting& vfoSetting(std::uint8_t which) const;
+
+    std::optional<std::uint64_t> tunableFrequency(std::span<const std::uint8_t> data) const;
+    struct ModeChoice {
+        Mode mode;
+        bool narrow;
+    };
+    std::optional<ModeChoice> modeChoice(std::uint8_t code,
+                                         std::optional<std::uint8_t> filter) const;
 
     bool setFrequency(const Bytes& data);
     bool setMode(const Bytes& data);
+    Bytes vfoFrequency(std::uint8_t to, const Bytes& data);
+    Bytes vfoMode(std::uint8_t to, const Bytes& data);
     bool selectVfo(const Bytes& data);
     bool selectChannel(const Bytes& data);
     bool setSplit(const Bytes& data);

@@ -30,6 +30,9 @@ struct RadioModel {
     bool modeHasFilter; // mode frames carry a filter byte after the mode
     std::span<const Band> bands;
     const StartPlan* start;
+    // Knows the 25 and 26 commands (frequency and mode of the selected or the other VFO), as the
+    // radios from the IC-7300 on do.
+    bool vfoCommands;
 
     // In one of its bands and within reach of its frequency bytes.
     bool tunes(std::uint64_t hz) const;

@@ -88,6 +88,12 @@ void RadioState::setMode(Mode mode, bool narrow) {
     setting.narrow = narrow;
 }
 
+void RadioState::setVfoMode(int index, Mode mode, bool narrow) {
+    Setting& setting = m_vfos.at(index);
+    setting.mode = mode;
+    setting.narrow = narrow;
+}
+
 void RadioState::selectVfo(int index) {
     m_selectedVfo = index;
     m_memoryMode = false;

@@ -47,6 +47,10 @@ class RadioState {
 
     void tune(std::uint64_t hz);
     void setMode(Mode mode, bool narrow);
+    // The VFO not selected, whatever the radio works on now.
+    int otherVfo() const { return 1 - m_selectedVfo; }
+    void tuneVfo(int index, std::uint64_t hz) { m_vfos.at(index).hz = hz; }
+    void setVfoMode(int index, Mode mode, bool narrow);
     void selectVfo(int index);
     void equalizeVfos();
     void exchangeVfos();
