@@ -27,6 +27,17 @@ void compareState(SimRadio& sim, const QStringList& expected) {
     }
 }
 
+// Starts the radio, opens its device and has the operator give the commands before, each "ok".
+bool startOperating(SimRadio& sim, PtyClient& client, const QStringList& before) {
+    if (!sim.start() || !client.open(sim.device()))
+        return false;
+    for (const QString& line : before) {
+        if (sim.send(line) != QLatin1String("ok"))
+            return false;
+    }
+    return true;
+}
+
 // Hertz from packed BCD, least significant pair first.
 qint64 decodeHz(const QByteArray& bytes) {
     qint64 hz = 0;
@@ -199,11 +210,8 @@ void TestSimOperator::refuses() {
     QFETCH(QString, error);
 
     SimRadio sim(args);
-    QVERIFY(sim.start());
     PtyClient client;
-    QVERIFY(client.open(sim.device()));
-    for (const QString& line : before)
-        QCOMPARE(sim.send(line), QStringLiteral("ok"));
+    QVERIFY(startOperating(sim, client, before));
     const QString answer = sim.send(command);
     QVERIFY2(answer.startsWith(QStringLiteral("error: ")) && answer.contains(error),
              qPrintable(answer));
@@ -364,11 +372,8 @@ void TestSimOperator::transceiveOffSendsNoReport() {
     QFETCH(QString, ask);
     QFETCH(QStringList, state);
     SimRadio sim(args);
-    QVERIFY(sim.start());
     PtyClient client;
-    QVERIFY(client.open(sim.device()));
-    for (const QString& line : before)
-        QCOMPARE(sim.send(line), QStringLiteral("ok"));
+    QVERIFY(startOperating(sim, client, before));
     QCOMPARE(sim.send(command), QStringLiteral("ok"));
     QCOMPARE(spaced(client.readFor(150)), QString());
     compareState(sim, state);
