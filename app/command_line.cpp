@@ -1,8 +1,8 @@
 #include "app/command_line.h"
 
 #include "radio/connection.h"
+#include "radio/radio_models.h"
 #include "stations/station_file.h"
-#include "ui/serialport.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -30,51 +30,49 @@ QString SpeedList() {
     return speeds.join(QStringLiteral(", "));
 }
 
-// "IC-706", "ic706" and "IC 706" name the same radio.
-QString NameKey(const QString& name) {
-    QString key = name.toUpper();
-    key.remove(QLatin1Char('-'));
-    key.remove(QLatin1Char(' '));
-    return key;
-}
-
-QString RowName(const QString& row) {
-    return row.section(QLatin1Char('-'), 1).trimmed();
-}
-
 QString KnownRadioNames() {
     QStringList names;
-    for (const QString& row : RadioRows()) {
-        names << RowName(row);
+    for (const RadioModel& model : RadioModels()) {
+        names << QString::fromLatin1(model.name.data(), static_cast<qsizetype>(model.name.size()));
     }
+    names.removeDuplicates();
     return names.join(QStringLiteral(", "));
 }
 
-// The "radio" entry's text for a model name or a hexadecimal address: the dialog's row for a
-// radio it lists, the two address digits alone for any other address.
-std::optional<QString> RadioEntryFor(const QString& value) {
-    const QStringList rows = RadioRows();
-    for (const QString& row : rows) {
-        if (NameKey(RowName(row)) == NameKey(value)) {
-            return row;
-        }
-    }
+// One or two hexadecimal digits, with or without 0x before them.
+std::optional<int> HexAddress(const QString& value) {
     QString digits = value;
     if (digits.startsWith(QStringLiteral("0x"), Qt::CaseInsensitive)) {
         digits = digits.mid(2);
     }
     bool isNumber = false;
-    const uint address = digits.toUInt(&isNumber, 16);
-    if (!isNumber || digits.isEmpty() || digits.size() > 2) {
+    const int address = digits.toInt(&isNumber, 16);
+    if (!isNumber || digits.isEmpty() || digits.size() > 2 || digits.startsWith(QLatin1Char('-')) ||
+        digits.startsWith(QLatin1Char('+'))) {
         return std::nullopt;
     }
-    const QString hex = QStringLiteral("%1").arg(address, 2, 16, QLatin1Char('0')).toUpper();
-    for (const QString& row : rows) {
-        if (row.startsWith(hex)) {
-            return row;
+    return address;
+}
+
+QString RowText(const RadioModel& model) {
+    return QString::fromLatin1(model.row.data(), static_cast<qsizetype>(model.row.size()));
+}
+
+// The "radio" entry's text for an address or a model name: the dialog's row for a radio it
+// lists, the two address digits alone for any other address. Short hexadecimal values are
+// addresses ("48"); names are "IC-706", "ic706" or "706".
+std::optional<QString> RadioEntryFor(const QString& value) {
+    if (const std::optional<int> address = HexAddress(value)) {
+        const RadioModel& model = ModelForAddress(*address);
+        if (model.name.empty()) {
+            return QStringLiteral("%1").arg(*address, 2, 16, QLatin1Char('0')).toUpper();
         }
+        return RowText(model);
     }
-    return hex;
+    if (const RadioModel* model = FindModelByName(value.toStdString())) {
+        return RowText(*model);
+    }
+    return std::nullopt;
 }
 
 std::optional<std::uint32_t> SpeedFor(const QString& value) {
@@ -98,8 +96,8 @@ struct Options {
         QStringLiteral("Serial device to open instead of the saved port's, e.g. /dev/ttyUSB0."),
         QStringLiteral("path")};
     QCommandLineOption radio{QStringLiteral("radio"),
-                             QStringLiteral("Radio: a model name such as IC-706, or its CI-V "
-                                            "address in hexadecimal (48 or 0x48)."),
+                             QStringLiteral("Radio: a model name such as IC-7300, or its CI-V "
+                                            "address in hexadecimal (94 or 0x94)."),
                              QStringLiteral("radio")};
     QCommandLineOption baud{QStringLiteral("baud"),
                             QStringLiteral("Line speed in baud: %1.").arg(SpeedList()),

@@ -6,8 +6,11 @@ set -euo pipefail
 ORVEX_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 ORVEX_BUILD=${ORVEX_BUILD:-$ORVEX_ROOT/build}
 
+# The last line is for the package test: CPack's dependency list (dpkg-shlibdeps, file), lintian
+# and the desktop entry, AppStream and manual page checks.
 orvex_packages=(build-essential cmake qt6-base-dev libgl-dev libhamlib-utils xvfb xauth
-                clang libclang-rt-14-dev)
+                clang libclang-rt-14-dev
+                dpkg-dev file lintian desktop-file-utils appstream man-db)
 
 orvex_install_missing() {
     local missing=()

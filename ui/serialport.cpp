@@ -66,10 +66,6 @@ const DialogTemplate kSerialPortTemplate{"Set Serial Port", "MS Sans Serif", 8, 
 
 } // namespace
 
-QStringList RadioRows() {
-    return QString::fromLatin1(RadioRowsText()).split(QLatin1Char('\n'));
-}
-
 CSerialport::CSerialport(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |

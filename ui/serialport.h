@@ -4,15 +4,11 @@
 
 #include <QDialog>
 #include <QString>
-#include <QStringList>
 
 // "Set Serial Port" (template 130): port COM1-COM8, speed and radio model. OK sets the link's
 // speed and address, opens and configures the chosen port and saves "port", "baud" and "radio";
 // Escape or the close box change nothing. It always opens on COM3, 19200 baud and the IC-728,
 // whatever was saved. Each port button's tooltip names the device that port maps to.
-// The dialog's radio rows in its order, each as the "radio" entry saves it.
-QStringList RadioRows();
-
 class CSerialport : public QDialog {
     Q_OBJECT
   public:

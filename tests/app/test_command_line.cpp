@@ -55,14 +55,20 @@ void TestCommandLine::goodLines_data() {
                                          << "1E    -    IC-761" << 0u << freqs;
     QTest::newRow("radio by one-digit address") << Line("--radio 4") << run << ""
                                                 << "04    -    IC-735" << 0u << freqs;
-    QTest::newRow("radio at an address no row lists") << Line("--radio 5f") << run << ""
-                                                      << "5F" << 0u << freqs;
+    QTest::newRow("radio at an address no row lists") << Line("--radio 5a") << run << ""
+                                                      << "5A" << 0u << freqs;
     QTest::newRow("later radio by name") << Line("--radio IC-7300") << run << ""
                                          << "94   -   IC-7300" << 0u << freqs;
+    QTest::newRow("later radio by number") << Line("--radio 7300") << run << ""
+                                           << "94   -   IC-7300" << 0u << freqs;
+    QTest::newRow("later radio by address") << Line("--radio 0xA4") << run << ""
+                                            << "A4   -   IC-705" << 0u << freqs;
     QTest::newRow("slowest speed") << Line("--baud 1200") << run << ""
                                    << "" << 1200u << freqs;
-    QTest::newRow("fastest speed") << Line("--baud 19200") << run << ""
-                                   << "" << 19200u << freqs;
+    QTest::newRow("the old top speed") << Line("--baud 19200") << run << ""
+                                       << "" << 19200u << freqs;
+    QTest::newRow("a USB radio's speed") << Line("--baud 115200") << run << ""
+                                         << "" << 115200u << freqs;
     QTest::newRow("station file") << Line("--stations /home/op/club.txt") << run << ""
                                   << "" << 0u << "/home/op/club.txt";
     QTest::newRow("all of them")
@@ -121,7 +127,10 @@ void TestCommandLine::badLines_data() {
                                   << "--device needs a device";
     QTest::newRow("unknown radio name") << Line("--radio IC-7") << "--radio 'IC-7' is neither";
     QTest::newRow("the names known are listed") << Line("--radio FT-817") << "IC-735, IC-761";
-    QTest::newRow("address of three digits") << Line("--radio 100") << "--radio '100'";
+    QTest::newRow("address of three digits") << Line("--radio 0x100") << "--radio '0x100'";
+    QTest::newRow("address with a sign") << Line("--radio -4") << "--radio '-4'";
+    QTest::newRow("address with a plus") << Line("--radio +4") << "--radio '+4'";
+    QTest::newRow("address with a sign") << Line("--radio -4") << "--radio '-4'";
     QTest::newRow("address not hexadecimal") << Line("--radio 0xZZ") << "--radio '0xZZ'";
     QTest::newRow("bare 0x") << Line("--radio 0x") << "--radio '0x'";
     QTest::newRow("empty radio") << (Line({}) << "--radio"
