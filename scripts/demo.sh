@@ -4,7 +4,8 @@
 # simulated radio's address, so the window connects without the Set Serial Port dialog. The
 # simulator reads this script's standard input: at a terminal, type its commands there
 # (help, dial 7.05, mode FM, off ...). Quitting the window stops the simulator.
-# The station list is kept in ORVEX_DEMO_DIR when set (default: a temporary directory).
+# The station list is kept in ORVEX_DEMO_DIR when set; by default it is a temporary folder with
+# the sample stations of resources/demo-stations.txt.
 set -euo pipefail
 
 if [ $# -lt 2 ]; then
@@ -88,6 +89,11 @@ CONF
 
 run_dir=${ORVEX_DEMO_DIR:-$work/run}
 mkdir -p "$run_dir"
+# A first look shows the list at work: a few sample stations in the throw-away folder. A folder
+# of the operator's (ORVEX_DEMO_DIR) keeps its own list, or none.
+if [ -z "${ORVEX_DEMO_DIR:-}" ]; then
+    cp "$(dirname "${BASH_SOURCE[0]}")/../resources/demo-stations.txt" "$run_dir/freqs.txt"
+fi
 echo "orvex3 against a simulated $model at $address on $(readlink "$work/radio") (COM5)."
 [ -t 0 ] && echo "Type simulator commands here, for example: dial 7.05, mode FM, help."
 # In the background so that a signal to this script ends the window too.

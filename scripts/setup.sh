@@ -6,15 +6,30 @@ set -euo pipefail
 ORVEX_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 ORVEX_BUILD=${ORVEX_BUILD:-$ORVEX_ROOT/build}
 
-# The last line is for the package test: CPack's dependency list (dpkg-shlibdeps, file), lintian
-# and the desktop entry, AppStream and manual page checks.
-orvex_packages=(build-essential cmake qt6-base-dev libgl-dev libhamlib-utils xvfb xauth
+# What building and running the program and the simulator needs (scripts/run.sh); the Qt
+# platform plugins bring the VNC platform for a computer without a display.
+orvex_run_packages=(build-essential cmake qt6-base-dev libgl-dev qt6-qpa-plugins)
+# Everything the build and the tests need. The last line is for the package test: CPack's
+# dependency list (dpkg-shlibdeps, file), lintian and the desktop entry, AppStream and manual
+# page checks.
+orvex_packages=("${orvex_run_packages[@]}" libhamlib-utils xvfb xauth
                 clang libclang-rt-14-dev
                 dpkg-dev file lintian desktop-file-utils appstream man-db)
 
+# orvex_install_missing [package...]: installs whatever of orvex_packages and the packages named
+# is missing.
 orvex_install_missing() {
+    orvex_install_these "${orvex_packages[@]}" "$@"
+}
+
+# Only what scripts/run.sh needs, so that a first run does not wait for the test tools.
+orvex_install_missing_for_run() {
+    orvex_install_these "${orvex_run_packages[@]}"
+}
+
+orvex_install_these() {
     local missing=()
-    for p in "${orvex_packages[@]}" "$@"; do
+    for p in "$@"; do
         dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")
     done
     [ ${#missing[@]} -eq 0 ] && return 0
