@@ -47,4 +47,12 @@ class Port {
     // Device path, and why the last open failed (empty when it did not).
     virtual std::string device() const = 0;
     virtual std::string lastError() const = 0;
+    // Why an open line stopped working ("cable unplugged" for a hang-up or a device that went
+    // away, else the error, e.g. "/dev/ttyUSB0: Input/output error"). A port that fails closes
+    // itself, so nothing more goes out on it; the reason stays until close() or an open.
+    virtual std::string failure() const { return {}; }
+    // Opens the device last opened once more, as exclusively as before, at the speed last
+    // configured and with the time-outs in force. False, with lastError(), while it cannot be
+    // opened; a port that cannot reopen always says false.
+    virtual bool reopen() { return false; }
 };

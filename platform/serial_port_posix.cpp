@@ -69,6 +69,48 @@ void SetRawMode(termios& tio) {
     tio.c_cc[VTIME] = 0;
 }
 
+// The speed and frame format on an open descriptor.
+bool ConfigureDescriptor(int fd, speed_t speed) {
+    termios tio{};
+    if (::tcgetattr(fd, &tio) != 0) {
+        return false;
+    }
+    SetFrameFormat(tio);
+    if (::cfsetispeed(&tio, speed) != 0 || ::cfsetospeed(&tio, speed) != 0) {
+        return false;
+    }
+    return ::tcsetattr(fd, TCSADRAIN, &tio) == 0;
+}
+
+constexpr const char* kUnplugged = "cable unplugged";
+
+bool IsHungUp(int fd) {
+    pollfd pfd{fd, 0, 0};
+    return ::poll(&pfd, 1, 0) > 0 && (pfd.revents & POLLHUP) != 0;
+}
+
+// Why a read or write on fd failed with error. A USB adapter pulled out hangs the line up and
+// then reports the device gone; a pseudo-terminal whose far end closed reports a hang-up too.
+std::string FailureReason(const std::string& device, int fd, int error) {
+    if (error == ENXIO || error == ENODEV || IsHungUp(fd)) {
+        return kUnplugged;
+    }
+    return ErrnoText(device, error);
+}
+
+// Waits up to waitMs for an interrupt on wakeFd and takes it.
+void WaitForWake(int wakeFd, int waitMs) {
+    pollfd pfd{wakeFd, POLLIN, 0};
+    int ready = 0;
+    do {
+        ready = ::poll(&pfd, 1, waitMs);
+    } while (ready < 0 && errno == EINTR);
+    if (ready > 0) {
+        std::uint64_t pending = 0;
+        [[maybe_unused]] const ssize_t taken = ::read(wakeFd, &pending, sizeof pending);
+    }
+}
+
 std::uint32_t ReadWaitFor(const CommTimeouts& t) {
     if (t.readInterval == kTimeoutMax && t.readTotalMultiplier == kTimeoutMax) {
         return t.readTotalConstant;
@@ -88,19 +130,53 @@ SerialPort::~SerialPort() {
 }
 
 bool SerialPort::open(const std::string& devicePath) {
-    close();
-    m_device = devicePath;
-    m_lastError.clear();
+    letGoOfLine();
+    std::unique_lock lock(m_fdLock);
+    closeLocked();
+    {
+        std::lock_guard texts(m_textMutex);
+        m_device = devicePath;
+        m_lastError.clear();
+        m_failure.clear();
+    }
+    m_baud = 0;
+    if (!openLocked(devicePath)) {
+        return false;
+    }
+    m_timeouts = kShortReadTimeouts;
+    m_readWaitMs = ReadWaitFor(m_timeouts);
+    return true;
+}
 
+bool SerialPort::reopen() {
+    letGoOfLine();
+    std::unique_lock lock(m_fdLock);
+    closeLocked();
+    const std::string devicePath = device();
+    if (devicePath.empty() || !openLocked(devicePath)) {
+        return false;
+    }
+    speed_t speed{};
+    if (const std::uint32_t baud = m_baud;
+        baud != 0 && SpeedForBaud(baud, speed) && !ConfigureDescriptor(m_fd.load(), speed)) {
+        setLastError(ErrnoText(devicePath, errno));
+        closeLocked();
+        return false;
+    }
+    setFailure({});
+    return true;
+}
+
+bool SerialPort::openLocked(const std::string& devicePath) {
     // Non-blocking only while opening, so that a device waiting for carrier cannot hang us.
     const int fd = ::open(devicePath.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        m_lastError = ErrnoText(devicePath, errno);
+        setLastError(ErrnoText(devicePath, errno));
         return false;
     }
     auto fail = [&](const std::string& reason) {
         ::close(fd);
-        m_lastError = reason;
+        setLastError(reason);
         return false;
     };
     if (!::isatty(fd)) {
@@ -129,10 +205,9 @@ bool SerialPort::open(const std::string& devicePath) {
     }
     // Whatever arrived before we opened is not an answer to anything we will send.
     ::tcflush(fd, TCIFLUSH);
-
-    m_timeouts = kShortReadTimeouts;
-    m_readWaitMs = ReadWaitFor(m_timeouts);
+    setLastError({});
     m_fd = fd;
+    ++m_opening;
     return true;
 }
 
@@ -161,20 +236,25 @@ void SerialPort::interruptRead() {
 }
 
 int SerialPort::waitAndRead(std::uint8_t* buf, int maxBytes, int waitMs, int wakeFd) {
+    if (buf == nullptr || maxBytes <= 0) {
+        return 0;
+    }
+    std::shared_lock lock(m_fdLock);
     const int fd = m_fd.load();
-    if (fd < 0 || buf == nullptr || maxBytes <= 0) {
+    const std::uint64_t opening = m_opening;
+    if (fd < 0) {
+        lock.unlock();
+        if (wakeFd >= 0) {
+            WaitForWake(wakeFd, waitMs);
+        }
         return 0;
     }
     using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + std::chrono::milliseconds(waitMs);
-    // A hung-up or failing line reports itself at once on every poll; it is watched no more in
-    // this read, and the rest of the wait is waited out (on the wake fd alone, or asleep), which
-    // keeps a reading loop from spinning on it. poll() passes over a negative descriptor.
-    bool lineDown = false;
-
-    for (;;) {
+    std::string failed;
+    while (failed.empty()) {
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
-        pollfd pfds[2] = {{lineDown ? -1 : fd, POLLIN, 0}, {wakeFd, POLLIN, 0}};
+        pollfd pfds[2] = {{fd, POLLIN, 0}, {wakeFd, POLLIN, 0}};
         const int ready = ::poll(pfds, 2, static_cast<int>(std::max<long long>(left.count(), 0)));
         if (ready == 0) {
             return 0;
@@ -186,7 +266,8 @@ int SerialPort::waitAndRead(std::uint8_t* buf, int maxBytes, int waitMs, int wak
             std::this_thread::sleep_until(deadline);
             return 0;
         }
-        if ((pfds[0].revents & POLLIN) != 0) {
+        const short line = pfds[0].revents;
+        if ((line & POLLIN) != 0) {
             const ssize_t got = ::read(fd, buf, static_cast<size_t>(maxBytes));
             if (got > 0) {
                 return static_cast<int>(got); // an interrupt pending as well ends the next wait
@@ -194,24 +275,38 @@ int SerialPort::waitAndRead(std::uint8_t* buf, int maxBytes, int waitMs, int wak
             if (got < 0 && errno == EINTR) {
                 continue;
             }
-            lineDown = true;
-        } else if (pfds[0].revents != 0) {
-            lineDown = true;
-        }
-        if ((pfds[1].revents & POLLIN) != 0) {
+            // Readable with nothing to read is the end of the line: a hang-up.
+            const int error = got == 0 ? 0 : errno;
+            failed = error == 0 ? std::string(kUnplugged) : FailureReason(device(), fd, error);
+        } else if ((line & POLLHUP) != 0) {
+            failed = kUnplugged;
+        } else if (line != 0) {
+            failed = FailureReason(device(), fd, EIO);
+        } else if ((pfds[1].revents & POLLIN) != 0) {
             std::uint64_t pending = 0;
             [[maybe_unused]] const ssize_t taken = ::read(wakeFd, &pending, sizeof pending);
             return 0;
         }
     }
+    // The line is given up. Later reads find the port closed; a waiting one then waits on the
+    // interrupt alone, so a reading loop does not spin on a dead line.
+    lock.unlock();
+    failLine(opening, failed);
+    return 0;
 }
 
 int SerialPort::write(const std::uint8_t* data, int length) {
+    if (data == nullptr || length <= 0) {
+        return 0;
+    }
+    std::shared_lock lock(m_fdLock);
     const int fd = m_fd.load();
-    if (fd < 0 || data == nullptr || length <= 0) {
+    const std::uint64_t opening = m_opening;
+    if (fd < 0) {
         return 0;
     }
     int written = 0;
+    std::string failed;
     while (written < length) {
         const ssize_t n = ::write(fd, data + written, static_cast<size_t>(length - written));
         if (n > 0) {
@@ -226,27 +321,38 @@ int SerialPort::write(const std::uint8_t* data, int length) {
             if (::poll(&pfd, 1, 1000) > 0) {
                 continue;
             }
+            break; // a line held up by flow control is slow, not failed
         }
+        const int error = n < 0 ? errno : EIO;
+        failed = FailureReason(device(), fd, error);
         break;
+    }
+    if (!failed.empty()) {
+        lock.unlock();
+        failLine(opening, failed);
     }
     return written;
 }
 
+void SerialPort::failLine(std::uint64_t opening, const std::string& reason) {
+    interruptRead(); // a waiting read on the reader's thread lets go of the line
+    std::unique_lock lock(m_fdLock);
+    if (opening != m_opening || !isOpen()) {
+        return; // closed or reopened meanwhile, perhaps under the same descriptor number
+    }
+    closeLocked();
+    setFailure(reason);
+}
+
 bool SerialPort::configure(std::uint32_t baud) {
+    std::shared_lock lock(m_fdLock);
     const int fd = m_fd.load();
     speed_t speed{};
-    if (fd < 0 || !SpeedForBaud(baud, speed)) {
+    if (fd < 0 || !SpeedForBaud(baud, speed) || !ConfigureDescriptor(fd, speed)) {
         return false;
     }
-    termios tio{};
-    if (::tcgetattr(fd, &tio) != 0) {
-        return false;
-    }
-    SetFrameFormat(tio);
-    if (::cfsetispeed(&tio, speed) != 0 || ::cfsetospeed(&tio, speed) != 0) {
-        return false;
-    }
-    return ::tcsetattr(fd, TCSADRAIN, &tio) == 0;
+    m_baud = baud;
+    return true;
 }
 
 CommTimeouts SerialPort::timeouts() const {
@@ -259,11 +365,49 @@ void SerialPort::setTimeouts(const CommTimeouts& timeouts) {
 }
 
 void SerialPort::close() {
+    letGoOfLine();
+    std::unique_lock lock(m_fdLock);
+    closeLocked();
+    setFailure({});
+}
+
+void SerialPort::letGoOfLine() {
+    // A reader waiting on the line lets go of it rather than wait out its time; with no line
+    // there is no wait to end, and no interrupt is left to cut the next one short.
+    if (isOpen()) {
+        interruptRead();
+    }
+}
+
+void SerialPort::closeLocked() {
     const int fd = m_fd.exchange(-1);
     if (fd >= 0) {
-        // A reader waiting on the line lets go of it rather than wait out its time.
-        interruptRead();
         ::ioctl(fd, TIOCNXCL);
         ::close(fd);
     }
+}
+
+std::string SerialPort::device() const {
+    std::lock_guard lock(m_textMutex);
+    return m_device;
+}
+
+std::string SerialPort::lastError() const {
+    std::lock_guard lock(m_textMutex);
+    return m_lastError;
+}
+
+std::string SerialPort::failure() const {
+    std::lock_guard lock(m_textMutex);
+    return m_failure;
+}
+
+void SerialPort::setLastError(const std::string& reason) {
+    std::lock_guard lock(m_textMutex);
+    m_lastError = reason;
+}
+
+void SerialPort::setFailure(const std::string& reason) {
+    std::lock_guard lock(m_textMutex);
+    m_failure = reason;
 }

@@ -131,7 +131,8 @@ void TestPortFaults::portVanishesWhileTheWindowRuns() {
     QVERIFY2(ticks * 1000 * 2 <= elapsedMs * ClockTicksPerSecond(),
              qPrintable(QStringLiteral("%1 ticks in %2 ms").arg(ticks).arg(elapsedMs)));
 
-    // The window keeps working; its writes fail, and say nothing.
+    // The window keeps working, and says nothing; the port closed itself when the line hung
+    // up, so not a byte goes out.
     ModalWatch watch([](QWidget* modal) { modal->close(); });
     const long long writesBefore = port->writes();
     const long long bytesBefore = port->bytesWritten();
@@ -144,7 +145,7 @@ void TestPortFaults::portVanishesWhileTheWindowRuns() {
     QCOMPARE(w.m_edtFrequency.text(), QStringLiteral("7.100000"));
     w.OnFreqSpinDelta(-1);
     QVERIFY(w.m_edtFrequency.text() != QStringLiteral("7.100000"));
-    QVERIFY(port->writes() > writesBefore);
+    QCOMPARE(port->writes(), writesBefore);
     QCOMPARE(port->bytesWritten(), bytesBefore);
     QCOMPARE(watch.seen(), 0);
 
