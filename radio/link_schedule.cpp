@@ -1,0 +1,72 @@
+#include "radio/link_schedule.h"
+
+#include <algorithm>
+
+LinkSchedule::LinkSchedule(Ms pollInterval) {
+    setPollInterval(pollInterval);
+}
+
+void LinkSchedule::setPollInterval(Ms pollInterval) {
+    m_pollInterval = pollInterval <= Ms{0} ? Ms{0} : std::max(pollInterval, kShortestPollInterval);
+}
+
+void LinkSchedule::portOpened(TimePoint now) {
+    m_open = true;
+    m_retrying = false;
+    m_quietSince = now;
+    m_waitingForAnswer = false;
+}
+
+void LinkSchedule::portClosed(TimePoint now) {
+    m_open = false;
+    m_retrying = true;
+    m_nextRetry = now + kRetryInterval;
+    m_waitingForAnswer = false;
+}
+
+void LinkSchedule::lineBusy(TimePoint now) {
+    m_quietSince = std::max(m_quietSince, now);
+}
+
+void LinkSchedule::asked(TimePoint now) {
+    lineBusy(now);
+    if (m_open && !m_waitingForAnswer) {
+        m_waitingForAnswer = true;
+        m_askedAt = now;
+    }
+}
+
+void LinkSchedule::radioSpoke(TimePoint now) {
+    lineBusy(now);
+    m_waitingForAnswer = false;
+}
+
+bool LinkSchedule::retryDue(TimePoint now) const {
+    return m_retrying && now >= m_nextRetry;
+}
+
+bool LinkSchedule::pollDue(TimePoint now) const {
+    return m_open && m_pollInterval > Ms{0} && now - m_quietSince >= m_pollInterval;
+}
+
+bool LinkSchedule::radioSilent(TimePoint now) const {
+    return m_open && m_waitingForAnswer && now - m_askedAt >= kSilenceLimit;
+}
+
+LinkSchedule::TimePoint LinkSchedule::nextChange(TimePoint now) const {
+    TimePoint next = TimePoint::max();
+    auto consider = [&](TimePoint at) { next = std::min(next, std::max(at, now)); };
+    if (m_retrying) {
+        consider(m_nextRetry);
+    }
+    if (m_open && m_pollInterval > Ms{0}) {
+        consider(m_quietSince + m_pollInterval);
+    }
+    if (m_open && m_waitingForAnswer) {
+        const TimePoint silentAt = m_askedAt + kSilenceLimit;
+        if (silentAt > now) {
+            consider(silentAt);
+        }
+    }
+    return next;
+}

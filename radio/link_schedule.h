@@ -1,0 +1,61 @@
+#pragma once
+
+#include <chrono>
+
+// When the radio link acts on its own: reopening a port that failed, asking a radio that sends
+// no reports of its own (polling), and deciding that the radio has stopped answering. It is fed
+// what happened and when, and asked what is due at a given time; it has no clock and no thread
+// of its own, so the same events always give the same answers. Its owner keeps it behind a
+// mutex when more than one thread feeds it.
+class LinkSchedule {
+  public:
+    using Clock = std::chrono::steady_clock;
+    using TimePoint = Clock::time_point;
+    using Ms = std::chrono::milliseconds;
+
+    // A second between attempts to reopen: quick enough that a cable plugged back in is in use
+    // at once, slow enough that a missing device costs one open a second.
+    static constexpr Ms kRetryInterval{1000};
+    // A radio asked and silent this long is not answering: longer than any answer takes at
+    // 1200 baud, short enough that the operator sees it before wondering.
+    static constexpr Ms kSilenceLimit{3000};
+    // The quiet time before polling when the operator switches it on, and the least one taken:
+    // a shorter one would fill a slow bus with requests.
+    static constexpr Ms kDefaultPollInterval{500};
+    static constexpr Ms kShortestPollInterval{100};
+
+    // A poll interval of zero is no polling; one below the shortest is the shortest.
+    explicit LinkSchedule(Ms pollInterval = Ms{0});
+    void setPollInterval(Ms pollInterval);
+    Ms pollInterval() const { return m_pollInterval; }
+
+    // The port is open (again): the line counts as quiet from now, nothing asked is pending.
+    void portOpened(TimePoint now);
+    // The port failed and is closed: the next attempt to reopen is one interval away. An
+    // attempt that fails says so too.
+    void portClosed(TimePoint now);
+    // Bytes went out or came in: the line is not quiet.
+    void lineBusy(TimePoint now);
+    // A request went out that the radio answers (frequency or mode).
+    void asked(TimePoint now);
+    // A frame came from the radio (not an echo of ours): it is answering.
+    void radioSpoke(TimePoint now);
+
+    // Before the first portOpened() the port is neither open nor retried.
+    bool isOpen() const { return m_open; }
+    bool retryDue(TimePoint now) const;
+    bool pollDue(TimePoint now) const;
+    bool radioSilent(TimePoint now) const;
+    // The earliest time at which one of the answers above may change with no new event;
+    // TimePoint::max() when none will. The link may sleep until then.
+    TimePoint nextChange(TimePoint now) const;
+
+  private:
+    Ms m_pollInterval{0};
+    bool m_open = false;
+    bool m_retrying = false;
+    TimePoint m_nextRetry{};
+    TimePoint m_quietSince{};
+    bool m_waitingForAnswer = false;
+    TimePoint m_askedAt{}; // the first request still unanswered
+};
