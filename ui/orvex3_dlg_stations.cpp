@@ -8,6 +8,7 @@
 #include "stations/station_file.h"
 #include "stations/station_line.h"
 #include "ui/control_ids.h"
+#include "ui/offset_buttons.h"
 #include "ui/station_dlg.h"
 
 #include <QMessageBox>
@@ -32,24 +33,10 @@ void SaveStationsAfterChange(COrvex3Dlg& window) {
                              .arg(QString::fromStdString(saved.reason)));
 }
 
-// The offset buttons of the fixed offsets; any other offset is "Other".
-struct OffsetRow {
-    int offsetKHz;
-    int buttonId;
-};
-
-constexpr OffsetRow kOffsetRows[] = {
-    {0, IDC_SIMPLEX},     {-600, IDC_MINUS600}, {600, IDC_PLUS600},
-    {-100, IDC_MINUS100}, {-500, IDC_MINUS500},
-};
-
+// The window's offset button for an offset; any offset without one of its own is "Other".
 int OffsetButtonFor(int offsetKHz) {
-    for (const OffsetRow& row : kOffsetRows) {
-        if (row.offsetKHz == offsetKHz) {
-            return row.buttonId;
-        }
-    }
-    return IDC_OTHER;
+    const auto index = static_cast<std::size_t>(OffsetButtonIndex(offsetKHz));
+    return index < std::size(kOffsetButtons) ? kOffsetButtons[index].windowButtonId : IDC_OTHER;
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "radio/shared_state.h"
 #include "stations/station_line.h"
 #include "ui/control_ids.h"
+#include "ui/offset_buttons.h"
 #include "ui/set_other_offset_dlg.h"
 
 #include <QAbstractButton>
@@ -45,25 +46,6 @@ constexpr DialogItem kStationItems[] = {
 constexpr DialogTemplate kStationTemplate{
     "Add Station to Database", "MS Sans Serif", 8, 167, 148, kStationItems};
 
-// The offset button for an offset, in the group's order; any offset without a button of its
-// own is "Other".
-int OffsetIndexFor(int offsetKHz) {
-    switch (offsetKHz) {
-    case 0:
-        return 0;
-    case -600:
-        return 1;
-    case -500:
-        return 2;
-    case -100:
-        return 3;
-    case 600:
-        return 4;
-    default:
-        return 5;
-    }
-}
-
 // The station file holds one byte per character: printable Latin-1 only, so nothing typed is
 // changed on the way to the file and no control character can break a line.
 QRegularExpressionValidator* PrintableLatin1(QObject* parent) {
@@ -78,7 +60,7 @@ CStation::CStation(QWidget* parent)
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       m_strFrequency(QString::fromLatin1(g_addStationFreq.data(),
                                          static_cast<qsizetype>(g_addStationFreq.size()))),
-      m_nMode(g_addStationMode), m_nOffset(OffsetIndexFor(g_offsetKHz)), m_bNarrow(false) {
+      m_nMode(g_addStationMode), m_nOffset(OffsetButtonIndex(g_offsetKHz)), m_bNarrow(false) {
     g_stationOffsetChoice = g_offsetKHz;
     m_controls = BuildDialog(*this, kStationTemplate, {{IDC_STATION_NARROW, &m_ctlNarrow}});
     setFixedSize(size());
@@ -97,17 +79,12 @@ CStation::CStation(QWidget* parent)
 void CStation::WireControls() {
     connect(m_controls.button(IDOK), &QAbstractButton::clicked, this, &CStation::OnOK);
     connect(m_controls.button(IDCANCEL), &QAbstractButton::clicked, this, &QDialog::reject);
-    const std::pair<int, void (CStation::*)()> offsetButtons[] = {
-        {IDC_STATION_SIMPLEX, &CStation::OnOffsetSimplex},
-        {IDC_STATION_MINUS600, &CStation::OnOffsetMinus600},
-        {IDC_STATION_MINUS500, &CStation::OnOffsetMinus500},
-        {IDC_STATION_MINUS100, &CStation::OnOffsetMinus100},
-        {IDC_STATION_PLUS600, &CStation::OnOffsetPlus600},
-        {IDC_STATION_OTHER, &CStation::OnOffsetOther},
-    };
-    for (const auto& [id, handler] : offsetButtons) {
-        connect(m_controls.button(id), &QAbstractButton::clicked, this, handler);
+    for (const OffsetButton& row : kOffsetButtons) {
+        connect(m_controls.button(row.stationButtonId), &QAbstractButton::clicked, this,
+                [this, offsetKHz = row.offsetKHz] { OnOffsetFixed(offsetKHz); });
     }
+    connect(m_controls.button(IDC_STATION_OTHER), &QAbstractButton::clicked, this,
+            &CStation::OnOffsetOther);
 }
 
 void CStation::UpdateData(bool save) {
@@ -141,24 +118,8 @@ void CStation::TakeNarrowFromWindow() {
     m_ctlNarrow.setChecked(g_narrow != 0);
 }
 
-void CStation::OnOffsetSimplex() {
-    g_stationOffsetChoice = 0;
-}
-
-void CStation::OnOffsetMinus600() {
-    g_stationOffsetChoice = -600;
-}
-
-void CStation::OnOffsetMinus500() {
-    g_stationOffsetChoice = -500;
-}
-
-void CStation::OnOffsetMinus100() {
-    g_stationOffsetChoice = -100;
-}
-
-void CStation::OnOffsetPlus600() {
-    g_stationOffsetChoice = 600;
+void CStation::OnOffsetFixed(int offsetKHz) {
+    g_stationOffsetChoice = offsetKHz;
 }
 
 // The offset dialog opens on the main window's offset and stores into g_stationOffsetChoice;

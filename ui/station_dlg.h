@@ -30,11 +30,8 @@ class CStation : public QDialog {
     // The OK button and Enter. Refused, with a message, while no mode is checked or the
     // frequency text would not fit its field; the dialog then stays open.
     void OnOK();
-    void OnOffsetSimplex();
-    void OnOffsetMinus600();
-    void OnOffsetMinus500();
-    void OnOffsetMinus100();
-    void OnOffsetPlus600();
+    // The buttons of the fixed offsets (ui/offset_buttons.h), and "Other".
+    void OnOffsetFixed(int offsetKHz);
     void OnOffsetOther();
 
     void UpdateData(bool saveAndValidate = true);

@@ -68,6 +68,8 @@ class TestStationDlg : public QObject {
     void okBuildsLine_data();
     void okBuildsLine();
     void nameRefusesCharactersBeyondLatin1();
+    void fixedOffsetButton_data();
+    void fixedOffsetButton();
     void otherOffset_data();
     void otherOffset();
     void otherCancelledKeepsEarlierChoice();
@@ -182,6 +184,35 @@ void TestStationDlg::nameRefusesCharactersBeyondLatin1() {
     name->insert(QStringLiteral("Tab\u0100le"));
     name->insert(QStringLiteral("Two\nlines"));
     QCOMPARE(name->text(), QString());
+}
+
+void TestStationDlg::fixedOffsetButton_data() {
+    QTest::addColumn<int>("buttonId");
+    QTest::addColumn<QByteArray>("offsetText");
+
+    QTest::newRow("Simplex") << IDC_STATION_SIMPLEX << QByteArray();
+    QTest::newRow("-600") << IDC_STATION_MINUS600 << QByteArray("-600");
+    QTest::newRow("-500") << IDC_STATION_MINUS500 << QByteArray("-500");
+    QTest::newRow("-100") << IDC_STATION_MINUS100 << QByteArray("-100");
+    QTest::newRow("+600") << IDC_STATION_PLUS600 << QByteArray("600");
+}
+
+// Each fixed offset's button puts its offset in the line, whatever the window's offset was.
+void TestStationDlg::fixedOffsetButton() {
+    QFETCH(int, buttonId);
+    QFETCH(QByteArray, offsetText);
+    SetWindowState("145.5", 3, 1000, 0);
+
+    CStation dialog;
+    ShowAndWait(dialog);
+    QTest::keyClicks(Edit(dialog, IDC_STATION_NAME), QStringLiteral("Rpt"));
+    Click(dialog, buttonId);
+    QVERIFY(Button(dialog, buttonId)->isChecked());
+    Click(dialog, IDOK);
+
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(NewLine(),
+             "Rpt" + Spaces(15) + "145.50000  " + "FM  " + "  " + offsetText + Spaces(8));
 }
 
 void TestStationDlg::otherOffset_data() {
