@@ -3,7 +3,6 @@
 namespace {
 
 constexpr std::array<std::uint8_t, kCivFrameSize> kCivFrameAtStart{0xFE, 0xFE, 0x48, 0xE0};
-constexpr int kStepIndexAtStart = 3;
 
 } // namespace
 

@@ -21,6 +21,8 @@ extern std::atomic<int> g_narrow;
 extern int g_offsetKHz;
 extern int g_offsetDlgForStation;
 extern int g_stationOffsetChoice;
+// The Step list's row the window starts on.
+inline constexpr int kStepIndexAtStart = 3;
 extern int g_stepIndex;
 extern double g_satTrackDeltaMHz;
 extern int g_splitTurningOff;

@@ -11,7 +11,6 @@ constexpr std::size_t kFrequencyReadWidth = 11;
 constexpr std::size_t kModeColumn = 29;
 constexpr std::size_t kNarrowColumn = 33;
 constexpr std::size_t kOffsetColumn = 35;
-constexpr std::size_t kOffsetReadWidth = 7;
 constexpr std::size_t kPointPosition = 3;
 constexpr std::size_t kMinDigitsLength = 9;
 
@@ -123,6 +122,6 @@ StationLineFields ReadStationLine(std::string_view line) {
         fields.modeChar = line[kModeColumn];
     fields.modeIndex = ModeIndexForChar(fields.modeChar);
     fields.narrow = kNarrowColumn < line.size() && line[kNarrowColumn] == 'N';
-    fields.offsetKHz = LeadingInt(Columns(line, kOffsetColumn, kOffsetReadWidth));
+    fields.offsetKHz = LeadingInt(Columns(line, kOffsetColumn, kOffsetTextMax));
     return fields;
 }

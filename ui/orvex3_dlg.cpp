@@ -135,7 +135,7 @@ COrvex3Dlg::COrvex3Dlg(QWidget* parent, Connection connection)
     m_strFrequency.clear();
     m_nMemoryChannel = 1;
     m_nOffset = 0;
-    m_nStep = 3;
+    m_nStep = kStepIndexAtStart;
     m_hIcon = LoadAppIcon(IDR_MAINFRAME);
 
     BuildLayout();
@@ -295,7 +295,7 @@ bool COrvex3Dlg::OnInitDialog() {
     // No mode button is checked until the radio reports its mode.
     m_controls.setCheckedRadioIndex(IDC_USB, -1);
     m_spinMemory.setRange(1, 99);
-    m_cmbStep.setCurrentIndex(3);
+    m_cmbStep.setCurrentIndex(kStepIndexAtStart);
     ShowVfoIndicator(0);
 
     Pause(100);

@@ -1,6 +1,7 @@
 #include "ui/set_other_offset_dlg.h"
 
 #include "radio/shared_state.h"
+#include "stations/station_line.h"
 #include "ui/control_ids.h"
 
 #include <QAbstractButton>
@@ -21,9 +22,6 @@ constexpr DialogItem kSetOtherOffsetItems[] = {
 
 constexpr DialogTemplate kSetOtherOffsetTemplate{"Set Tranmit Offset", "MS Sans Serif", 8, 114, 47,
                                                  kSetOtherOffsetItems};
-
-// A station line keeps the offset in seven characters, sign included.
-constexpr int kMaxOffsetChars = 7;
 
 } // namespace
 
@@ -51,7 +49,7 @@ bool CSetOtherOffset::UpdateData(bool save) {
         RefuseOffset(QStringLiteral("Enter the offset in kHz as a whole number, such as -600."));
         return false;
     }
-    if (QString::number(offset).size() > kMaxOffsetChars) {
+    if (!OffsetFitsStationLine(offset)) {
         RefuseOffset(QStringLiteral("The offset can have at most seven characters, sign "
                                     "included: -999999 to 9999999 kHz."));
         return false;
