@@ -225,13 +225,11 @@ void COrvex3Dlg::WireControls() {
     connect(&m_spinFrequency, &UpDownControl::deltaPos, this, &COrvex3Dlg::OnFreqSpinDelta);
     connect(&m_cmbStep, &QComboBox::activated, this, &COrvex3Dlg::OnStepChange);
 
-    connect(&m_rbUsb, &QAbstractButton::clicked, this, &COrvex3Dlg::OnModeUsb);
-    connect(&m_rbLsb, &QAbstractButton::clicked, this, &COrvex3Dlg::OnModeLsb);
-    connect(&m_rbAm, &QAbstractButton::clicked, this, &COrvex3Dlg::OnModeAm);
-    connect(&m_rbFm, &QAbstractButton::clicked, this, &COrvex3Dlg::OnModeFm);
-    connect(&m_rbWfm, &QAbstractButton::clicked, this, &COrvex3Dlg::OnModeWfm);
-    connect(&m_rbCw, &QAbstractButton::clicked, this, &COrvex3Dlg::OnModeCw);
-    connect(&m_rbRtty, &QAbstractButton::clicked, this, &COrvex3Dlg::OnModeRtty);
+    const std::array<QAbstractButton*, kModeCount> modeButtons = ModeButtons();
+    for (int index = 0; index < kModeCount; ++index) {
+        connect(modeButtons[static_cast<std::size_t>(index)], &QAbstractButton::clicked, this,
+                [this, index] { OnMode(index); });
+    }
     connect(&m_chkNarrow, &QAbstractButton::clicked, this, &COrvex3Dlg::OnNarrow);
 
     connect(&m_btnVfo, &QAbstractButton::clicked, this, &COrvex3Dlg::OnVfoButton);

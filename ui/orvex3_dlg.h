@@ -7,6 +7,7 @@
 #include "controls/my_list_box.h"
 #include "controls/my_spin.h"
 #include "controls/my_spin_button.h"
+#include "radio/civ_modes.h"
 #include "radio/display.h"
 #include "ui/dialog_template.h"
 
@@ -18,6 +19,7 @@
 #include <QRadioButton>
 #include <QString>
 
+#include <array>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -81,13 +83,8 @@ class COrvex3Dlg : public QDialog, public RadioDisplay, public HoldListenWindow 
     void SendTypedFrequency();
 
     // --- Mode and filter (orvex3_dlg_mode.cpp)
-    void OnModeUsb();
-    void OnModeLsb();
-    void OnModeAm();
-    void OnModeFm();
-    void OnModeWfm();
-    void OnModeCw();
-    void OnModeRtty();
+    // A mode button: modeIndex 0-6 (USB, LSB, AM, FM, WFM, CW, RTTY), the buttons' order.
+    void OnMode(int modeIndex);
     void OnNarrow();
 
     // --- VFO, A=B, split, satellite tracking (orvex3_dlg_vfo.cpp)
@@ -180,6 +177,8 @@ class COrvex3Dlg : public QDialog, public RadioDisplay, public HoldListenWindow 
     void ConnectToRadio();
     void BuildLayout();
     void WireControls();
+    // The mode buttons in the order of their index.
+    std::array<QAbstractButton*, kModeCount> ModeButtons();
     bool DoDataExchange(bool saveAndValidate);
     bool ExchangeMemoryChannel(bool saveAndValidate);
     void RunOnWindowThread(std::function<void()> update);

@@ -10,47 +10,18 @@
 
 // Mode buttons and the Narrow box.
 
-namespace {
+std::array<QAbstractButton*, kModeCount> COrvex3Dlg::ModeButtons() {
+    return {&m_rbUsb, &m_rbLsb, &m_rbAm, &m_rbFm, &m_rbWfm, &m_rbCw, &m_rbRtty};
+}
 
 // The mode button's index is not the CI-V mode code.
-void SendModeOfButton(int modeIndex) {
+void COrvex3Dlg::OnMode(int modeIndex) {
     SendMode(static_cast<std::uint8_t>(ModeCodeForIndex(modeIndex)));
-}
-
-} // namespace
-
-void COrvex3Dlg::OnModeUsb() {
-    SendModeOfButton(0);
-}
-
-void COrvex3Dlg::OnModeLsb() {
-    SendModeOfButton(1);
-}
-
-void COrvex3Dlg::OnModeAm() {
-    SendModeOfButton(2);
-}
-
-void COrvex3Dlg::OnModeFm() {
-    SendModeOfButton(3);
-}
-
-void COrvex3Dlg::OnModeWfm() {
-    SendModeOfButton(4);
-}
-
-void COrvex3Dlg::OnModeCw() {
-    SendModeOfButton(5);
-}
-
-void COrvex3Dlg::OnModeRtty() {
-    SendModeOfButton(6);
 }
 
 // Resends the checked mode with the filter the box now shows.
 void COrvex3Dlg::OnNarrow() {
-    const std::array<const QAbstractButton*, kModeCount> modeButtons{
-        &m_rbUsb, &m_rbLsb, &m_rbAm, &m_rbFm, &m_rbWfm, &m_rbCw, &m_rbRtty};
+    const std::array<QAbstractButton*, kModeCount> modeButtons = ModeButtons();
     int modeCode = -1;
     for (int index = 0; index < kModeCount; ++index) {
         if (modeButtons[static_cast<std::size_t>(index)]->isChecked()) {
