@@ -143,8 +143,9 @@ void SetItemBehaviour(QWidget* widget, const DialogItem& item) {
         if (item.kind == DialogItemKind::RadioButton) {
             push->setCheckable(true);
         }
-        // Enter belongs to the dialog: no button becomes the default by taking the focus.
-        push->setAutoDefault(false);
+        // A push button that has the focus is the one Enter presses; elsewhere Enter presses the
+        // default. A window that keeps Enter for itself turns this off.
+        push->setAutoDefault(item.kind != DialogItemKind::RadioButton);
         push->setDefault(item.kind == DialogItemKind::DefPushButton);
         if ((item.styles & DialogStyle::IconButton) != 0) {
             const int side = std::max(8, std::min(widget->width(), widget->height()) - 4);

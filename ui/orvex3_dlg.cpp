@@ -194,6 +194,10 @@ void COrvex3Dlg::BuildLayout() {
         {IDC_FREQ_SPIN, &m_spinFrequency},
     };
     m_controls = BuildDialog(*this, kMainWindowTemplate, members);
+    // Enter is the window's own (OnOK), whichever button has the focus.
+    for (QPushButton* button : findChildren<QPushButton*>()) {
+        button->setAutoDefault(false);
+    }
 
     // Linux window managers have no hook into the window menu, and the right button belongs to
     // hold-to-listen: the About box is on F1 and on a small button in the top-right corner.

@@ -8,6 +8,9 @@
 #include "ui/control_ids.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QTest>
 
 using namespace expected;
@@ -55,6 +58,8 @@ class TestEnter : public QObject {
     void frequencySpinEndsMemoryBranch();
     void neverClosesTheWindow_data();
     void neverClosesTheWindow();
+    void dialogsPressTheFocusedButton_data();
+    void dialogsPressTheFocusedButton();
 };
 
 void TestEnter::branches_data() {
@@ -191,6 +196,102 @@ void TestEnter::neverClosesTheWindow() {
     QCOMPARE(watcher.seen(), 0);        // neither did Add
     QCOMPARE(w.m_lstStations.GetCount(), 1);
     QVERIFY(f.transcript().events().contains(Civ("0F 00")));
+}
+
+void TestEnter::dialogsPressTheFocusedButton_data() {
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QString>("focusOn"); // a button's text, or empty for where the dialog opens
+    QTest::addColumn<bool>("accepted");
+
+    QTest::newRow("Add Station, Cancel") << "Add Station"
+                                         << "Cancel" << false;
+    QTest::newRow("Add Station, OK") << "Add Station"
+                                     << "OK" << true;
+    QTest::newRow("Add Station, the name field: the default") << "Add Station"
+                                                              << "" << true;
+    QTest::newRow("Add Station, the Narrow box: the default") << "Add Station"
+                                                              << "Narrow" << true;
+    QTest::newRow("Set Transmit Offset, Cancel") << "Set Transmit Offset"
+                                                 << "Cancel" << false;
+    QTest::newRow("Set Transmit Offset, OK") << "Set Transmit Offset"
+                                             << "OK" << true;
+    QTest::newRow("Set Transmit Offset, the field: the default") << "Set Transmit Offset"
+                                                                 << "" << true;
+    QTest::newRow("About, OK") << "About"
+                               << "OK" << true;
+}
+
+// In a dialog, Enter presses the push button that has the focus, and the default button (OK)
+// when the focus is anywhere else. Keys go through the dialog's window, as the operator's do.
+void TestEnter::dialogsPressTheFocusedButton() {
+    QFETCH(QString, dialog);
+    QFETCH(QString, focusOn);
+    QFETCH(bool, accepted);
+
+    WindowFixture f;
+    COrvex3Dlg& w = f.open();
+    w.m_edtFrequency.setText(QStringLiteral("145.5"));
+    w.CheckRadioButton(IDC_USB, IDC_RTTY, IDC_FM);
+    // A message the dialog should not have given (a refused OK) is closed and counted.
+    int messages = 0;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&messages] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            ++messages;
+            box->close();
+        }
+    });
+    closer.start(5);
+    int result = -1;
+    QString focused;
+    WhenModal<QDialog>([&](QDialog* d) {
+        // The dialog gives the focus to its first field once it is active.
+        if (!QTest::qWaitFor([d] {
+                return QApplication::focusWidget() != nullptr &&
+                       QApplication::focusWidget()->window() == d;
+            })) {
+            qWarning("the dialog did not take the focus");
+        }
+        if (auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget())) {
+            field->setText(dialog == "Add Station" ? QStringLiteral("Relay")
+                                                   : QStringLiteral("1000"));
+        }
+        for (int tabs = 0; !focusOn.isEmpty() && tabs < 30; ++tabs) {
+            auto* button = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+            if (button != nullptr && button->text().remove(QLatin1Char('&')) == focusOn) {
+                break;
+            }
+            QTest::keyClick(d->windowHandle(), Qt::Key_Tab);
+        }
+        if (auto* button = qobject_cast<QAbstractButton*>(QApplication::focusWidget())) {
+            focused = button->text().remove(QLatin1Char('&'));
+        }
+        QTest::keyClick(d->windowHandle(), Qt::Key_Return);
+        result = d->isVisible() ? -1 : d->result();
+        if (d->isVisible()) {
+            d->reject();
+        }
+    });
+    if (dialog == "Add Station") {
+        QTest::mouseClick(&w.m_btnAdd, Qt::LeftButton);
+    } else if (dialog == "Set Transmit Offset") {
+        QTest::mouseClick(&w.m_rbOther, Qt::LeftButton);
+    } else {
+        QTest::keyClick(w.windowHandle(), Qt::Key_F1);
+    }
+
+    if (!focusOn.isEmpty()) {
+        QCOMPARE(focused, focusOn);
+    }
+    QCOMPARE(messages, 0);
+    QCOMPARE(result, accepted ? int(QDialog::Accepted) : int(QDialog::Rejected));
+    if (dialog == "Add Station") {
+        QCOMPARE(w.m_lstStations.GetCount(), accepted ? 1 : 0);
+        QCOMPARE(f.readStationFile().contains("Relay"), accepted);
+    } else if (dialog == "Set Transmit Offset") {
+        QCOMPARE(g_offsetKHz, accepted ? 1000 : 0);
+    }
+    QVERIFY(w.isVisible());
 }
 
 QTEST_MAIN(TestEnter)
