@@ -2,6 +2,7 @@
 
 #include "radio/connection.h"
 #include "radio/radio_models.h"
+#include "server/server_settings.h"
 #include "stations/station_file.h"
 
 #include <QCommandLineOption>
@@ -86,27 +87,100 @@ std::optional<std::uint32_t> SpeedFor(const QString& value) {
     return std::nullopt;
 }
 
+// Each reads the value of one option into the run's options, or says what is wrong with it.
+QString ReadDevice(const QString& value, RunOptions& run) {
+    if (value.isEmpty()) {
+        return QStringLiteral("--device needs a device path, e.g. /dev/ttyUSB0.");
+    }
+    run.device = value;
+    return {};
+}
+
+QString ReadRadio(const QString& value, RunOptions& run) {
+    run.radio = RadioEntryFor(value);
+    if (!run.radio) {
+        return QStringLiteral("--radio '%1' is neither a known radio (%2) nor a CI-V address in "
+                              "hexadecimal (00 to FF).")
+            .arg(value, KnownRadioNames());
+    }
+    return {};
+}
+
+QString ReadBaud(const QString& value, RunOptions& run) {
+    run.baud = SpeedFor(value);
+    if (!run.baud) {
+        return QStringLiteral("--baud '%1' is not one of the line speeds %2.")
+            .arg(value, SpeedList());
+    }
+    return {};
+}
+
+QString ReadStations(const QString& value, RunOptions& run) {
+    if (value.isEmpty()) {
+        return QStringLiteral("--stations needs a file name.");
+    }
+    run.stationFile = value;
+    return {};
+}
+
+QString ReadRigctl(const QString& value, RunOptions& run) {
+    if (value == QLatin1String("on") || value == QLatin1String("off")) {
+        run.rigctlServer = value == QLatin1String("on");
+        return {};
+    }
+    return QStringLiteral("--rigctl '%1' is neither on nor off.").arg(value);
+}
+
+QString ReadRigctlPort(const QString& value, RunOptions& run) {
+    bool isNumber = false;
+    const int port = value.toInt(&isNumber);
+    if (!isNumber || port < 1 || port > 65535 || value.startsWith(QLatin1Char('+'))) {
+        return QStringLiteral("--rigctl-port '%1' is not a port number from 1 to 65535.")
+            .arg(value);
+    }
+    run.rigctlPort = port;
+    return {};
+}
+
+struct ValueOption {
+    QCommandLineOption option;
+    QString (*read)(const QString& value, RunOptions& run);
+};
+
 struct Options {
     QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")},
                             QStringLiteral("Shows this help and exits.")};
     QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")},
                                QStringLiteral("Shows the program's version and exits.")};
-    QCommandLineOption device{
-        QStringLiteral("device"),
-        QStringLiteral("Serial device to open instead of the saved port's, e.g. /dev/ttyUSB0."),
-        QStringLiteral("path")};
-    QCommandLineOption radio{QStringLiteral("radio"),
-                             QStringLiteral("Radio: a model name such as IC-7300, or its CI-V "
-                                            "address in hexadecimal (94 or 0x94)."),
-                             QStringLiteral("radio")};
-    QCommandLineOption baud{QStringLiteral("baud"),
-                            QStringLiteral("Line speed in baud: %1.").arg(SpeedList()),
-                            QStringLiteral("speed")};
-    QCommandLineOption stations{
-        QStringLiteral("stations"),
-        QStringLiteral("Station list file (default: %1 in the working folder).")
-            .arg(QLatin1String(kStationFileName)),
-        QStringLiteral("file")};
+    std::vector<ValueOption> values{
+        {{QStringLiteral("device"),
+          QStringLiteral("Serial device to open instead of the saved port's, e.g. /dev/ttyUSB0."),
+          QStringLiteral("path")},
+         ReadDevice},
+        {{QStringLiteral("radio"),
+          QStringLiteral("Radio: a model name such as IC-7300, or its CI-V address in "
+                         "hexadecimal (94 or 0x94)."),
+          QStringLiteral("radio")},
+         ReadRadio},
+        {{QStringLiteral("baud"), QStringLiteral("Line speed in baud: %1.").arg(SpeedList()),
+          QStringLiteral("speed")},
+         ReadBaud},
+        {{QStringLiteral("stations"),
+          QStringLiteral("Station list file (default: %1 in the working folder).")
+              .arg(QLatin1String(kStationFileName)),
+          QStringLiteral("file")},
+         ReadStations},
+        {{QStringLiteral("rigctl"),
+          QStringLiteral("The network server for other programs (Hamlib's rigctld "
+                         "protocol): on or off."),
+          QStringLiteral("on|off")},
+         ReadRigctl},
+        {{QStringLiteral("rigctl-port"),
+          QStringLiteral("The network server's TCP port (without it: the saved one, or %1).")
+              .arg(kDefaultServerPort),
+          QStringLiteral("port")},
+         ReadRigctlPort},
+    };
     std::vector<QCommandLineOption> qtOptions;
 
     Options() {
@@ -128,23 +202,15 @@ struct Options {
                            "stay as they are.\n"
                            "Qt's own options are taken as well, e.g. -platform vnc."));
         parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-        parser.addOptions({help, version, device, radio, baud, stations});
+        parser.addOptions({help, version});
+        for (const ValueOption& value : values) {
+            parser.addOption(value.option);
+        }
         for (const QCommandLineOption& option : qtOptions) {
             parser.addOption(option);
         }
     }
 };
-
-// A value given twice is a mistake rather than a choice of the last one.
-QString RepeatedOption(const QCommandLineParser& parser, const Options& options) {
-    for (const QCommandLineOption* option :
-         {&options.device, &options.radio, &options.baud, &options.stations}) {
-        if (parser.values(*option).size() > 1) {
-            return QStringLiteral("--%1 is given more than once.").arg(option->names().first());
-        }
-    }
-    return {};
-}
 
 ParsedCommandLine Failure(const QString& error) {
     ParsedCommandLine result;
@@ -172,41 +238,20 @@ ParsedCommandLine ParseCommandLine(const QStringList& arguments) {
         return Failure(QStringLiteral("Unexpected argument '%1': the program takes options only.")
                            .arg(parser.positionalArguments().first()));
     }
-    if (const QString repeated = RepeatedOption(parser, options); !repeated.isEmpty()) {
-        return Failure(repeated);
-    }
 
     ParsedCommandLine result;
-    RunOptions& run = result.options;
-    run.stationFile = QString::fromLatin1(kStationFileName);
-    if (parser.isSet(options.device)) {
-        const QString device = parser.value(options.device);
-        if (device.isEmpty()) {
-            return Failure(QStringLiteral("--device needs a device path, e.g. /dev/ttyUSB0."));
+    result.options.stationFile = QString::fromLatin1(kStationFileName);
+    for (const ValueOption& value : options.values) {
+        const QStringList given = parser.values(value.option);
+        // A value given twice is a mistake rather than a choice of the last one.
+        if (given.size() > 1) {
+            return Failure(
+                QStringLiteral("--%1 is given more than once.").arg(value.option.names().first()));
         }
-        run.device = device;
-    }
-    if (parser.isSet(options.radio)) {
-        const QString value = parser.value(options.radio);
-        run.radio = RadioEntryFor(value);
-        if (!run.radio) {
-            return Failure(QStringLiteral("--radio '%1' is neither a known radio (%2) nor a CI-V "
-                                          "address in hexadecimal (00 to FF).")
-                               .arg(value, KnownRadioNames()));
-        }
-    }
-    if (parser.isSet(options.baud)) {
-        const QString value = parser.value(options.baud);
-        run.baud = SpeedFor(value);
-        if (!run.baud) {
-            return Failure(QStringLiteral("--baud '%1' is not one of the line speeds %2.")
-                               .arg(value, SpeedList()));
-        }
-    }
-    if (parser.isSet(options.stations)) {
-        run.stationFile = parser.value(options.stations);
-        if (run.stationFile.isEmpty()) {
-            return Failure(QStringLiteral("--stations needs a file name."));
+        if (given.size() == 1) {
+            if (const QString error = value.read(given.first(), result.options); !error.isEmpty()) {
+                return Failure(error);
+            }
         }
     }
     return result;

@@ -14,6 +14,8 @@ struct RunOptions {
     std::optional<QString> radio;      // --radio: the "radio" entry's text for this run
     std::optional<std::uint32_t> baud; // --baud: one of the program's line speeds
     QString stationFile;               // --stations: "freqs.txt" in the working folder unless given
+    std::optional<bool> rigctlServer;  // --rigctl on|off: the network server's switch
+    std::optional<int> rigctlPort;     // --rigctl-port: the network server's TCP port
 };
 
 enum class CommandLineAction { Run, ShowHelp, ShowVersion, Fail };

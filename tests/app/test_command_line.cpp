@@ -11,6 +11,8 @@ class TestCommandLine : public QObject {
   private slots:
     void goodLines_data();
     void goodLines();
+    void serverLines_data();
+    void serverLines();
     void badLines_data();
     void badLines();
     void helpNamesEveryOption();
@@ -115,6 +117,32 @@ void TestCommandLine::goodLines() {
     QCOMPARE(parsed.options.stationFile, stations);
 }
 
+void TestCommandLine::serverLines_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("server"); // -1 not given, 0 off, 1 on
+    QTest::addColumn<int>("port");   // 0 not given
+
+    QTest::newRow("neither: as saved") << Line({}) << -1 << 0;
+    QTest::newRow("server off") << Line("--rigctl off") << 0 << 0;
+    QTest::newRow("server on") << Line("--rigctl on") << 1 << 0;
+    QTest::newRow("another port") << Line("--rigctl-port 4533") << -1 << 4533;
+    QTest::newRow("both") << Line("--rigctl on --rigctl-port 65535") << 1 << 65535;
+    QTest::newRow("lowest port") << Line("--rigctl-port=1") << -1 << 1;
+}
+
+void TestCommandLine::serverLines() {
+    QFETCH(QStringList, arguments);
+    QFETCH(int, server);
+    QFETCH(int, port);
+
+    const ParsedCommandLine parsed = ParseCommandLine(arguments);
+    QCOMPARE(parsed.error, QString());
+    QCOMPARE(parsed.action, CommandLineAction::Run);
+    QCOMPARE(parsed.options.rigctlServer.has_value() ? int(*parsed.options.rigctlServer) : -1,
+             server);
+    QCOMPARE(parsed.options.rigctlPort.value_or(0), port);
+}
+
 void TestCommandLine::badLines_data() {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("error"); // a part of what the operator is told
@@ -145,6 +173,16 @@ void TestCommandLine::badLines_data() {
     QTest::newRow("empty station file") << (Line({}) << "--stations"
                                                      << "")
                                         << "--stations needs a file name";
+    QTest::newRow("server neither on nor off")
+        << Line("--rigctl yes") << "--rigctl 'yes' is neither on nor off";
+    QTest::newRow("server switch in capitals") << Line("--rigctl ON") << "--rigctl 'ON'";
+    QTest::newRow("port 0") << Line("--rigctl-port 0")
+                            << "--rigctl-port '0' is not a port number from 1 to 65535";
+    QTest::newRow("port too high") << Line("--rigctl-port 65536") << "--rigctl-port '65536'";
+    QTest::newRow("port not a number") << Line("--rigctl-port http") << "--rigctl-port 'http'";
+    QTest::newRow("port with a sign") << Line("--rigctl-port +4532") << "--rigctl-port '+4532'";
+    QTest::newRow("server switch twice")
+        << Line("--rigctl on --rigctl off") << "--rigctl is given more than once";
     QTest::newRow("option given twice")
         << Line("--baud 9600 --baud 4800") << "--baud is given more than once";
     QTest::newRow("argument without an option")
@@ -164,8 +202,9 @@ void TestCommandLine::badLines() {
 void TestCommandLine::helpNamesEveryOption() {
     const QString help = CommandLineHelp();
     QVERIFY2(help.startsWith(QStringLiteral("Usage: orvex3 [options]\n")), qPrintable(help));
-    for (const char* option : {"--help", "--version", "--device <path>", "--radio <radio>",
-                               "--baud <speed>", "--stations <file>", "-platform vnc"}) {
+    for (const char* option :
+         {"--help", "--version", "--device <path>", "--radio <radio>", "--baud <speed>",
+          "--stations <file>", "--rigctl <on|off>", "--rigctl-port <port>", "-platform vnc"}) {
         QVERIFY2(help.contains(QLatin1String(option)), option);
     }
     // Qt's options are taken, not offered as ours.
