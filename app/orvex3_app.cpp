@@ -2,10 +2,11 @@
 
 #include "platform/quit_signals.h"
 #include "platform/settings.h"
-#include "radio/connection.h"
+#include "radio/radio_link.h"
 #include "ui/app_icons.h"
 #include "ui/control_ids.h"
 #include "ui/orvex3_dlg.h"
+#include "ui/serialport.h"
 
 #include <QAbstractButton>
 #include <QDialog>
@@ -41,11 +42,13 @@ bool COrvex3App::InitInstance() {
     QuitSignals quitSignals;
     connect(&quitSignals, &QuitSignals::received, this, &COrvex3App::OnQuitSignal);
 
-    COrvex3Dlg dlg;
+    RadioLink link;
+    ConnectToRadio(link);
+    COrvex3Dlg dlg(link);
     if (m_quitSignalled) {
         // Ended while the Set Serial Port dialog was up: the station list has not been loaded
         // yet, so there is nothing to save, and saving would empty the file.
-        CloseComPort();
+        link.close();
         return false;
     }
     m_window = &dlg;

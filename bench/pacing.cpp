@@ -3,7 +3,6 @@
 #include "bench/measurements.h"
 #include "bench/window_rig.h"
 
-#include "radio/shared_state.h"
 #include "stations/station_line.h"
 
 #include <QApplication>
@@ -91,8 +90,8 @@ std::vector<SendSequence> WindowSequences() {
         {"typed frequency with -600",
          [](WindowRig& rig) {
              ShowTypedFrequency(rig.window());
-             g_listActive = 0;
-             g_memEditActive = 0;
+             rig.window().operatingState().listActive = false;
+             rig.window().operatingState().memEditActive = false;
              rig.window().OnOK();
          },
          {{kSplitOn, 0},
@@ -116,10 +115,10 @@ std::vector<SendSequence> WindowSequences() {
         {"memory recall (Enter)",
          [](WindowRig& rig) {
              rig.window().m_edtMemory.setText(QString::fromLatin1(kMemoryChannel));
-             g_listActive = 0;
-             g_memEditActive = 1;
+             rig.window().operatingState().listActive = false;
+             rig.window().operatingState().memEditActive = true;
              rig.window().OnOK();
-             g_memEditActive = 0;
+             rig.window().operatingState().memEditActive = false;
          },
          {{kSplitOn, 0},
           {kSelectMemory, 0},

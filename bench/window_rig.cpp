@@ -1,8 +1,7 @@
 #include "bench/window_rig.h"
 
 #include "platform/serial_port.h"
-#include "radio/connection.h"
-#include "radio/shared_state.h"
+#include "radio/radio_link.h"
 #include "ui/control_ids.h"
 
 #include <QCoreApplication>
@@ -37,7 +36,7 @@ WindowRig::~WindowRig() {
     // The window joins its reader; the port goes after it, then the radio.
     m_display.reset();
     m_window.reset();
-    ResetConnectionState();
+    m_link.reset();
     if (m_sim) {
         m_sim->stop();
     }
@@ -49,11 +48,6 @@ bool WindowRig::open(std::string& error) {
         error = "no temporary directory";
         return false;
     }
-    ResetSharedState();
-    ResetConnectionState();
-    g_radioAddress = kRadioAddress;
-    g_civFrame[2] = kRadioAddress;
-
     QFile stations(m_dir.filePath(QStringLiteral("freqs.txt")));
     if (!m_stationLines.empty() && stations.open(QIODevice::WriteOnly)) {
         for (const std::string& line : m_stationLines) {
@@ -74,13 +68,13 @@ bool WindowRig::open(std::string& error) {
         error = serial->lastError();
         return false;
     }
-    g_baudRate = static_cast<std::uint32_t>(m_options.baud);
-    serial->configure(g_baudRate);
+    const auto baud = static_cast<std::uint32_t>(m_options.baud);
+    serial->configure(baud);
     auto timed = std::make_unique<TimedPort>(std::move(serial));
     m_port = timed.get();
-    g_hComm = std::move(timed);
+    m_link = std::make_unique<RadioLink>(std::move(timed), kRadioAddress, baud);
 
-    m_window = std::make_unique<COrvex3Dlg>(nullptr, COrvex3Dlg::Connection::KeepCurrentPort);
+    m_window = std::make_unique<COrvex3Dlg>(*m_link);
     auto* field = qobject_cast<QLineEdit*>(m_window->GetDlgItem(IDC_FREQUENCY));
     if (field == nullptr) {
         error = "the window has no frequency field 1022";

@@ -14,8 +14,8 @@
 #include <vector>
 
 // The main window in this process against a fresh simulator at the line speed. The port is
-// opened on the simulator's device, set to the line speed and put in g_hComm (with a clock on
-// its writes), as the connection would leave it; the window is built without connecting,
+// opened on the simulator's device, set to the line speed and made the window's link (with a
+// clock on its writes), as the connection would leave it; the window is built without connecting,
 // opened, shown, and left once the radio has answered the opening's requests. The working
 // directory (and so "freqs.txt") is a temporary one.
 class WindowRig {
@@ -45,6 +45,7 @@ class WindowRig {
     QString m_previousDir;
     std::unique_ptr<SimProcess> m_sim;
     TimedPort* m_port = nullptr;
+    std::unique_ptr<RadioLink> m_link;
     std::unique_ptr<COrvex3Dlg> m_window;
     std::unique_ptr<DisplayRecorder> m_display;
 };

@@ -1,17 +1,28 @@
 #include "controls/hold_listen_control.h"
 
-#include "controls/hold_listen.h"
 #include "controls/hold_listen_window.h"
 
 #include <QApplication>
 #include <QWindow>
 
+namespace {
+
+HoldListenWindow* HoldWindowOf(QWidget* w) {
+    return dynamic_cast<HoldListenWindow*>(w->window());
+}
+
+} // namespace
+
 void HoldListenTarget::OnRButtonDown() {
-    HoldListenPress();
+    if (HoldListenWindow* window = HoldWindowOf(holdWidget())) {
+        window->OnControlHoldBegan();
+    }
 }
 
 void HoldListenTarget::OnRButtonUp() {
-    HoldListenRelease();
+    if (HoldListenWindow* window = HoldWindowOf(holdWidget())) {
+        window->OnControlHoldEnded();
+    }
 }
 
 HoldListenTarget* HoldControlAt(QWidget* w) {
@@ -28,12 +39,9 @@ void DispatchHoldRelease(QWidget* receiver, const QPointF& globalPos) {
         control->OnRButtonUp();
         return;
     }
-    if (auto* window = dynamic_cast<HoldListenWindow*>(receiver->window())) {
+    if (HoldListenWindow* window = HoldWindowOf(receiver)) {
         window->OnRButtonUp();
-        return;
     }
-    // A control on its own, outside a hold window: the hold still has to end on VFO A.
-    HoldListenRelease();
 }
 
 bool TakeInnerRightButton(QWidget* control, HoldListenTarget& target, QObject* watched,
@@ -82,7 +90,7 @@ bool PassRightButtonToWindow(QWidget* control, QEvent* event) {
         DispatchHoldRelease(control, mouse->globalPosition());
         return true;
     }
-    if (auto* window = dynamic_cast<HoldListenWindow*>(control->window())) {
+    if (HoldListenWindow* window = HoldWindowOf(control)) {
         window->OnRButtonDown();
         return true;
     }

@@ -12,9 +12,14 @@
 class HoldListenTarget {
   public:
     virtual ~HoldListenTarget() = default;
-    // Run HoldListenPress and HoldListenRelease.
+    // Tell the control's window (a HoldListenWindow) that a hold over the control began or
+    // ended; a control outside such a window has no one to tell.
     void OnRButtonDown();
     void OnRButtonUp();
+
+  protected:
+    // The control itself.
+    virtual QWidget* holdWidget() = 0;
 };
 
 // Ends a hold whose release came to `receiver` with the pointer at globalPos. Qt delivers the
@@ -61,9 +66,9 @@ class RightButtonPastFocus : public QObject {
     QPointer<QWidget> m_pressedOn;
 };
 
-// Adds the right-button hold to a Qt control class: a right press runs HoldListenPress, a right
-// release ends the hold as DispatchHoldRelease decides. The control's own handling never sees
-// the right button and it shows no context menu; every other event is the base class's.
+// Adds the right-button hold to a Qt control class: a right press tells the window a hold began,
+// a right release ends the hold as DispatchHoldRelease decides. The control's own handling never
+// sees the right button and it shows no context menu; every other event is the base class's.
 template <class Base> class HoldListenControl : public Base, public HoldListenTarget {
   public:
     explicit HoldListenControl(QWidget* parent = nullptr) : Base(parent) {
@@ -72,6 +77,7 @@ template <class Base> class HoldListenControl : public Base, public HoldListenTa
     }
 
   protected:
+    QWidget* holdWidget() override { return this; }
     void mousePressEvent(QMouseEvent* event) override {
         if (event->button() == Qt::RightButton) {
             event->accept();

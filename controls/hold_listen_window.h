@@ -1,10 +1,14 @@
 #pragma once
 
-// A window that runs its own, shorter hold-to-listen when the right button goes down or up over
-// its background, its labels or its group frames (and when the button is let go outside it).
+// A window that carries out hold-to-listen for itself and its controls. The right button going
+// down or up over its background, its labels or its group frames (or let go outside it) runs the
+// window's own variant; over one of its hold controls the control tells it that a hold began or
+// ended, and the window runs the control variant.
 class HoldListenWindow {
   public:
     virtual ~HoldListenWindow() = default;
     virtual void OnRButtonDown() = 0;
     virtual void OnRButtonUp() = 0;
+    virtual void OnControlHoldBegan() = 0;
+    virtual void OnControlHoldEnded() = 0;
 };

@@ -5,7 +5,4 @@
 // The window's buttons with the right-button hold: push buttons (CMyButton<QPushButton>), radio
 // buttons (CMyButton<QRadioButton>) and check boxes (CMyButton<QCheckBox>). The mode buttons
 // look like push buttons, so they are checkable CMyButton<QPushButton> in a button group.
-template <class Button> class CMyButton : public HoldListenControl<Button> {
-  public:
-    using HoldListenControl<Button>::HoldListenControl;
-};
+template <class Button> using CMyButton = HoldListenControl<Button>;

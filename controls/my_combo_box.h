@@ -5,7 +5,4 @@
 #include <QComboBox>
 
 // The Step list with the right-button hold.
-class CMyComboBox : public HoldListenControl<QComboBox> {
-  public:
-    using HoldListenControl<QComboBox>::HoldListenControl;
-};
+using CMyComboBox = HoldListenControl<QComboBox>;

@@ -10,10 +10,8 @@ CMyListBox::CMyListBox(QWidget* parent) : HoldListenControl<QListWidget>(parent)
     connect(this, &QListWidget::itemSelectionChanged, this, &CMyListBox::reportSelectionChange);
 }
 
-int CMyListBox::AddString(const std::string& line) {
-    const int index = SortedInsertPosition(*this, line);
+void CMyListBox::InsertString(int index, const std::string& line) {
     insertItem(index, QString::fromLatin1(line.data(), static_cast<qsizetype>(line.size())));
-    return index;
 }
 
 int CMyListBox::GetCount() const {

@@ -1,24 +1,25 @@
 #pragma once
 
 #include "controls/hold_listen_control.h"
-#include "stations/station_list.h"
 
 #include <QListWidget>
 
 #include <string>
 
-// The station list: a list box with the right-button hold that keeps its entries in the order
-// of the station lines (StationList). Entries are Latin-1 bytes shown one character per byte.
+// The station list's box: a list box with the right-button hold whose entries are Latin-1 bytes
+// shown one character per byte (the window keeps them in the station lines' order).
 // Like the platform's list box it reports focus changes and selection changes the operator
 // makes; a change made by the program (adding, deleting) is not reported.
-class CMyListBox : public HoldListenControl<QListWidget>, public StationList {
+class CMyListBox : public HoldListenControl<QListWidget> {
     Q_OBJECT
   public:
     explicit CMyListBox(QWidget* parent = nullptr);
 
-    int AddString(const std::string& line) override;
-    int GetCount() const override;
-    std::string GetText(int index) const override;
+    // Puts the line in at index (past the end: at the end).
+    void InsertString(int index, const std::string& line);
+    int GetCount() const;
+    // The text of entry index; the empty text for an index outside the list.
+    std::string GetText(int index) const;
 
     // The selected entry's index, -1 when none is selected.
     int GetCurSel() const;

@@ -2,9 +2,9 @@
 // the window can carry out, the same calls however the bytes are split into reads, and after
 // whatever the arbitrary bytes left half read, the traffic shows exactly what it shows alone.
 #include "fuzz/fuzz_require.h"
-#include "radio/connection.h"
 #include "radio/display.h"
 #include "radio/reader.h"
+#include "radio/reader_shared.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -48,17 +48,21 @@ class CallList : public RadioDisplay {
     }
 };
 
-std::vector<std::string> CallsFedWhole(const std::uint8_t* data, std::size_t size) {
+std::vector<std::string> CallsFedWhole(std::uint8_t radio, const std::uint8_t* data,
+                                       std::size_t size) {
     CallList display;
-    CivDecoder decoder(display);
+    ReaderShared shared;
+    CivDecoder decoder(display, shared, radio);
     decoder.feed(data, size);
     return display.calls;
 }
 
 // Pieces of 1 to 7 bytes in turn, as short reads of a slow line bring them.
-std::vector<std::string> CallsFedInPieces(const std::uint8_t* data, std::size_t size) {
+std::vector<std::string> CallsFedInPieces(std::uint8_t radio, const std::uint8_t* data,
+                                          std::size_t size) {
     CallList display;
-    CivDecoder decoder(display);
+    ReaderShared shared;
+    CivDecoder decoder(display, shared, radio);
     std::size_t piece = 1;
     for (std::size_t at = 0; at < size; at += piece, piece = piece % 7 + 1) {
         decoder.feed(data + at, std::min(piece, size - at));
@@ -68,7 +72,7 @@ std::vector<std::string> CallsFedInPieces(const std::uint8_t* data, std::size_t 
 }
 
 struct Radio {
-    int address;
+    std::uint8_t address;
     std::vector<std::uint8_t> traffic; // answers, echoes, acknowledgement, refusal, reports
 };
 
@@ -87,16 +91,15 @@ const Radio kRadios[] = {
 };
 
 void CheckRadio(const Radio& radio, const std::uint8_t* data, std::size_t size) {
-    g_radioAddress = radio.address;
     std::vector<std::uint8_t> stream(data, data + size);
     stream.insert(stream.end(), radio.traffic.begin(), radio.traffic.end());
 
-    const auto whole = CallsFedWhole(stream.data(), stream.size());
-    FuzzRequire(whole == CallsFedInPieces(stream.data(), stream.size()),
+    const auto whole = CallsFedWhole(radio.address, stream.data(), stream.size());
+    FuzzRequire(whole == CallsFedInPieces(radio.address, stream.data(), stream.size()),
                 "the same display calls however the bytes are split");
 
-    auto expected = CallsFedWhole(data, size);
-    const auto traffic = CallsFedWhole(radio.traffic.data(), radio.traffic.size());
+    auto expected = CallsFedWhole(radio.address, data, size);
+    const auto traffic = CallsFedWhole(radio.address, radio.traffic.data(), radio.traffic.size());
     FuzzRequire(!traffic.empty(), "the traffic shows something");
     expected.insert(expected.end(), traffic.begin(), traffic.end());
     FuzzRequire(whole == expected, "after any bytes the traffic shows what it shows alone");

@@ -6,17 +6,11 @@
 #include "platform/settings.h"
 #include "radio/civ_commands.h"
 #include "radio/probe_answer.h"
-#include "radio/send_ops.h"
-#include "radio/shared_state.h"
+#include "radio/radio_link.h"
 
 #include <algorithm>
 #include <array>
 #include <chrono>
-
-std::unique_ptr<Port> g_hComm;
-std::atomic<int> g_radioAddress{0};
-std::uint32_t g_baudRate = 0;
-CommTimeouts g_commTimeouts{};
 
 namespace {
 
@@ -27,12 +21,6 @@ constexpr int kProbeAnswerLength = 8;
 // Settings defaults lie outside the index ranges, so a first start opens nothing.
 constexpr int kDefaultPortIndex = 12;
 constexpr int kDefaultBaudIndex = 19200;
-
-// Why the link is not good, for the caption; empty while it is.
-std::string g_connectionProblem;
-// The port OpenComPort made and the index it was opened for, to name it in the caption.
-const Port* g_openedPort = nullptr;
-int g_openedPortIndex = -1;
 
 int HexDigitValue(char c) {
     if (c >= '0' && c <= '9') {
@@ -56,12 +44,25 @@ std::chrono::milliseconds QuietTimeFor(std::uint32_t baud) {
     return std::max(readWait, std::chrono::milliseconds(2 * 10 * 1000 / baud + 1));
 }
 
-std::string PortLabel() {
-    std::string label;
-    if (g_hComm && g_hComm.get() == g_openedPort) {
-        label = ComPortName(g_openedPortIndex) + " ";
+// The echo of the request (when the line has one), then the reply. A slow line brings them byte
+// by byte, so reading goes on until the line has been quiet for two byte times (at least one read
+// wait); at 19200 baud that is the single short read. Returns the bytes that came.
+int ReadProbeAnswer(Port& port, std::uint32_t baud,
+                    std::array<std::uint8_t, kProbeAnswerLength>& answer) {
+    int got = 0;
+    const auto quiet = QuietTimeFor(baud);
+    auto lastArrival = std::chrono::steady_clock::now();
+    while (got < kProbeAnswerLength) {
+        const int n = port.read(answer.data() + got, kProbeAnswerLength - got);
+        const auto now = std::chrono::steady_clock::now();
+        if (n > 0) {
+            got += n;
+            lastArrival = now;
+        } else if (now - lastArrival >= quiet) {
+            break;
+        }
     }
-    return label + (g_hComm ? g_hComm->device() : std::string());
+    return got;
 }
 
 } // namespace
@@ -79,121 +80,68 @@ int ParseRadioAddress(std::string_view text) {
     return 16 * high + low;
 }
 
-void OpenComPort(int portIndex) {
+void OpenComPort(RadioLink& link, int portIndex) {
     if (portIndex < 0 || portIndex >= kComPortCount) {
-        if (!IsComPortOpen()) {
-            g_connectionProblem = "no port chosen";
+        if (!link.isOpen()) {
+            link.setProblem("no port chosen");
         }
         return;
     }
-    // The port held before goes first: its lock would refuse a reopen of the same device.
-    g_hComm.reset();
+    link.dropPort();
     auto port = std::make_unique<SerialPort>();
-    if (port->open(DevicePathForPort(portIndex))) {
-        g_connectionProblem.clear();
-    } else {
-        g_connectionProblem = port->lastError();
-    }
-    g_openedPort = port.get();
-    g_openedPortIndex = portIndex;
-    g_hComm = std::move(port);
+    link.setProblem(port->open(DevicePathForPort(portIndex)) ? std::string() : port->lastError());
+    link.setPort(std::move(port), ComPortName(portIndex));
 }
 
-bool IsComPortOpen() {
-    return g_hComm && g_hComm->isOpen();
-}
-
-void ConfigureComPort() {
-    if (IsComPortOpen()) {
-        g_hComm->configure(g_baudRate);
-    }
-}
-
-bool ProbeRadio() {
-    if (!IsComPortOpen()) {
+bool ProbeRadio(RadioLink& link) {
+    if (!link.isOpen()) {
         return false;
     }
-    ConfigureComPort();
+    Port& port = *link.port();
+    link.configure();
     Pause(100);
-    const int length = StoreCivCommand({kCmdReadMode});
+    const CivFrame request = BuildCivFrame(link.address(), {kCmdReadMode});
 
-    g_commTimeouts = g_hComm->timeouts();
-    g_commTimeouts.readInterval = kTimeoutMax;
-    g_commTimeouts.readTotalMultiplier = kTimeoutMax;
-    g_commTimeouts.readTotalConstant = kShortReadTimeouts.readTotalConstant;
-    WriteCivFrame(length);
-    g_hComm->setTimeouts(g_commTimeouts);
+    CommTimeouts timeouts = port.timeouts();
+    timeouts.readInterval = kTimeoutMax;
+    timeouts.readTotalMultiplier = kTimeoutMax;
+    timeouts.readTotalConstant = kShortReadTimeouts.readTotalConstant;
+    link.write(request);
+    port.setTimeouts(timeouts);
     Pause(50);
 
-    // The echo of the request (when the line has one), then the reply. A slow line brings them byte
-    // by byte, so reading goes on until the line has been quiet for two byte times (at least one
-    // read wait); at 19200 baud that is the single short read.
     std::array<std::uint8_t, kProbeAnswerLength> answer{};
-    int got = 0;
-    const auto quiet = QuietTimeFor(g_baudRate);
-    auto lastArrival = std::chrono::steady_clock::now();
-    while (got < kProbeAnswerLength) {
-        const int n = g_hComm->read(answer.data() + got, kProbeAnswerLength - got);
-        const auto now = std::chrono::steady_clock::now();
-        if (n > 0) {
-            got += n;
-            lastArrival = now;
-        } else if (now - lastArrival >= quiet) {
-            break;
-        }
-    }
-    g_bytesWritten = static_cast<std::uint32_t>(got);
-
+    const int got = ReadProbeAnswer(port, link.baud(), answer);
     const bool answered = IsProbeAnswer(std::span(answer.data(), static_cast<std::size_t>(got)));
-    if (answered) {
-        g_connectionProblem.clear();
-    } else {
-        g_connectionProblem = PortLabel() + ": the radio did not answer";
-    }
+    link.setProblem(answered ? std::string() : link.portLabel() + ": the radio did not answer");
     return answered;
 }
 
-bool ConnectRadio() {
-    g_connectionProblem.clear();
+bool ConnectRadio(RadioLink& link) {
+    link.setProblem({});
     const int portIndex = GetProfileInt(kSettingsSection, "port", kDefaultPortIndex);
     const int baudIndex = GetProfileInt(kSettingsSection, "baud", kDefaultBaudIndex);
     const std::string radio = GetProfileString(kSettingsSection, "radio", "");
 
-    g_radioAddress = ParseRadioAddress(radio);
-    g_civFrame[2] = static_cast<std::uint8_t>(g_radioAddress.load() & 0xFF);
+    link.setAddress(static_cast<std::uint8_t>(ParseRadioAddress(radio) & 0xFF));
     if (const std::uint32_t baud = BaudForIndex(baudIndex); baud != 0) {
-        g_baudRate = baud;
+        link.setBaud(baud);
     }
-    OpenComPort(portIndex);
-    return IsComPortOpen() && ProbeRadio();
+    OpenComPort(link, portIndex);
+    return link.isOpen() && ProbeRadio(link);
 }
 
-void CloseComPort() {
-    if (g_hComm) {
-        g_hComm->close();
-    }
-}
-
-std::string ConnectionSummary() {
-    if (IsComPortOpen() && g_connectionProblem.empty()) {
-        std::string summary = PortLabel();
-        if (g_baudRate != 0) {
-            summary += " " + std::to_string(g_baudRate);
+std::string ConnectionSummary(const RadioLink& link) {
+    if (link.isOpen() && link.problem().empty()) {
+        std::string summary = link.portLabel();
+        if (link.baud() != 0) {
+            summary += " " + std::to_string(link.baud());
         }
         return summary;
     }
-    if (!g_connectionProblem.empty()) {
-        return "no radio: " + g_connectionProblem;
+    if (!link.problem().empty()) {
+        return "no radio: " + link.problem();
     }
-    return g_hComm ? "no radio: " + PortLabel() + " closed" : "no radio: no port chosen";
-}
-
-void ResetConnectionState() {
-    g_hComm.reset();
-    g_radioAddress = 0;
-    g_baudRate = 0;
-    g_commTimeouts = CommTimeouts{};
-    g_connectionProblem.clear();
-    g_openedPort = nullptr;
-    g_openedPortIndex = -1;
+    return link.port() != nullptr ? "no radio: " + link.portLabel() + " closed"
+                                  : "no radio: no port chosen";
 }

@@ -1,19 +1,13 @@
 #pragma once
 
-#include "platform/port.h"
-
-#include <atomic>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
 
-// The port to the radio: null when none was opened; a port whose isOpen() is false when the
-// open failed. Replaced only while the reader thread is not running.
-extern std::unique_ptr<Port> g_hComm;
-extern std::atomic<int> g_radioAddress;
-extern std::uint32_t g_baudRate;
-extern CommTimeouts g_commTimeouts;
+class RadioLink;
+
+// Setting up the link from the settings store: the radio's address, the line speed and the
+// port, then a probe that the radio answers. Each step leaves on the link why it is not good.
 
 // The speeds of the Set Serial Port dialog: 1200 to 19200 baud at 0 to 4 as always, then the
 // USB links' 38400, 57600 and 115200 at 5 to 7.
@@ -22,15 +16,14 @@ inline constexpr int kBaudCount = 8;
 std::uint32_t BaudForIndex(int speedIndex);
 
 int ParseRadioAddress(std::string_view text);
-void OpenComPort(int portIndex);
-bool IsComPortOpen();
-void ConfigureComPort();
-bool ProbeRadio();
-bool ConnectRadio();
-// Closes g_hComm and marks it as not open. Nothing happens when no port is held.
-void CloseComPort();
+// Opens COM1-COM8 (index 0-7) on the link, replacing the port it held. An index outside leaves
+// the port as it is, and the problem "no port chosen" when that is not open.
+void OpenComPort(RadioLink& link, int portIndex);
+// Sets the speed, asks for the mode and waits for the reply (after the echo, on a line that has
+// one). False, with the problem "<port>: the radio did not answer", when it does not come.
+bool ProbeRadio(RadioLink& link);
+// Address, speed and port from the settings, then the probe: true when the radio answered.
+bool ConnectRadio(RadioLink& link);
 // One line for the window's caption: "COM5 /dev/ttyUSB0 19200", or "no radio: <reason>", e.g.
 // "no radio: COM5 /dev/ttyUSB0: the radio did not answer".
-std::string ConnectionSummary();
-// Drops the port and puts the values above back to their start values (for tests).
-void ResetConnectionState();
+std::string ConnectionSummary(const RadioLink& link);

@@ -1,11 +1,12 @@
 #include "radio/reader.h"
 
+#include "platform/port.h"
 #include "radio/civ_commands.h"
 #include "radio/civ_modes.h"
-#include "radio/connection.h"
 #include "radio/display.h"
 #include "radio/freq_codec.h"
-#include "radio/shared_state.h"
+#include "radio/radio_link.h"
+#include "radio/reader_shared.h"
 
 #include <algorithm>
 #include <chrono>
@@ -21,7 +22,7 @@ constexpr std::chrono::milliseconds kIdlePass{5};
 constexpr int kReadChunk = 256;
 // A line quiet for this many short reads in a row (100 ms) is read with waits of up to
 // kQuietWaitMs: a silent radio then costs 20 wake-ups a second instead of 200. Bytes end a wait
-// at once, and every frame the window sends comes back as its echo, so only a g_vfoB change on a
+// at once, and every frame the window sends comes back as its echo, so only a VFO flag change on a
 // line that echoes nothing waits for the wait's end to be shown.
 constexpr int kShortReadsBeforeQuiet = 20;
 constexpr int kQuietWaitMs = 50;
@@ -52,7 +53,8 @@ constexpr int kQuietWaitMs = 50;
 // so that frame and all after it are read as they would have been without the burst; a
 // well-formed five-byte frame gives the same calls as it always did.
 
-CivDecoder::CivDecoder(RadioDisplay& display) : m_display(display) {}
+CivDecoder::CivDecoder(RadioDisplay& display, ReaderShared& shared, std::uint8_t radioAddress)
+    : m_display(display), m_shared(shared), m_radioAddress(radioAddress) {}
 
 void CivDecoder::feed(const std::uint8_t* data, std::size_t length) {
     for (std::size_t i = 0; i < length; ++i)
@@ -60,7 +62,7 @@ void CivDecoder::feed(const std::uint8_t* data, std::size_t length) {
 }
 
 void CivDecoder::followVfoFlag() {
-    const int flag = g_vfoB.load();
+    const int flag = m_shared.vfoB.load();
     if (flag != m_lastVfoFlag) {
         m_lastVfoFlag = flag;
         m_display.ShowVfoIndicator(flag);
@@ -132,7 +134,7 @@ void CivDecoder::chooseRule() {
     const std::uint8_t from = m_bytes[3];
     const std::uint8_t command = m_bytes[4];
     const bool readRequest = command == kCmdReadFrequency || command == kCmdReadMode;
-    const bool echo = (readRequest && to == g_radioAddress.load()) || from == kControllerAddress;
+    const bool echo = (readRequest && to == m_radioAddress) || from == kControllerAddress;
     m_filled = 0;
     if (echo) {
         m_step = Step::SkipToEnd;
@@ -161,7 +163,7 @@ void CivDecoder::finishData() {
 void CivDecoder::showFrequency(std::size_t count) {
     DecodedFrequency decoded = DecodeFrequency(m_bytes.data(), count);
     // Stored before the window is asked: the satellite capture reads it.
-    g_radioFreqMHz = decoded.mhz;
+    m_shared.radioFreqMHz = decoded.mhz;
     if (IsFeText(decoded.text))
         decoded.text.clear();
     m_display.ShowFrequency(decoded.text);
@@ -173,18 +175,18 @@ void CivDecoder::showMode(std::size_t count) {
         m_display.SelectModeButton(buttonId);
     const std::uint8_t filter = count > 1 ? m_bytes[1] : kFilterNormal;
     const bool narrow = filter == kFilterNarrow;
-    g_narrow = narrow ? 1 : 0;
+    m_shared.narrow = narrow;
     m_display.SetNarrowBox(narrow);
 }
 
-unsigned ReaderThreadProc(RadioDisplay& window) {
-    CivDecoder decoder(window);
+unsigned ReaderThreadProc(RadioLink& link, ReaderShared& shared, RadioDisplay& window) {
+    CivDecoder decoder(window, shared, link.address());
     std::array<std::uint8_t, kReadChunk> buffer{};
     int emptyReads = 0;
-    while (!g_stopReader) {
+    while (!shared.stop) {
         decoder.followVfoFlag();
         const auto passStart = std::chrono::steady_clock::now();
-        Port* port = g_hComm.get();
+        Port* port = link.port();
         int count = 0;
         if (port != nullptr) {
             count = emptyReads < kShortReadsBeforeQuiet
@@ -199,20 +201,20 @@ unsigned ReaderThreadProc(RadioDisplay& window) {
         emptyReads = std::min(emptyReads + 1, kShortReadsBeforeQuiet);
         // A read that waited needs no more; one that failed at once must not spin. A wait cut
         // short by StopReader ends the thread without the rest.
-        if (!g_stopReader)
+        if (!shared.stop)
             std::this_thread::sleep_until(passStart + kIdlePass);
     }
     return 0;
 }
 
-void AskReaderToStop() {
-    g_stopReader = 1;
-    if (Port* port = g_hComm.get())
+void AskReaderToStop(RadioLink& link, ReaderShared& shared) {
+    shared.stop = true;
+    if (Port* port = link.port())
         port->interruptRead();
 }
 
-void StopReader(std::thread& reader) {
-    AskReaderToStop();
+void StopReader(std::thread& reader, RadioLink& link, ReaderShared& shared) {
+    AskReaderToStop(link, shared);
     if (reader.joinable())
         reader.join();
 }

@@ -6,6 +6,8 @@
 #include <thread>
 
 class RadioDisplay;
+class RadioLink;
+struct ReaderShared;
 
 // Turns the bytes the radio line carries (echo, acknowledgements, answers, reports) into
 // display calls. Fed any split of the stream, it gives the same calls as fed whole: it is the
@@ -14,9 +16,10 @@ class RadioDisplay;
 // well-formed frame is read as such (the rules are set out in reader.cpp).
 class CivDecoder {
   public:
-    explicit CivDecoder(RadioDisplay& display);
+    // radioAddress tells the echo of the controller's read requests from the radio's answers.
+    CivDecoder(RadioDisplay& display, ReaderShared& shared, std::uint8_t radioAddress);
     void feed(const std::uint8_t* data, std::size_t length);
-    // Called once per loop pass: shows the VFO icon when g_vfoB has changed since last seen.
+    // Called once per loop pass: shows the VFO icon when the VFO flag has changed since last seen.
     void followVfoFlag();
 
   private:
@@ -38,6 +41,8 @@ class CivDecoder {
     void showMode(std::size_t count);
 
     RadioDisplay& m_display;
+    ReaderShared& m_shared;
+    std::uint8_t m_radioAddress;
     Step m_step = Step::Header;
     std::array<std::uint8_t, 5> m_bytes{}; // the header, then the data of the frame
     std::size_t m_filled = 0;
@@ -45,16 +50,16 @@ class CivDecoder {
     int m_lastVfoFlag = 0;
 };
 
-// The reader thread's procedure: reads g_hComm and feeds a decoder until g_stopReader is set.
-// It reads with the port's short read while bytes come; once the line has been quiet for 100 ms
-// it waits for them with readWaiting(), up to 50 ms at a time, so that the VFO icon still
-// follows g_vfoB. A pass that brings nothing lasts at least 5 ms, also when there is no port or
-// its reads fail at once. Returns 0.
-unsigned ReaderThreadProc(RadioDisplay& window);
+// The reader thread's procedure: reads the link's port and feeds a decoder until shared.stop is
+// set. It reads with the port's short read while bytes come; once the line has been quiet for
+// 100 ms it waits for them with readWaiting(), up to 50 ms at a time, so that the VFO icon still
+// follows the VFO flag. A pass that brings nothing lasts at least 5 ms, also when there is no
+// port or its reads fail at once. Returns 0.
+unsigned ReaderThreadProc(RadioLink& link, ReaderShared& shared, RadioDisplay& window);
 
-// Sets g_stopReader and cuts short a wait in g_hComm's read: a reader then ends within a few
+// Sets shared.stop and cuts short a wait in the port's read: a reader then ends within a few
 // milliseconds. Safe to call when no reader runs.
-void AskReaderToStop();
+void AskReaderToStop(RadioLink& link, ReaderShared& shared);
 // AskReaderToStop, then joins the reader when it is joinable. Whoever stops the reader stops it
 // with this, so the interrupt is never forgotten.
-void StopReader(std::thread& reader);
+void StopReader(std::thread& reader, RadioLink& link, ReaderShared& shared);

@@ -1,22 +1,25 @@
 #pragma once
 
 #include <cstdint>
-#include <initializer_list>
 
 class RadioDisplay;
+class RadioLink;
+struct ReaderShared;
 
-// Writes the first `length` bytes of g_civFrame to g_hComm (nothing when no port is open) and
-// keeps the count in g_bytesWritten. The result is not looked at by any sender.
-void WriteCivFrame(int length);
-// Stores command and data bytes (at most six) from byte 4 on, then 0xFD, and returns the
-// frame's length (6, 7, 8, 10 or 11). Bytes behind the frame keep what they held.
-int StoreCivCommand(std::initializer_list<std::uint8_t> commandAndData);
-// StoreCivCommand and write that frame. No pause.
-void SendCivCommand(std::initializer_list<std::uint8_t> commandAndData);
+// What the program tells the radio, frame by frame with the pauses between them. Each goes over
+// the link; those that move the radio to VFO B and back keep the reader's VFO flag in step.
 
-void SendMode(std::uint8_t modeCode);
-void RequestFreqAndMode();
-void SplitOn();
-void SendFrequency(double mhz, RadioDisplay& window);
-void ProgramVfoB(double mhz, int modeIndex, RadioDisplay& window);
-void SetVfoBFrequency(double mhz, RadioDisplay& window);
+void SendMode(RadioLink& link, std::uint8_t modeCode);
+// Mode and filter together, after a pause of 20 ms.
+void SendModeAndFilter(RadioLink& link, std::uint8_t modeCode, bool narrow);
+void RequestFreqAndMode(RadioLink& link);
+void SplitOn(RadioLink& link);
+// showText false leaves the frequency field alone (VFO B being programmed): an IC-735 asked for
+// 100 MHz or more then gets nothing, not even the read request that would put the field back.
+void SendFrequency(RadioLink& link, double mhz, RadioDisplay& display, bool showText = true);
+// VFO B to mhz plus the transmit offset, in mode modeIndex (none sent for -1), back on VFO A.
+void ProgramVfoB(RadioLink& link, ReaderShared& shared, double mhz, int offsetKHz, int modeIndex,
+                 RadioDisplay& display);
+// VFO B to mhz plus the satellite tracking distance, back on VFO A.
+void SetVfoBFrequency(RadioLink& link, ReaderShared& shared, double mhz, double deltaMHz,
+                      RadioDisplay& display);

@@ -5,15 +5,15 @@
 #include "radio/civ_commands.h"
 #include "radio/connection.h"
 #include "radio/freq_codec.h"
+#include "radio/hold_listen.h"
+#include "radio/radio_link.h"
 #include "radio/reader.h"
 #include "radio/send_ops.h"
-#include "radio/shared_state.h"
 #include "stations/station_file.h"
 #include "stations/station_file_aside.h"
 #include "ui/about_dlg.h"
 #include "ui/app_icons.h"
 #include "ui/control_ids.h"
-#include "ui/serialport.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -30,8 +30,6 @@
 
 #include <algorithm>
 #include <utility>
-
-std::thread g_readerThread;
 
 namespace {
 
@@ -124,13 +122,11 @@ QFont CellFont(const char* face, QFontDatabase::SystemFont fallback, int cellHei
 
 } // namespace
 
-COrvex3Dlg::COrvex3Dlg(QWidget* parent, Connection connection)
+COrvex3Dlg::COrvex3Dlg(RadioLink& link, QWidget* parent)
     : QDialog(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                          Qt::WindowCloseButtonHint) {
-    if (connection == Connection::ConnectRadio) {
-        ConnectToRadio();
-    }
+                          Qt::WindowCloseButtonHint),
+      m_link(link) {
     m_nMode = 0;
     m_strFrequency.clear();
     m_nMemoryChannel = 1;
@@ -141,26 +137,16 @@ COrvex3Dlg::COrvex3Dlg(QWidget* parent, Connection connection)
     BuildLayout();
     WireControls();
     // The caption names the connection, so an operator whose port failed can see why.
-    setWindowTitle(QStringLiteral("%1 - %2").arg(QLatin1String(kTitle),
-                                                 QString::fromStdString(ConnectionSummary())));
+    setWindowTitle(QStringLiteral("%1 - %2").arg(
+        QLatin1String(kTitle), QString::fromStdString(ConnectionSummary(m_link))));
 }
 
 COrvex3Dlg::~COrvex3Dlg() {
     // A window that ends without Quit (a test, an exception) must not leave the reader running
     // on a destroyed window.
-    if (g_readerThread.joinable()) {
-        StopReader(g_readerThread);
+    if (m_readerThread.joinable()) {
+        StopReader(m_readerThread, m_link, m_reader);
     }
-}
-
-void COrvex3Dlg::ConnectToRadio() {
-    if (!ConnectRadio()) {
-        CloseComPort();
-        CSerialport dialog;
-        dialog.exec();
-        g_civFrame[2] = static_cast<std::uint8_t>(g_radioAddress & 0xFF);
-    }
-    ConfigureComPort();
 }
 
 void COrvex3Dlg::BuildLayout() {
@@ -283,11 +269,10 @@ bool COrvex3Dlg::OnInitDialog() {
     setWindowIcon(m_hIcon);
 
     const StationFileResult loaded = LoadStationFile(m_lstStations);
-    g_readerThread = std::thread([this] { ReaderThreadProc(*this); });
+    m_readerThread = std::thread([this] { ReaderThreadProc(m_link, m_reader, *this); });
 
-    Pause(20);
-    SendCivCommand({kCmdSelectVfo, kVfoA});
-    SendCivCommand({kCmdSplit, kSplitOff});
+    m_link.sendAfter(20, {kCmdSelectVfo, kVfoA});
+    m_link.send({kCmdSplit, kSplitOff});
 
     m_fontFrequency = CellFont("Arial", QFontDatabase::GeneralFont, 25);
     m_edtFrequency.setFont(m_fontFrequency);
@@ -301,7 +286,7 @@ bool COrvex3Dlg::OnInitDialog() {
     ShowVfoIndicator(0);
 
     Pause(100);
-    RequestFreqAndMode();
+    RequestFreqAndMode(m_link);
 
     if (!loaded.ok) {
         // Said once the window is up; the list then starts empty.
@@ -411,21 +396,20 @@ void COrvex3Dlg::SetNarrowBox(bool checked) {
     RunOnWindowThread([this, checked] { m_chkNarrow.setChecked(checked); });
 }
 
-// Window variant: g_vfoB changes before any frame, and one request pair follows.
 void COrvex3Dlg::OnRButtonDown() {
-    g_vfoB = 1;
-    Pause(20);
-    SendCivCommand({kCmdSelectVfo, kVfoB});
-    Pause(40);
-    RequestFreqAndMode();
+    WindowHoldPress(m_link, m_reader);
 }
 
 void COrvex3Dlg::OnRButtonUp() {
-    g_vfoB = 0;
-    Pause(20);
-    SendCivCommand({kCmdSelectVfo, kVfoA});
-    Pause(40);
-    RequestFreqAndMode();
+    WindowHoldRelease(m_link, m_reader);
+}
+
+void COrvex3Dlg::OnControlHoldBegan() {
+    HoldListenPress(m_link, m_reader);
+}
+
+void COrvex3Dlg::OnControlHoldEnded() {
+    HoldListenRelease(m_link, m_reader);
 }
 
 void COrvex3Dlg::mousePressEvent(QMouseEvent* event) {
@@ -524,8 +508,8 @@ void COrvex3Dlg::OnQuit() {
         return;
     }
     m_quitting = true;
-    StopReader(g_readerThread);
-    CloseComPort();
+    StopReader(m_readerThread, m_link, m_reader);
+    m_link.close();
     // A failed save asks before the list is given up; the operator may fix the cause and retry.
     while (!m_keepStationFile) {
         const StationFileResult saved = SaveStationFile(m_lstStations);

@@ -4,12 +4,14 @@
 #include "controls/hold_listen_window.h"
 #include "controls/my_button.h"
 #include "controls/my_combo_box.h"
-#include "controls/my_list_box.h"
 #include "controls/my_spin.h"
 #include "controls/my_spin_button.h"
 #include "radio/civ_modes.h"
 #include "radio/display.h"
+#include "radio/reader_shared.h"
 #include "ui/dialog_template.h"
+#include "ui/operating_state.h"
+#include "ui/station_list_box.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -27,26 +29,20 @@
 #include <vector>
 
 class QToolButton;
+class RadioLink;
 
-// The reader thread, started when the window opens and joined by Quit.
-extern std::thread g_readerThread;
-
-// The main window: a modal dialog (template 102) that is the whole program. Its construction
-// connects to the radio, showing the Set Serial Port dialog when that fails; its opening loads
-// the station list, starts the reader and puts the radio on VFO A with split off. The reader
-// reaches it through RadioDisplay; the right button held anywhere over it listens on VFO B.
-// Only Quit closes it.
+// The main window: a modal dialog (template 102) that is the whole program. It talks to the
+// radio over a link made before it (ConnectToRadio) and borrowed for the window's life; its
+// opening loads the station list, starts the reader and puts the radio on VFO A with split off.
+// The reader reaches it through RadioDisplay; the right button held anywhere over it listens on
+// VFO B. Only Quit closes it.
 //
 // Handlers live in files by subject: tuning, mode, vfo, offset, memory, enter, stations; the
 // construction, layout, wiring, display operations, painting and Quit are in orvex3_dlg.cpp.
 class COrvex3Dlg : public QDialog, public RadioDisplay, public HoldListenWindow {
     Q_OBJECT
   public:
-    // Tests hand the window a port of their own (already in g_hComm) and skip the connection.
-    enum class Connection { ConnectRadio, KeepCurrentPort };
-
-    explicit COrvex3Dlg(QWidget* parent = nullptr,
-                        Connection connection = Connection::ConnectRadio);
+    explicit COrvex3Dlg(RadioLink& link, QWidget* parent = nullptr);
     ~COrvex3Dlg() override;
 
     // Opens the window (OnInitDialog, once) and runs it until Quit.
@@ -66,9 +62,18 @@ class COrvex3Dlg : public QDialog, public RadioDisplay, public HoldListenWindow 
     void SelectModeButton(int controlId) override;
     void SetNarrowBox(bool checked) override;
 
-    // HoldListenWindow: the window variant of hold-to-listen (background, labels, frames).
+    // HoldListenWindow: the window variant of hold-to-listen (background, labels, frames) and
+    // the control variant (a hold over one of the controls).
     void OnRButtonDown() override;
     void OnRButtonUp() override;
+    void OnControlHoldBegan() override;
+    void OnControlHoldEnded() override;
+
+    RadioLink& link() { return m_link; }
+    bool readerRunning() const { return m_readerThread.joinable(); }
+    // What the window and its reader share, and what the operator has set up.
+    ReaderShared& readerShared() { return m_reader; }
+    OperatingState& operatingState() { return m_state; }
 
     // Dialog helpers over the template's controls.
     QWidget* GetDlgItem(int id) const { return m_controls.item(id); }
@@ -127,7 +132,7 @@ class COrvex3Dlg : public QDialog, public RadioDisplay, public HoldListenWindow 
     CMyButton<QPushButton> m_btnAEqualsB;
     CMyButton<QCheckBox> m_chkNarrow;
     CMySpin m_spinMemory;
-    CMyListBox m_lstStations;
+    StationListBox m_lstStations;
     CMyButton<QRadioButton> m_rbSimplex;
     CMyButton<QCheckBox> m_chkSatTrack;
     CMyButton<QCheckBox> m_chkSplit;
@@ -174,7 +179,6 @@ class COrvex3Dlg : public QDialog, public RadioDisplay, public HoldListenWindow 
     void mouseReleaseEvent(QMouseEvent* event) override;
 
   private:
-    void ConnectToRadio();
     void BuildLayout();
     void WireControls();
     // The mode buttons in the order of their index.
@@ -192,11 +196,22 @@ class COrvex3Dlg : public QDialog, public RadioDisplay, public HoldListenWindow 
     // After a tuning step: tells the operator when tracking could not send VFO B to
     // unreachedMHz (outside 0.03-200 MHz), and takes the word back once VFO B follows again.
     void ShowTrackingReach(std::optional<double> unreachedMHz);
+    // Sends a tuned frequency, and VFO B after it while an offset or tracking is on; gives the
+    // frequency tracking could not send VFO B to.
+    std::optional<double> SendTuned(double mhz);
+    // VFO B to mhz plus the transmit offset, in mode modeIndex.
+    void ProgramVfoBAtOffset(double mhz, int modeIndex);
     // Split on with this transmit offset and VFO B programmed to it (the fixed offsets).
     void SetFixedOffset(int offsetKHz);
     // After a station file that could not be loaded: moves it aside (or keeps the list from
     // being saved over it) and gives the operator's warning, which says what became of it.
     QString SetAsideUnreadStationFile(const std::string& loadFailure);
+
+    RadioLink& m_link;
+    ReaderShared m_reader;
+    // Started when the window opens, joined by Quit (or the destructor).
+    std::thread m_readerThread;
+    OperatingState m_state;
 
     DialogControls m_controls;
     QToolButton* m_btnAbout = nullptr;

@@ -1,18 +1,17 @@
 #include "ui/orvex3_dlg.h"
 
 #include "radio/civ_commands.h"
-#include "radio/send_ops.h"
-#include "radio/shared_state.h"
+#include "radio/radio_link.h"
 
 // The Enter key: keyPressEvent in orvex3_dlg.cpp routes Enter here; it never ends the window.
 
 // The radio's split follows the offset first, whatever Enter then does; the station list wins
 // over the memory field when both count as active.
 void COrvex3Dlg::OnOK() {
-    SendCivCommand({kCmdSplit, g_offsetKHz != 0 ? kSplitOn : kSplitOff});
-    if (g_listActive == 1) {
+    m_link.send({kCmdSplit, m_state.offsetKHz != 0 ? kSplitOn : kSplitOff});
+    if (m_state.listActive) {
         TuneSelectedStation();
-    } else if (g_memEditActive == 1) {
+    } else if (m_state.memEditActive) {
         SelectTypedMemoryChannel();
     } else {
         SendTypedFrequency();

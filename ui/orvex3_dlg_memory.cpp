@@ -2,12 +2,9 @@
 
 #include "platform/pause.h"
 #include "radio/civ_commands.h"
-#include "radio/connection.h"
 #include "radio/freq_codec.h"
+#include "radio/radio_link.h"
 #include "radio/send_ops.h"
-#include "radio/shared_state.h"
-
-#include <array>
 
 // Memory channels: the memory field's focus, the memory spin and the typed channel.
 
@@ -25,31 +22,20 @@ int WrapChannel(int channel) {
     return ((channel - 1) % kLastChannel + kLastChannel) % kLastChannel + 1;
 }
 
-template <std::size_t Length> void WriteOwnFrame(const std::array<std::uint8_t, Length>& frame) {
-    if (IsComPortOpen()) {
-        g_bytesWritten =
-            static_cast<std::uint32_t>(g_hComm->write(frame.data(), static_cast<int>(Length)));
-    }
-}
-
-// The spin's recall: frames of its own, so the shared frame buffer is left as it was.
-void RecallWithOwnFrames(int channel) {
-    const auto address = static_cast<std::uint8_t>(g_radioAddress & 0xFF);
-    WriteOwnFrame(std::array<std::uint8_t, 7>{0xFE, 0xFE, address, 0xE0, kCmdSelectMemory,
-                                              ChannelByte(channel), kEndOfFrame});
-    Pause(100);
-    WriteOwnFrame(
-        std::array<std::uint8_t, 6>{0xFE, 0xFE, address, 0xE0, kCmdMemoryToVfo, kEndOfFrame});
+// Selects the channel and copies it to the VFO.
+void RecallChannel(RadioLink& link, int channel) {
+    link.send({kCmdSelectMemory, ChannelByte(channel)});
+    link.sendAfter(100, {kCmdMemoryToVfo});
 }
 
 } // namespace
 
 void COrvex3Dlg::OnMemoryEditSetFocus() {
-    g_memEditActive = 1;
+    m_state.memEditActive = true;
 }
 
 void COrvex3Dlg::OnMemoryEditKillFocus() {
-    g_memEditActive = 0;
+    m_state.memEditActive = false;
 }
 
 // The spin reports before it moves; it then takes the same step itself and shows the number.
@@ -61,9 +47,9 @@ void COrvex3Dlg::OnMemorySpinDelta(int delta) {
         return;
     }
     const int channel = WrapChannel(m_nMemoryChannel + delta);
-    RecallWithOwnFrames(channel);
+    RecallChannel(m_link, channel);
     Pause(100);
-    RequestFreqAndMode();
+    RequestFreqAndMode(m_link);
     // The spin writes the same number after this for a step of one; a larger step must show
     // the channel that was sent too.
     m_edtMemory.setText(QString::number(channel));
@@ -75,10 +61,7 @@ void COrvex3Dlg::SelectTypedMemoryChannel() {
         // A channel that fails the check is not recalled.
         return;
     }
-    SendCivCommand({kCmdSelectMemory, ChannelByte(m_nMemoryChannel)});
-    const int length = StoreCivCommand({kCmdMemoryToVfo});
+    RecallChannel(m_link, m_nMemoryChannel);
     Pause(100);
-    WriteCivFrame(length);
-    Pause(100);
-    RequestFreqAndMode();
+    RequestFreqAndMode(m_link);
 }

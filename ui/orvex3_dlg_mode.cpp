@@ -1,10 +1,7 @@
 #include "ui/orvex3_dlg.h"
 
-#include "platform/pause.h"
-#include "radio/civ_commands.h"
 #include "radio/civ_modes.h"
 #include "radio/send_ops.h"
-#include "radio/shared_state.h"
 
 #include <array>
 
@@ -16,7 +13,7 @@ std::array<QAbstractButton*, kModeCount> COrvex3Dlg::ModeButtons() {
 
 // The mode button's index is not the CI-V mode code.
 void COrvex3Dlg::OnMode(int modeIndex) {
-    SendMode(static_cast<std::uint8_t>(ModeCodeForIndex(modeIndex)));
+    SendMode(m_link, static_cast<std::uint8_t>(ModeCodeForIndex(modeIndex)));
 }
 
 // Resends the checked mode with the filter the box now shows.
@@ -31,13 +28,10 @@ void COrvex3Dlg::OnNarrow() {
     if (modeCode < 0) {
         // Before the radio's first mode report there is no mode to send the filter with; the
         // box goes back to the filter the radio was last told or reported.
-        m_chkNarrow.setChecked(g_narrow == 1);
+        m_chkNarrow.setChecked(m_reader.narrow);
         return;
     }
     const bool narrow = m_chkNarrow.isChecked();
-    const int length = StoreCivCommand(
-        {kCmdSetMode, static_cast<std::uint8_t>(modeCode), narrow ? kFilterNarrow : kFilterNormal});
-    Pause(20);
-    WriteCivFrame(length);
-    g_narrow = narrow ? 1 : 0;
+    SendModeAndFilter(m_link, static_cast<std::uint8_t>(modeCode), narrow);
+    m_reader.narrow = narrow;
 }

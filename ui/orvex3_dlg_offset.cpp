@@ -1,9 +1,8 @@
 #include "ui/orvex3_dlg.h"
 
-#include "platform/pause.h"
 #include "radio/civ_commands.h"
+#include "radio/radio_link.h"
 #include "radio/send_ops.h"
-#include "radio/shared_state.h"
 #include "ui/set_other_offset_dlg.h"
 
 // The transmit offset buttons. The radio receives on VFO A and transmits on VFO B, which holds
@@ -11,32 +10,35 @@
 
 namespace {
 
-void SendSplit(std::uint8_t onOrOff) {
-    Pause(40);
-    SendCivCommand({kCmdSplit, onOrOff});
+void SendSplit(RadioLink& link, std::uint8_t onOrOff) {
+    link.sendAfter(40, {kCmdSplit, onOrOff});
 }
 
 } // namespace
 
+void COrvex3Dlg::ProgramVfoBAtOffset(double mhz, int modeIndex) {
+    ProgramVfoB(m_link, m_reader, mhz, m_state.offsetKHz, modeIndex, *this);
+}
+
 // Also the Simplex action of the other offset buttons, A=B and clearing Split. It ends
 // tracking as well as clearing its box, so tuning stops moving VFO B.
 void COrvex3Dlg::OnRepeaterSimplex() {
-    g_offsetKHz = 0;
-    g_satTrackDeltaMHz = 0.0;
+    m_state.offsetKHz = 0;
+    m_state.satTrackDeltaMHz = 0.0;
     const double mhz = ReadFrequency(); // refreshes m_nMode too
-    ProgramVfoB(mhz, m_nMode, *this);
+    ProgramVfoBAtOffset(mhz, m_nMode);
     m_chkSplit.setChecked(false);
     m_chkSatTrack.setChecked(false);
-    SendSplit(kSplitOff);
+    SendSplit(m_link, kSplitOff);
     m_chkSatTrack.setEnabled(false);
 }
 
 void COrvex3Dlg::SetFixedOffset(int offsetKHz) {
     m_chkSplit.setChecked(true);
-    g_offsetKHz = offsetKHz;
-    SendSplit(kSplitOn);
+    m_state.offsetKHz = offsetKHz;
+    SendSplit(m_link, kSplitOn);
     const double mhz = ReadFrequency(); // refreshes m_nMode too
-    ProgramVfoB(mhz, m_nMode, *this);
+    ProgramVfoBAtOffset(mhz, m_nMode);
     m_chkSatTrack.setEnabled(true);
 }
 
@@ -64,15 +66,17 @@ void COrvex3Dlg::OnRepeaterMinus500() {
 // "Other" stays checked after Cancel or an offset of 0, although the offset is then simplex.
 void COrvex3Dlg::OnRepeaterOther() {
     OnRepeaterSimplex();
-    CSetOtherOffset dialog(this);
-    dialog.exec();
-    if (g_offsetKHz != 0) {
+    CSetOtherOffset dialog(m_state.offsetKHz, this);
+    if (dialog.exec() == QDialog::Accepted) {
+        m_state.offsetKHz = dialog.chosenOffsetKHz();
+    }
+    if (m_state.offsetKHz != 0) {
         m_chkSplit.setChecked(true);
-        SendSplit(kSplitOn);
+        SendSplit(m_link, kSplitOn);
     } else {
         m_chkSplit.setChecked(false);
     }
     const double mhz = ReadFrequency(); // refreshes m_nMode too
-    ProgramVfoB(mhz, m_nMode, *this);
+    ProgramVfoBAtOffset(mhz, m_nMode);
     m_chkSatTrack.setEnabled(true);
 }

@@ -3,8 +3,8 @@
 #include "platform/pause.h"
 #include "radio/civ_commands.h"
 #include "radio/civ_modes.h"
+#include "radio/radio_link.h"
 #include "radio/send_ops.h"
-#include "radio/shared_state.h"
 #include "stations/station_file.h"
 #include "stations/station_line.h"
 #include "ui/control_ids.h"
@@ -44,13 +44,13 @@ int OffsetButtonFor(int offsetKHz) {
 void COrvex3Dlg::OnAddStation() {
     // As every handler, goes on with what was read when the memory field fails its check.
     UpdateData(true);
-    g_addStationFreq = m_strFrequency.toLatin1().toStdString();
-    g_addStationMode = m_nMode;
-    CStation dialog(this);
+    CStation dialog({m_strFrequency.toLatin1().toStdString(), m_nMode, m_state.offsetKHz,
+                     m_reader.narrow.load()},
+                    this);
     if (dialog.exec() != QDialog::Accepted) {
         return;
     }
-    const int index = m_lstStations.AddString(g_newStationLine);
+    const int index = m_lstStations.AddString(dialog.stationLine());
     m_lstStations.scrollToItem(m_lstStations.item(index));
     SaveStationsAfterChange(*this);
 }
@@ -73,7 +73,7 @@ void COrvex3Dlg::TuneSelectedStation() {
     }
     const StationLineFields station = ReadStationLine(m_lstStations.GetText(selected));
     const double mhz = station.frequencyMHz;
-    SendFrequency(mhz, *this);
+    SendFrequency(m_link, mhz, *this);
 
     // A mode character outside the table checks no mode button and sends no mode frame; the
     // pauses pace only that frame.
@@ -81,44 +81,44 @@ void COrvex3Dlg::TuneSelectedStation() {
     CheckRadioButton(IDC_USB, IDC_RTTY, modeCode >= 0 ? kFirstModeButtonId + station.modeIndex : 0);
     if (modeCode >= 0) {
         Pause(100);
-        SendMode(static_cast<std::uint8_t>(modeCode));
+        SendMode(m_link, static_cast<std::uint8_t>(modeCode));
         Pause(100);
     }
 
     m_chkNarrow.setChecked(station.narrow);
     OnNarrow();
 
-    g_offsetKHz = station.offsetKHz;
-    RequestFreqAndMode();
+    m_state.offsetKHz = station.offsetKHz;
+    RequestFreqAndMode(m_link);
 
-    g_listActive = 0;
-    g_memEditActive = 0;
+    m_state.listActive = false;
+    m_state.memEditActive = false;
     // Clearing the box ends tracking too, or the spin would keep moving VFO B by the old delta.
     m_chkSatTrack.setChecked(false);
-    g_satTrackDeltaMHz = 0.0;
+    m_state.satTrackDeltaMHz = 0.0;
 
-    if (g_offsetKHz != 0) {
-        ProgramVfoB(mhz, station.modeIndex, *this);
+    const bool split = m_state.offsetKHz != 0;
+    if (split) {
+        ProgramVfoBAtOffset(mhz, station.modeIndex);
     }
     // Any offset other than 0 is a split, as the window's own "Other" makes it.
-    m_chkSplit.setChecked(g_offsetKHz != 0);
-    if (g_offsetKHz != 0) {
-        SplitOn();
+    m_chkSplit.setChecked(split);
+    if (split) {
+        SplitOn(m_link);
     } else {
-        Pause(40);
-        SendCivCommand({kCmdSplit, kSplitOff});
+        m_link.sendAfter(40, {kCmdSplit, kSplitOff});
     }
-    CheckRadioButton(IDC_SIMPLEX, IDC_MINUS500, OffsetButtonFor(g_offsetKHz));
+    CheckRadioButton(IDC_SIMPLEX, IDC_MINUS500, OffsetButtonFor(m_state.offsetKHz));
 }
 
 void COrvex3Dlg::OnStationListSetFocus() {
-    g_listActive = 1;
+    m_state.listActive = true;
 }
 
 void COrvex3Dlg::OnStationListKillFocus() {
-    g_listActive = 0;
+    m_state.listActive = false;
 }
 
 void COrvex3Dlg::OnStationSelChange() {
-    g_listActive = 1;
+    m_state.listActive = true;
 }

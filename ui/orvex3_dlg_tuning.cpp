@@ -2,7 +2,6 @@
 
 #include "radio/freq_codec.h"
 #include "radio/send_ops.h"
-#include "radio/shared_state.h"
 
 #include <QMessageBox>
 
@@ -39,8 +38,8 @@ constexpr std::array<TuningStep, 13> kTuningSteps{{
 // Longer frequency texts are cut to this many characters before they are read.
 constexpr qsizetype kMaxFrequencyTextChars = 31;
 
-const TuningStep& CurrentStep() {
-    const int index = std::clamp(g_stepIndex, 0, static_cast<int>(kTuningSteps.size()) - 1);
+const TuningStep& StepAt(int stepIndex) {
+    const int index = std::clamp(stepIndex, 0, static_cast<int>(kTuningSteps.size()) - 1);
     return kTuningSteps[static_cast<std::size_t>(index)];
 }
 
@@ -49,29 +48,29 @@ double KeepInRange(double stepped, double unstepped) {
     return stepped < kMinFrequencyMHz || stepped > kMaxFrequencyMHz ? unstepped : stepped;
 }
 
-// Sends a tuned frequency; VFO B follows it with the offset, or else at the tracking distance.
-// A tracked VFO B beyond 0.03-200 MHz (a 70 cm downlink for a 2 m uplink) is left where it is:
-// sent, a sum above 200 would be read as kHz and the radio's VFO B setting lost. Returns the
-// frequency VFO B could not be sent to, for the operator to be told.
-std::optional<double> SendTuned(COrvex3Dlg& window, double mhz) {
-    SendFrequency(mhz, window);
-    if (g_offsetKHz != 0) {
-        ProgramVfoB(mhz, window.m_nMode, window);
-    } else if (g_satTrackDeltaMHz != 0.0) {
-        const double vfoBMHz = mhz + g_satTrackDeltaMHz;
-        if (vfoBMHz < kMinFrequencyMHz || vfoBMHz > kMaxFrequencyMHz) {
-            return vfoBMHz;
-        }
-        SetVfoBFrequency(mhz, window);
-    }
-    return std::nullopt;
-}
-
 QString MHzText(double mhz) {
     return QString::number(mhz, 'f', 6);
 }
 
 } // namespace
+
+// VFO B follows a tuned frequency with the offset, or else at the tracking distance. A tracked
+// VFO B beyond 0.03-200 MHz (a 70 cm downlink for a 2 m uplink) is left where it is: sent, a sum
+// above 200 would be read as kHz and the radio's VFO B setting lost. Returns the frequency VFO B
+// could not be sent to, for the operator to be told.
+std::optional<double> COrvex3Dlg::SendTuned(double mhz) {
+    SendFrequency(m_link, mhz, *this);
+    if (m_state.offsetKHz != 0) {
+        ProgramVfoBAtOffset(mhz, m_nMode);
+    } else if (m_state.satTrackDeltaMHz != 0.0) {
+        const double vfoBMHz = mhz + m_state.satTrackDeltaMHz;
+        if (vfoBMHz < kMinFrequencyMHz || vfoBMHz > kMaxFrequencyMHz) {
+            return vfoBMHz;
+        }
+        SetVfoBFrequency(m_link, m_reader, mhz, m_state.satTrackDeltaMHz, *this);
+    }
+    return std::nullopt;
+}
 
 double COrvex3Dlg::FrequencyTextValue() const {
     return LeadingNumber(m_strFrequency.left(kMaxFrequencyTextChars).toStdString());
@@ -84,18 +83,18 @@ double COrvex3Dlg::ReadFrequency() {
 
 void COrvex3Dlg::SendTypedFrequency() {
     const double mhz = ReadFrequency();
-    SendFrequency(mhz, *this);
-    if (g_offsetKHz != 0) {
-        ProgramVfoB(mhz, m_nMode, *this);
+    SendFrequency(m_link, mhz, *this);
+    if (m_state.offsetKHz != 0) {
+        ProgramVfoBAtOffset(mhz, m_nMode);
     }
 }
 
 // The spin keeps its default range, upper end below lower, so the upper arrow reports -1.
 void COrvex3Dlg::OnFreqSpinDelta(int delta) {
     UpdateData(true);
-    g_memEditActive = 0;
+    m_state.memEditActive = false;
     // While VFO B is selected, an offset or tracking pair is not retuned.
-    if ((g_offsetKHz != 0 || m_chkSatTrack.isChecked()) && g_vfoB == 1) {
+    if ((m_state.offsetKHz != 0 || m_chkSatTrack.isChecked()) && m_reader.vfoB == 1) {
         return;
     }
     if (delta < 0) {
@@ -107,14 +106,14 @@ void COrvex3Dlg::OnFreqSpinDelta(int delta) {
 
 void COrvex3Dlg::TuneUp() {
     const double mhz = FrequencyTextValue();
-    ShowTrackingReach(
-        SendTuned(*this, NormaliseFrequency(KeepInRange(mhz + CurrentStep().upMHz, mhz))));
+    const double up = StepAt(m_state.stepIndex).upMHz;
+    ShowTrackingReach(SendTuned(NormaliseFrequency(KeepInRange(mhz + up, mhz))));
 }
 
 void COrvex3Dlg::TuneDown() {
     const double mhz = FrequencyTextValue();
-    ShowTrackingReach(
-        SendTuned(*this, NormaliseFrequency(KeepInRange(mhz - CurrentStep().downMHz, mhz))));
+    const double down = StepAt(m_state.stepIndex).downMHz;
+    ShowTrackingReach(SendTuned(NormaliseFrequency(KeepInRange(mhz - down, mhz))));
 }
 
 // The tooltip says it for as long as it lasts; the message comes once per tracking run, so that
@@ -144,6 +143,6 @@ void COrvex3Dlg::ShowTrackingReach(std::optional<double> unreachedMHz) {
 }
 
 void COrvex3Dlg::OnStepChange() {
-    g_stepIndex = m_cmbStep.currentIndex();
+    m_state.stepIndex = m_cmbStep.currentIndex();
     UpdateData(true);
 }

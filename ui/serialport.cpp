@@ -3,6 +3,7 @@
 #include "platform/port_names.h"
 #include "platform/settings.h"
 #include "radio/connection.h"
+#include "radio/radio_link.h"
 #include "radio/radio_models.h"
 #include "ui/control_ids.h"
 
@@ -66,11 +67,20 @@ const DialogTemplate kSerialPortTemplate{"Set Serial Port", "MS Sans Serif", 8, 
 
 } // namespace
 
-CSerialport::CSerialport(QWidget* parent)
+void ConnectToRadio(RadioLink& link) {
+    if (!ConnectRadio(link)) {
+        link.close();
+        CSerialport dialog(link);
+        dialog.exec();
+    }
+    link.configure();
+}
+
+CSerialport::CSerialport(RadioLink& link, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                           Qt::WindowStaysOnTopHint),
-      m_nPort(2), m_nBaud(4), m_strRadio(QStringLiteral("38   -    IC-728")) {
+      m_nPort(2), m_nBaud(4), m_strRadio(QStringLiteral("38   -    IC-728")), m_link(link) {
     m_controls = BuildDialog(*this, kSerialPortTemplate);
     setFixedSize(size());
     // System-modal: nothing else of the program takes input until it is closed.
@@ -101,12 +111,12 @@ void CSerialport::UpdateData(bool save) {
 void CSerialport::OnOK() {
     UpdateData(true);
     if (const std::uint32_t speed = BaudForIndex(m_nBaud); speed != 0) {
-        g_baudRate = speed;
+        m_link.setBaud(speed);
     }
     const std::string radio = m_strRadio.toLatin1().toStdString();
-    g_radioAddress = ParseRadioAddress(radio);
-    OpenComPort(m_nPort);
-    ConfigureComPort();
+    m_link.setAddress(static_cast<std::uint8_t>(ParseRadioAddress(radio) & 0xFF));
+    OpenComPort(m_link, m_nPort);
+    m_link.configure();
     WriteProfileInt(kSettingsSection, "baud", m_nBaud);
     WriteProfileInt(kSettingsSection, "port", m_nPort);
     WriteProfileString(kSettingsSection, "radio", radio);

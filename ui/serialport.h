@@ -5,6 +5,12 @@
 #include <QDialog>
 #include <QString>
 
+class RadioLink;
+
+// Sets the link up from the settings (ConnectRadio). When that fails the port is closed and the
+// operator is asked with Set Serial Port; either way the port is then set to the link's speed.
+void ConnectToRadio(RadioLink& link);
+
 // "Set Serial Port" (template 130): port COM1-COM8, speed and radio model. OK sets the link's
 // speed and address, opens and configures the chosen port and saves "port", "baud" and "radio";
 // Escape or the close box change nothing. It always opens on COM3, 19200 baud and the IC-728,
@@ -12,7 +18,7 @@
 class CSerialport : public QDialog {
     Q_OBJECT
   public:
-    explicit CSerialport(QWidget* parent = nullptr);
+    explicit CSerialport(RadioLink& link, QWidget* parent = nullptr);
 
     // The OK button and Enter.
     void OnOK();
@@ -27,5 +33,6 @@ class CSerialport : public QDialog {
     void showEvent(QShowEvent* event) override;
 
   private:
+    RadioLink& m_link;
     DialogControls m_controls;
 };

@@ -1,6 +1,5 @@
 #include "ui/set_other_offset_dlg.h"
 
-#include "radio/shared_state.h"
 #include "stations/station_line.h"
 #include "ui/control_ids.h"
 
@@ -25,10 +24,10 @@ constexpr DialogTemplate kSetOtherOffsetTemplate{"Set Tranmit Offset", "MS Sans 
 
 } // namespace
 
-CSetOtherOffset::CSetOtherOffset(QWidget* parent)
+CSetOtherOffset::CSetOtherOffset(int startOffsetKHz, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      m_nOffsetKHz(g_offsetKHz) {
+      m_nOffsetKHz(startOffsetKHz) {
     m_controls = BuildDialog(*this, kSetOtherOffsetTemplate);
     setFixedSize(size());
     connect(m_controls.button(IDOK), &QAbstractButton::clicked, this, &CSetOtherOffset::OnOK);
@@ -68,11 +67,6 @@ void CSetOtherOffset::RefuseOffset(const QString& why) {
 void CSetOtherOffset::OnOK() {
     if (!UpdateData(true)) {
         return;
-    }
-    if (g_offsetDlgForStation == 1) {
-        g_stationOffsetChoice = m_nOffsetKHz;
-    } else {
-        g_offsetKHz = m_nOffsetKHz;
     }
     accept();
 }

@@ -8,14 +8,14 @@
 inline constexpr int IDC_OFFSET_KHZ = 1041;
 
 // "Set Tranmit Offset" (template 134): one field for a transmit offset in kHz. It opens on the
-// main window's current offset. OK stores the typed number in g_offsetKHz, or in
-// g_stationOffsetChoice while g_offsetDlgForStation is 1 (the Add Station dialog's "Other");
-// Cancel stores nothing. A text that is not a whole number, or whose decimal text is longer than
-// the station line's seven-character offset field, is refused and the dialog stays open.
+// offset it is given (the main window's current one); after OK, chosenOffsetKHz() is the typed
+// number, after Cancel still the starting one. A text that is not a whole number, or whose
+// decimal text is longer than the station line's seven-character offset field, is refused and
+// the dialog stays open.
 class CSetOtherOffset : public QDialog {
     Q_OBJECT
   public:
-    explicit CSetOtherOffset(QWidget* parent = nullptr);
+    explicit CSetOtherOffset(int startOffsetKHz = 0, QWidget* parent = nullptr);
 
     // The OK button and Enter.
     void OnOK();
@@ -23,6 +23,7 @@ class CSetOtherOffset : public QDialog {
     // offset; m_nOffsetKHz then keeps its value.
     bool UpdateData(bool saveAndValidate = true);
     const DialogControls& controls() const { return m_controls; }
+    int chosenOffsetKHz() const { return m_nOffsetKHz; }
 
     int m_nOffsetKHz;
 

@@ -1,6 +1,5 @@
 #include "ui/station_dlg.h"
 
-#include "radio/shared_state.h"
 #include "stations/station_line.h"
 #include "ui/control_ids.h"
 #include "ui/offset_buttons.h"
@@ -55,13 +54,14 @@ QRegularExpressionValidator* PrintableLatin1(QObject* parent) {
 
 } // namespace
 
-CStation::CStation(QWidget* parent)
+CStation::CStation(StationDialogStart start, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      m_strFrequency(QString::fromLatin1(g_addStationFreq.data(),
-                                         static_cast<qsizetype>(g_addStationFreq.size()))),
-      m_nMode(g_addStationMode), m_nOffset(OffsetButtonIndex(g_offsetKHz)), m_bNarrow(false) {
-    g_stationOffsetChoice = g_offsetKHz;
+      m_strFrequency(QString::fromLatin1(start.frequency.data(),
+                                         static_cast<qsizetype>(start.frequency.size()))),
+      m_nMode(start.modeIndex), m_nOffset(OffsetButtonIndex(start.offsetKHz)), m_bNarrow(false),
+      m_windowOffsetKHz(start.offsetKHz), m_windowNarrow(start.narrow),
+      m_offsetChoiceKHz(start.offsetKHz) {
     m_controls = BuildDialog(*this, kStationTemplate, {{IDC_STATION_NARROW, &m_ctlNarrow}});
     setFixedSize(size());
 
@@ -115,20 +115,19 @@ void CStation::showEvent(QShowEvent* event) {
 // Once, when the dialog first appears: later the box is the operator's.
 void CStation::TakeNarrowFromWindow() {
     m_narrowTaken = true;
-    m_ctlNarrow.setChecked(g_narrow != 0);
+    m_ctlNarrow.setChecked(m_windowNarrow);
 }
 
 void CStation::OnOffsetFixed(int offsetKHz) {
-    g_stationOffsetChoice = offsetKHz;
+    m_offsetChoiceKHz = offsetKHz;
 }
 
-// The offset dialog opens on the main window's offset and stores into g_stationOffsetChoice;
-// its Cancel keeps the choice made before.
+// The offset dialog opens on the main window's offset; its Cancel keeps the choice made before.
 void CStation::OnOffsetOther() {
-    g_offsetDlgForStation = 1;
-    CSetOtherOffset dialog(this);
-    dialog.exec();
-    g_offsetDlgForStation = 0;
+    CSetOtherOffset dialog(m_windowOffsetKHz, this);
+    if (dialog.exec() == QDialog::Accepted) {
+        m_offsetChoiceKHz = dialog.chosenOffsetKHz();
+    }
 }
 
 void CStation::Refuse(int focusId, const QString& why) {
@@ -154,14 +153,13 @@ void CStation::OnOK() {
                    .arg(kFrequencyFieldWidth));
         return;
     }
-    if (!OffsetFitsStationLine(g_stationOffsetChoice)) {
+    if (!OffsetFitsStationLine(m_offsetChoiceKHz)) {
         Refuse(IDC_STATION_OTHER,
                QStringLiteral("The offset can have at most %1 characters, sign included.")
                    .arg(kOffsetTextMax));
         return;
     }
-    g_newStationLine =
-        BuildStationLine(m_strStation.toLatin1().toStdString(), frequency.toStdString(),
-                         ModeText(m_nMode), NarrowText(m_bNarrow), g_stationOffsetChoice);
+    m_stationLine = BuildStationLine(m_strStation.toLatin1().toStdString(), frequency.toStdString(),
+                                     ModeText(m_nMode), NarrowText(m_bNarrow), m_offsetChoiceKHz);
     accept();
 }

@@ -6,6 +6,8 @@
 #include <QDialog>
 #include <QString>
 
+#include <string>
+
 // Control IDs of template 131 (the mode buttons reuse 1001 to 1007).
 inline constexpr int IDC_STATION_NAME = 1041;
 inline constexpr int IDC_STATION_FREQUENCY = 1042;
@@ -17,15 +19,23 @@ inline constexpr int IDC_STATION_PLUS600 = 1013;
 inline constexpr int IDC_STATION_OTHER = 1014;
 inline constexpr int IDC_STATION_NARROW = 1054;
 
-// "Add Station to Database" (template 131): opens on the main window's frequency text
-// (g_addStationFreq), mode (g_addStationMode), offset (g_offsetKHz) and, once shown, narrow
-// filter (g_narrow). OK builds the station line into g_newStationLine; Cancel builds nothing.
-// It sends nothing to the radio. The offset the line carries is g_stationOffsetChoice, set by
-// the offset buttons and by "Other" through the Set Transmit Offset dialog.
+// What the Add Station dialog opens on: the main window's frequency text, mode, offset and
+// narrow filter.
+struct StationDialogStart {
+    std::string frequency; // Latin-1
+    int modeIndex = 0;
+    int offsetKHz = 0;
+    bool narrow = false; // put in the box when the dialog first appears
+};
+
+// "Add Station to Database" (template 131): opens on the values it is given. OK builds the
+// station line, stationLine(); Cancel builds nothing. It sends nothing to the radio. The offset
+// the line carries, offsetChoiceKHz(), starts as the window's and is set by the offset buttons
+// and by "Other" through the Set Transmit Offset dialog (which opens on the window's offset).
 class CStation : public QDialog {
     Q_OBJECT
   public:
-    explicit CStation(QWidget* parent = nullptr);
+    explicit CStation(StationDialogStart start = {}, QWidget* parent = nullptr);
 
     // The OK button and Enter. Refused, with a message, while no mode is checked or the
     // frequency text would not fit its field; the dialog then stays open.
@@ -36,6 +46,9 @@ class CStation : public QDialog {
 
     void UpdateData(bool saveAndValidate = true);
     const DialogControls& controls() const { return m_controls; }
+    // The line OK built; empty before.
+    const std::string& stationLine() const { return m_stationLine; }
+    int offsetChoiceKHz() const { return m_offsetChoiceKHz; }
 
     QCheckBox m_ctlNarrow;
     QString m_strStation;   // at most 17 characters, Latin-1
@@ -53,5 +66,9 @@ class CStation : public QDialog {
     void Refuse(int focusId, const QString& why);
 
     DialogControls m_controls;
+    int m_windowOffsetKHz;
+    bool m_windowNarrow;
+    int m_offsetChoiceKHz;
+    std::string m_stationLine;
     bool m_narrowTaken = false;
 };

@@ -34,15 +34,15 @@ CountingPort* OpenOnSimulator(WindowFixture& f, SimRadio& sim) {
     ClearSettings();
     SaveConnectionToSim(sim.device());
     SetPauseHook({});
-    g_hComm.reset();
-    COrvex3Dlg& w = f.construct(COrvex3Dlg::Connection::ConnectRadio);
+    f.link().dropPort();
+    COrvex3Dlg& w = f.construct(WindowFixture::Link::FromSettings);
     if (!w.windowTitle().contains(QStringLiteral("COM5"))) {
         qWarning("not connected: %s", qPrintable(w.windowTitle()));
         return nullptr;
     }
-    auto counting = std::make_unique<CountingPort>(std::move(g_hComm));
+    auto counting = std::make_unique<CountingPort>(f.link().takePort());
     CountingPort* port = counting.get();
-    g_hComm = std::move(counting);
+    f.link().setPort(std::move(counting));
     w.OnInitDialog();
     w.show();
     if (!QTest::qWaitForWindowExposed(&w) ||
@@ -93,7 +93,6 @@ class TestPortFaults : public QObject {
     Q_OBJECT
   private slots:
     void initTestCase() { UseTemporarySettings(); }
-    void cleanup() { ResetConnectionState(); }
     void portVanishesWhileTheWindowRuns();
     void radioSwitchedOffAnswersNothing();
     void radioRefusesEveryCommand();
@@ -154,7 +153,7 @@ void TestPortFaults::portVanishesWhileTheWindowRuns() {
     QVERIFY(QFile::remove(f.workDir() + QStringLiteral("/freqs.txt")));
     QTest::mouseClick(&w.m_btnQuit, Qt::LeftButton);
     QVERIFY(!w.isVisible());
-    QVERIFY(!IsComPortOpen());
+    QVERIFY(!f.link().isOpen());
     QCOMPARE(f.readStationFile(), StationFileOf({kBeacon, kRelay, kZed}));
     QCOMPARE(watch.seen(), 0);
 }
@@ -201,7 +200,7 @@ void TestPortFaults::radioSwitchedOffAnswersNothing() {
 
     QTest::mouseClick(&w.m_btnQuit, Qt::LeftButton);
     QVERIFY(!w.isVisible());
-    QVERIFY(!IsComPortOpen());
+    QVERIFY(!f.link().isOpen());
     QCOMPARE(f.readStationFile(), StationFileOf({kBeacon}));
 }
 
@@ -210,7 +209,7 @@ void TestPortFaults::radioRefusesEveryCommand() {
     f.writeStationFile({kBeacon});
     auto refusing = std::make_unique<RefusingRadioPort>();
     RefusingRadioPort* radio = refusing.get();
-    g_hComm = std::move(refusing);
+    f.link().setPort(std::move(refusing));
     COrvex3Dlg& w = f.open();
     ModalWatch watch([](QWidget* modal) { modal->close(); });
 

@@ -53,7 +53,6 @@ class TestSettingsFaults : public QObject {
   private slots:
     void initTestCase();
     void cleanupTestCase() { m_sim.stop(); }
-    void cleanup() { ResetConnectionState(); }
     void garbageSettings_data();
     void garbageSettings();
 
@@ -113,14 +112,14 @@ void TestSettingsFaults::garbageSettings() {
     const QString device = m_sim.device();
     Store(entries, device, f.workDir());
     SetPauseHook({});
-    g_hComm.reset();
+    f.link().dropPort();
 
     bool serialPortDialog = false;
     ModalWatch watch([&serialPortDialog](QWidget* modal) {
         serialPortDialog = qobject_cast<CSerialport*>(modal) != nullptr;
         modal->close();
     });
-    COrvex3Dlg& w = f.construct(COrvex3Dlg::Connection::ConnectRadio);
+    COrvex3Dlg& w = f.construct(WindowFixture::Link::FromSettings);
     QCOMPARE(watch.seen(), dialog ? 1 : 0);
     QCOMPARE(serialPortDialog, dialog);
     const QString expected = Expand(caption, device, f.workDir());
@@ -145,7 +144,7 @@ void TestSettingsFaults::garbageSettings() {
     QCOMPARE(w.m_lstStations.count(), 1);
     QTest::mouseClick(&w.m_btnQuit, Qt::LeftButton);
     QVERIFY(!w.isVisible());
-    QVERIFY(!IsComPortOpen());
+    QVERIFY(!f.link().isOpen());
     QCOMPARE(watch.seen(), dialog ? 1 : 0);
     QCOMPARE(f.readStationFile(), StationFileOf({"Beacon             14.25000  USB           "}));
 }

@@ -71,7 +71,6 @@ class TestShutdown : public QObject {
     Q_OBJECT
   private slots:
     void initTestCase() { UseTemporarySettings(); }
-    void cleanup() { ResetConnectionState(); }
     void signalQuitsAsQuitDoes_data();
     void signalQuitsAsQuitDoes();
     void signalDuringSetSerialPortSavesNothing();
@@ -189,17 +188,18 @@ void TestShutdown::secondInstanceIsRefusedThePort() {
     SerialPort port;
     QVERIFY(!port.open(device.toStdString()));
     QCOMPARE(port.lastError(), busy);
-    QVERIFY(!ConnectRadio());
-    QCOMPARE(ConnectionSummary(), "no radio: " + busy);
+    RadioLink link;
+    QVERIFY(!ConnectRadio(link));
+    QCOMPARE(ConnectionSummary(link), "no radio: " + busy);
     {
         WindowFixture f;
-        g_hComm.reset();
+        f.link().dropPort();
         bool serialPortDialog = false;
         ModalWatch watch([&serialPortDialog](QWidget* modal) {
             serialPortDialog = qobject_cast<CSerialport*>(modal) != nullptr;
             modal->close();
         });
-        COrvex3Dlg& w = f.construct(COrvex3Dlg::Connection::ConnectRadio);
+        COrvex3Dlg& w = f.construct(WindowFixture::Link::FromSettings);
         QVERIFY(serialPortDialog);
         QCOMPARE(w.windowTitle(),
                  QStringLiteral("orvex3 - no radio: ") + QString::fromStdString(busy));

@@ -2,7 +2,7 @@
 
 #include "platform/pause.h"
 #include "platform/port_names.h"
-#include "radio/shared_state.h"
+#include "radio/radio_link.h"
 #include "tests/platform/pty_pair.h"
 #include "tests/support/settings_store.h"
 #include "tests/support/transcript.h"
@@ -53,7 +53,10 @@ class TestConnection : public QObject {
     void closeMarksNotOpen();
 
   private:
+    RadioLink& link() { return *m_link; }
+
     QList<int> m_pauses;
+    std::unique_ptr<RadioLink> m_link;
 };
 
 void TestConnection::initTestCase() {
@@ -63,15 +66,14 @@ void TestConnection::initTestCase() {
 // Pauses are recorded, not slept: nothing here waits for an answer that could come.
 void TestConnection::init() {
     ClearSettings();
-    ResetSharedState();
-    ResetConnectionState();
+    m_link = std::make_unique<RadioLink>();
     m_pauses.clear();
     SetPauseHook([this](int ms) { m_pauses.append(ms); });
 }
 
 void TestConnection::cleanup() {
     SetPauseHook({});
-    ResetConnectionState();
+    m_link.reset();
 }
 
 void TestConnection::parseRadioAddress_data() {
@@ -107,13 +109,13 @@ void TestConnection::baudForIndex() {
 }
 
 void TestConnection::noSavedSettings() {
-    QVERIFY(!ConnectRadio());
-    QVERIFY(!g_hComm);
-    QCOMPARE(g_radioAddress.load(), 0);
-    QCOMPARE(g_civFrame[2], std::uint8_t(0x00));
-    QCOMPARE(g_baudRate, 0u);
+    QVERIFY(!ConnectRadio(link()));
+    QVERIFY(link().port() == nullptr);
+    QCOMPARE(link().address(), std::uint8_t(0x00));
+    QCOMPARE(link().address(), std::uint8_t(0x00));
+    QCOMPARE(link().baud(), 0u);
     QVERIFY(m_pauses.isEmpty());
-    QCOMPARE(ConnectionSummary(), std::string("no radio: no port chosen"));
+    QCOMPARE(ConnectionSummary(link()), std::string("no radio: no port chosen"));
 }
 
 void TestConnection::portIndexOutOfRange() {
@@ -123,11 +125,11 @@ void TestConnection::portIndexOutOfRange() {
         SavePortDevice(index, pty.device());
     }
     SaveConnection(8, 4, "48   -   IC-706");
-    QVERIFY(!ConnectRadio());
-    QVERIFY(!g_hComm);
-    QCOMPARE(g_baudRate, 19200u);
-    QCOMPARE(g_civFrame[2], std::uint8_t(0x48));
-    QCOMPARE(ConnectionSummary(), std::string("no radio: no port chosen"));
+    QVERIFY(!ConnectRadio(link()));
+    QVERIFY(link().port() == nullptr);
+    QCOMPARE(link().baud(), 19200u);
+    QCOMPARE(link().address(), std::uint8_t(0x48));
+    QCOMPARE(ConnectionSummary(link()), std::string("no radio: no port chosen"));
 }
 
 void TestConnection::lastPortIndexOpensCom8() {
@@ -135,11 +137,10 @@ void TestConnection::lastPortIndexOpensCom8() {
     QVERIFY(pty.isValid());
     SavePortDevice(7, pty.device());
     SaveConnection(7, 4, "3A   -   IC-729");
-    ConnectRadio();
-    QVERIFY(g_hComm);
-    QCOMPARE(g_hComm->device(), pty.device());
-    QCOMPARE(g_radioAddress.load(), 0x3A);
-    QCOMPARE(g_civFrame[2], std::uint8_t(0x3A));
+    ConnectRadio(link());
+    QVERIFY(link().port() != nullptr);
+    QCOMPARE(link().port()->device(), pty.device());
+    QCOMPARE(link().address(), std::uint8_t(0x3A));
 }
 
 void TestConnection::speedIndexSetsTheLine() {
@@ -148,9 +149,9 @@ void TestConnection::speedIndexSetsTheLine() {
     SetLineSpeed(pty, B2400);
     SavePortDevice(0, pty.device());
     SaveConnection(0, 3, "48   -   IC-706");
-    ConnectRadio();
-    QVERIFY(IsComPortOpen());
-    QCOMPARE(g_baudRate, 9600u);
+    ConnectRadio(link());
+    QVERIFY(link().isOpen());
+    QCOMPARE(link().baud(), 9600u);
     QCOMPARE(SpeedOf(pty), speed_t(B9600));
     termios tio{};
     ::tcgetattr(pty.master(), &tio);
@@ -163,27 +164,27 @@ void TestConnection::speedIndexOutOfRangeKeepsSpeed() {
     SetLineSpeed(pty, B2400);
     SavePortDevice(0, pty.device());
     SaveConnection(0, 19200, "48   -   IC-706");
-    ConnectRadio();
-    QCOMPARE(g_baudRate, 0u);
+    ConnectRadio(link());
+    QCOMPARE(link().baud(), 0u);
     QCOMPARE(SpeedOf(pty), speed_t(B2400));
 
     // A speed chosen before stays when the saved index is out of range.
-    ResetConnectionState();
-    g_baudRate = 4800;
+    m_link = std::make_unique<RadioLink>();
+    link().setBaud(4800);
     SaveConnection(0, 8, "48   -   IC-706");
-    ConnectRadio();
-    QCOMPARE(g_baudRate, 4800u);
+    ConnectRadio(link());
+    QCOMPARE(link().baud(), 4800u);
     QCOMPARE(SpeedOf(pty), speed_t(B4800));
 }
 
 void TestConnection::missingDevice() {
     SavePortDevice(4, "/dev/orvex-no-such-port");
     SaveConnection(4, 4, "48   -   IC-706");
-    QVERIFY(!ConnectRadio());
-    QVERIFY(g_hComm);
-    QVERIFY(!IsComPortOpen());
+    QVERIFY(!ConnectRadio(link()));
+    QVERIFY(link().port() != nullptr);
+    QVERIFY(!link().isOpen());
     QVERIFY(m_pauses.isEmpty());
-    QCOMPARE(ConnectionSummary(),
+    QCOMPARE(ConnectionSummary(link()),
              std::string("no radio: /dev/orvex-no-such-port: No such file or directory"));
 }
 
@@ -193,41 +194,38 @@ void TestConnection::silentLine() {
     QVERIFY(pty.isValid());
     SavePortDevice(4, pty.device());
     SaveConnection(4, 4, "48   -   IC-706");
-    QVERIFY(!ConnectRadio());
-    QVERIFY(IsComPortOpen());
+    QVERIFY(!ConnectRadio(link()));
+    QVERIFY(link().isOpen());
     QCOMPARE(m_pauses, (QList<int>{100, 50}));
-    QCOMPARE(g_bytesWritten, 0u);
-    QCOMPARE(ConnectionSummary(), "no radio: COM5 " + pty.device() + ": the radio did not answer");
+    QCOMPARE(ConnectionSummary(link()),
+             "no radio: COM5 " + pty.device() + ": the radio did not answer");
 
-    CloseComPort();
-    QCOMPARE(ConnectionSummary(), "no radio: COM5 " + pty.device() + ": the radio did not answer");
+    link().close();
+    QCOMPARE(ConnectionSummary(link()),
+             "no radio: COM5 " + pty.device() + ": the radio did not answer");
 }
 
 void TestConnection::probeTranscript_data() {
     QTest::addColumn<QString>("reply");
     QTest::addColumn<bool>("answered");
-    QTest::addColumn<quint32>("bytesRead");
 
-    QTest::newRow("radio answers") << "FE FE 48 E0 04 FD FE FE E0 48 04 05 01 FD" << true << 8u;
-    QTest::newRow("radio off, echo only") << "FE FE 48 E0 04 FD" << false << 6u;
-    QTest::newRow("nothing") << "" << false << 0u;
-    QTest::newRow("garbage") << "00 11 22 33 44 55 66 77" << false << 8u;
-    QTest::newRow("one preamble byte") << "FE FE 48 E0 04 FD FE 00" << false << 8u;
+    QTest::newRow("radio answers") << "FE FE 48 E0 04 FD FE FE E0 48 04 05 01 FD" << true;
+    QTest::newRow("radio off, echo only") << "FE FE 48 E0 04 FD" << false;
+    QTest::newRow("nothing") << "" << false;
+    QTest::newRow("garbage") << "00 11 22 33 44 55 66 77" << false;
+    QTest::newRow("one preamble byte") << "FE FE 48 E0 04 FD FE 00" << false;
 }
 
 void TestConnection::probeTranscript() {
     QFETCH(QString, reply);
     QFETCH(bool, answered);
-    QFETCH(quint32, bytesRead);
 
     Transcript t;
-    g_baudRate = 9600;
-    g_civFrame[2] = 0x48;
+    t.link().setBaud(9600);
     t.port()->setTimeouts({0, 0, 0, 7, 9});
     t.feedHex(reply.toStdString());
-    QCOMPARE(ProbeRadio(), answered);
+    QCOMPARE(ProbeRadio(t.link()), answered);
     QCOMPARE(t.events(), (QStringList{"P100", "FE FE 48 E0 04 FD", "P50"}));
-    QCOMPARE(g_bytesWritten, bytesRead);
     QCOMPARE(t.port()->baud(), 9600u);
 
     // The short read, with the write time-outs the port had.
@@ -237,7 +235,6 @@ void TestConnection::probeTranscript() {
     QCOMPARE(applied.readTotalConstant, 5u);
     QCOMPARE(applied.writeTotalMultiplier, 7u);
     QCOMPARE(applied.writeTotalConstant, 9u);
-    QCOMPARE(g_commTimeouts.writeTotalConstant, 9u);
 }
 
 // Reopening the device the link already holds must not trip over its own lock.
@@ -245,32 +242,32 @@ void TestConnection::openReplacesTheHeldPort() {
     PtyPair pty;
     QVERIFY(pty.isValid());
     SavePortDevice(2, pty.device());
-    OpenComPort(2);
-    QVERIFY(IsComPortOpen());
-    OpenComPort(2);
-    QVERIFY(IsComPortOpen());
-    g_baudRate = 19200;
-    QCOMPARE(ConnectionSummary(), "COM3 " + pty.device() + " 19200");
+    OpenComPort(link(), 2);
+    QVERIFY(link().isOpen());
+    OpenComPort(link(), 2);
+    QVERIFY(link().isOpen());
+    link().setBaud(19200);
+    QCOMPARE(ConnectionSummary(link()), "COM3 " + pty.device() + " 19200");
 
-    OpenComPort(-1);
-    QVERIFY(IsComPortOpen());
-    QCOMPARE(g_hComm->device(), pty.device());
+    OpenComPort(link(), -1);
+    QVERIFY(link().isOpen());
+    QCOMPARE(link().port()->device(), pty.device());
 }
 
 void TestConnection::closeMarksNotOpen() {
-    CloseComPort();
-    QVERIFY(!g_hComm);
+    link().close();
+    QVERIFY(link().port() == nullptr);
 
     PtyPair pty;
     QVERIFY(pty.isValid());
     SavePortDevice(5, pty.device());
-    OpenComPort(5);
-    QVERIFY(IsComPortOpen());
-    CloseComPort();
-    QVERIFY(g_hComm);
-    QVERIFY(!IsComPortOpen());
-    ConfigureComPort();
-    QCOMPARE(ConnectionSummary(), "no radio: COM6 " + pty.device() + " closed");
+    OpenComPort(link(), 5);
+    QVERIFY(link().isOpen());
+    link().close();
+    QVERIFY(link().port() != nullptr);
+    QVERIFY(!link().isOpen());
+    link().configure();
+    QCOMPARE(ConnectionSummary(link()), "no radio: COM6 " + pty.device() + " closed");
 }
 
 QTEST_APPLESS_MAIN(TestConnection)

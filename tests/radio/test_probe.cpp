@@ -1,6 +1,6 @@
 #include "radio/connection.h"
 
-#include "radio/shared_state.h"
+#include "radio/radio_link.h"
 #include "tests/support/settings_store.h"
 #include "tests/support/sim_radio.h"
 
@@ -11,11 +11,11 @@
 namespace {
 
 // What a short read loop gets from the port within a few idle reads.
-QByteArray ReadWhatIsLeft() {
+QByteArray ReadWhatIsLeft(Port& port) {
     QByteArray bytes;
     for (int idle = 0; idle < 10;) {
         std::uint8_t buf[64];
-        const int n = g_hComm->read(buf, sizeof buf);
+        const int n = port.read(buf, sizeof buf);
         idle = n > 0 ? 0 : idle + 1;
         bytes.append(reinterpret_cast<const char*>(buf), n);
     }
@@ -38,6 +38,11 @@ class TestProbe : public QObject {
     void probe();
     void restOfTheAnswerStaysUnread();
     void farEndGoneAfterOpen();
+
+  private:
+    RadioLink& link() { return *m_link; }
+
+    std::unique_ptr<RadioLink> m_link;
 };
 
 void TestProbe::initTestCase() {
@@ -46,12 +51,11 @@ void TestProbe::initTestCase() {
 
 void TestProbe::init() {
     ClearSettings();
-    ResetSharedState();
-    ResetConnectionState();
+    m_link = std::make_unique<RadioLink>();
 }
 
 void TestProbe::cleanup() {
-    ResetConnectionState();
+    m_link.reset();
 }
 
 void TestProbe::probe_data() {
@@ -60,31 +64,29 @@ void TestProbe::probe_data() {
     QTest::addColumn<int>("baudIndex");
     QTest::addColumn<QString>("radio");
     QTest::addColumn<bool>("answered");
-    QTest::addColumn<quint32>("bytesRead");
 
-    QTest::newRow("IC-706 answers") << QStringList{} << "" << 4 << "48   -   IC-706" << true << 8u;
+    QTest::newRow("IC-706 answers") << QStringList{} << "" << 4 << "48   -   IC-706" << true;
     QTest::newRow("IC-735 answers without filter byte")
-        << QStringList{"--model", "IC-735"} << "" << 4 << "04    -    IC-735" << true << 8u;
+        << QStringList{"--model", "IC-735"} << "" << 4 << "04    -    IC-735" << true;
     QTest::newRow("slow line at 1200 baud")
-        << QStringList{"--baud", "1200"} << "" << 0 << "48   -   IC-706" << true << 8u;
+        << QStringList{"--baud", "1200"} << "" << 0 << "48   -   IC-706" << true;
     QTest::newRow("radio off, echo only")
-        << QStringList{} << "off" << 4 << "48   -   IC-706" << false << 6u;
+        << QStringList{} << "off" << 4 << "48   -   IC-706" << false;
     QTest::newRow("interface unplugged")
-        << QStringList{} << "unplug" << 4 << "48   -   IC-706" << false << 0u;
+        << QStringList{} << "unplug" << 4 << "48   -   IC-706" << false;
     QTest::newRow("another radio on the line")
-        << QStringList{"--model", "IC-729"} << "" << 4 << "48   -   IC-706" << false << 6u;
+        << QStringList{"--model", "IC-729"} << "" << 4 << "48   -   IC-706" << false;
     // A USB link with the echo off: the answer comes first, and all of it is read.
     QTest::newRow("no echo on the line")
-        << QStringList{"--no-echo"} << "" << 4 << "48   -   IC-706" << true << 8u;
-    QTest::newRow("no echo at 115200 baud") << QStringList{"--no-echo", "--baud", "115200"} << ""
-                                            << 7 << "48   -   IC-706" << true << 8u;
-    QTest::newRow("no echo at 38400 baud") << QStringList{"--no-echo", "--baud", "38400"} << "" << 5
-                                           << "48   -   IC-706" << true << 8u;
+        << QStringList{"--no-echo"} << "" << 4 << "48   -   IC-706" << true;
+    QTest::newRow("no echo at 115200 baud")
+        << QStringList{"--no-echo", "--baud", "115200"} << "" << 7 << "48   -   IC-706" << true;
+    QTest::newRow("no echo at 38400 baud")
+        << QStringList{"--no-echo", "--baud", "38400"} << "" << 5 << "48   -   IC-706" << true;
     QTest::newRow("no echo, radio off")
-        << QStringList{"--no-echo"} << "off" << 4 << "48   -   IC-706" << false << 0u;
+        << QStringList{"--no-echo"} << "off" << 4 << "48   -   IC-706" << false;
     QTest::newRow("no echo, another radio on the line")
-        << QStringList{"--no-echo", "--model", "IC-729"} << "" << 4 << "48   -   IC-706" << false
-        << 0u;
+        << QStringList{"--no-echo", "--model", "IC-729"} << "" << 4 << "48   -   IC-706" << false;
 }
 
 void TestProbe::probe() {
@@ -93,7 +95,6 @@ void TestProbe::probe() {
     QFETCH(int, baudIndex);
     QFETCH(QString, radio);
     QFETCH(bool, answered);
-    QFETCH(quint32, bytesRead);
 
     SimRadio sim(simArgs);
     QVERIFY(sim.start());
@@ -102,13 +103,12 @@ void TestProbe::probe() {
     }
     SaveConnectionToSim(sim.device(), radio.toStdString(), baudIndex);
 
-    QCOMPARE(ConnectRadio(), answered);
-    QCOMPARE(g_bytesWritten, bytesRead);
+    QCOMPARE(ConnectRadio(link()), answered);
     const std::string port = "COM5 " + sim.device().toStdString();
     if (answered) {
-        QCOMPARE(ConnectionSummary(), port + " " + std::to_string(BaudForIndex(baudIndex)));
+        QCOMPARE(ConnectionSummary(link()), port + " " + std::to_string(BaudForIndex(baudIndex)));
     } else {
-        QCOMPARE(ConnectionSummary(), "no radio: " + port + ": the radio did not answer");
+        QCOMPARE(ConnectionSummary(link()), "no radio: " + port + ": the radio did not answer");
     }
     const QByteArray request = QByteArray::fromHex("FEFE" + radio.left(2).toLatin1() + "E004FD");
     QVERIFY(sim.waitForFrame(request, 2000));
@@ -121,9 +121,9 @@ void TestProbe::restOfTheAnswerStaysUnread() {
     QCOMPARE(sim.send("mode FM"), QString("ok"));
     SavePortDevice(0, sim.device().toStdString());
     SaveConnection(0, 4, "48   -   IC-706");
-    QVERIFY(ConnectRadio());
+    QVERIFY(ConnectRadio(link()));
     // The operator's mode report came before the probe; the port was opened after it.
-    QCOMPARE(ReadWhatIsLeft().toHex(' ').toUpper(), QByteArray("E0 48 04 05 01 FD"));
+    QCOMPARE(ReadWhatIsLeft(*link().port()).toHex(' ').toUpper(), QByteArray("E0 48 04 05 01 FD"));
 }
 
 // The simulator quits with the port open: the probe fails at once, nothing hangs.
@@ -131,13 +131,12 @@ void TestProbe::farEndGoneAfterOpen() {
     SimRadio sim;
     QVERIFY(sim.start());
     SavePortDevice(1, sim.device().toStdString());
-    OpenComPort(1);
-    QVERIFY(IsComPortOpen());
+    OpenComPort(link(), 1);
+    QVERIFY(link().isOpen());
     sim.stop();
-    g_baudRate = 19200;
-    QVERIFY(!ProbeRadio());
-    QCOMPARE(g_bytesWritten, 0u);
-    CloseComPort();
+    link().setBaud(19200);
+    QVERIFY(!ProbeRadio(link()));
+    link().close();
 }
 
 QTEST_GUILESS_MAIN(TestProbe)

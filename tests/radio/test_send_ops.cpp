@@ -1,9 +1,9 @@
 #include "radio/send_ops.h"
 
 #include "platform/pause.h"
-#include "radio/connection.h"
 #include "radio/display.h"
-#include "radio/shared_state.h"
+#include "radio/radio_link.h"
+#include "radio/reader_shared.h"
 #include "tests/support/transcript.h"
 
 #include <QtTest>
@@ -36,13 +36,12 @@ class TestSendOps : public QObject {
     void requestFreqAndModeAfterLongerFrame();
     void splitOn();
     void sendFrequency();
-    void sendFrequencySkipsDisplayOnce();
+    void sendFrequencyWithoutText();
     void programVfoB_data();
     void programVfoB();
     void programVfoBFlagsDuringSequence();
     void setVfoBFrequency();
     void addressByteFollowsRadio();
-    void bytesBehindFrameStay();
     void noPortLosesFrames();
     void closedPortLosesFrames();
     void fiveByteRadios_data();
@@ -54,59 +53,48 @@ class TestSendOps : public QObject {
     void setVfoBFrequencyIc735();
 
   private:
-    void chooseRadio(int address) {
-        g_radioAddress = address;
-        g_civFrame[2] = static_cast<std::uint8_t>(address);
-    }
-
     RecordingDisplay m_window;
+    ReaderShared m_shared;
 };
 
 void TestSendOps::init() {
-    ResetSharedState();
-    ResetConnectionState();
     m_window.shown.clear();
+    m_shared.vfoB = 0;
 }
 
-void TestSendOps::cleanup() {
-    ResetConnectionState();
-}
+void TestSendOps::cleanup() {}
 
 void TestSendOps::sendMode() {
     Transcript t;
-    SendMode(0x05);
+    SendMode(t.link(), 0x05);
     QCOMPARE(t.events(), QStringList{"FE FE 48 E0 06 05 FD"});
-    QCOMPARE(g_bytesWritten, 7u);
 }
 
 void TestSendOps::requestFreqAndModeAfterLongerFrame() {
     Transcript t;
-    SendFrequency(145.525, m_window);
+    SendFrequency(t.link(), 145.525, m_window);
     t.clear();
-    RequestFreqAndMode();
+    RequestFreqAndMode(t.link());
     QCOMPARE(t.events(), (QStringList{"FE FE 48 E0 03 FD", "P100", "FE FE 48 E0 04 FD"}));
 }
 
 void TestSendOps::splitOn() {
     Transcript t;
-    SplitOn();
+    SplitOn(t.link());
     QCOMPARE(t.events(), (QStringList{"P40", "FE FE 48 E0 0F 01 FD"}));
 }
 
 void TestSendOps::sendFrequency() {
     Transcript t;
-    SendFrequency(145.5, m_window);
+    SendFrequency(t.link(), 145.5, m_window);
     QCOMPARE(t.events(), (QStringList{"P20", "FE FE 48 E0 05 00 00 50 45 01 FD"}));
     QCOMPARE(m_window.shown, QStringList{"145.5"});
-    QCOMPARE(g_bytesWritten, 11u);
 }
 
-void TestSendOps::sendFrequencySkipsDisplayOnce() {
+void TestSendOps::sendFrequencyWithoutText() {
     Transcript t;
-    g_skipFreqDisplay = 1;
-    SendFrequency(7.05, m_window);
-    QCOMPARE(g_skipFreqDisplay, 0);
-    SendFrequency(144.39, m_window);
+    SendFrequency(t.link(), 7.05, m_window, false);
+    SendFrequency(t.link(), 144.39, m_window);
     QCOMPARE(m_window.shown, QStringList{"144.39"});
     QCOMPARE(t.events(), (QStringList{"P20", "FE FE 48 E0 05 00 00 05 07 00 FD", "P20",
                                       "FE FE 48 E0 05 00 00 39 44 01 FD"}));
@@ -166,72 +154,57 @@ void TestSendOps::programVfoB() {
     QFETCH(QStringList, events);
 
     Transcript t;
-    g_offsetKHz = offsetKHz;
-    ProgramVfoB(mhz, modeIndex, m_window);
+    ProgramVfoB(t.link(), m_shared, mhz, offsetKHz, modeIndex, m_window);
     QCOMPARE(t.events(), events);
     QVERIFY(m_window.shown.isEmpty());
-    QCOMPARE(g_vfoB.load(), 0);
-    QCOMPARE(g_skipFreqDisplay, 0);
+    QCOMPARE(m_shared.vfoB.load(), 0);
 }
 
 void TestSendOps::programVfoBFlagsDuringSequence() {
     Transcript t;
     QList<int> vfoAtPause;
-    SetPauseHook([&](int) { vfoAtPause.append(g_vfoB.load()); });
-    ProgramVfoB(145.5, 3, m_window);
+    SetPauseHook([&](int) { vfoAtPause.append(m_shared.vfoB.load()); });
+    ProgramVfoB(t.link(), m_shared, 145.5, 0, 3, m_window);
     // Before VFO B is selected, then during the frequency and mode frames, then before VFO A.
     QCOMPARE(vfoAtPause, (QList<int>{0, 1, 1, 1, 1}));
-    QCOMPARE(g_vfoB.load(), 0);
+    QCOMPARE(m_shared.vfoB.load(), 0);
 }
 
 void TestSendOps::setVfoBFrequency() {
     Transcript t;
-    g_satTrackDeltaMHz = 0.0;
-    SetVfoBFrequency(145.5, m_window);
+    SetVfoBFrequency(t.link(), m_shared, 145.5, 0.0, m_window);
     QCOMPARE(t.events(),
              (QStringList{"P20", "FE FE 48 E0 07 01 FD", "P20", "FE FE 48 E0 05 00 00 50 45 01 FD",
                           "P20", "FE FE 48 E0 07 00 FD"}));
     QVERIFY(m_window.shown.isEmpty());
-    QCOMPARE(g_vfoB.load(), 0);
+    QCOMPARE(m_shared.vfoB.load(), 0);
 
     t.clear();
-    g_satTrackDeltaMHz = -0.4;
-    SetVfoBFrequency(145.5, m_window);
+    SetVfoBFrequency(t.link(), m_shared, 145.5, -0.4, m_window);
     QCOMPARE(t.events().at(3), QString("FE FE 48 E0 05 00 00 10 45 01 FD"));
 }
 
 void TestSendOps::addressByteFollowsRadio() {
     Transcript t;
-    g_civFrame[2] = 0x3A;
-    SendMode(0x01);
-    SplitOn();
+    t.link().setAddress(0x3A);
+    SendMode(t.link(), 0x01);
+    SplitOn(t.link());
     QCOMPARE(t.events(), (QStringList{"FE FE 3A E0 06 01 FD", "P40", "FE FE 3A E0 0F 01 FD"}));
 }
 
-void TestSendOps::bytesBehindFrameStay() {
-    Transcript t;
-    SendFrequency(145.525, m_window);
-    SendMode(0x02);
-    // The 11-byte frame's tail is still in the buffer but never goes out with the short frame.
-    QCOMPARE(g_civFrame[7], std::uint8_t(0x52));
-    QCOMPARE(t.events().last(), QString("FE FE 48 E0 06 02 FD"));
-}
-
 void TestSendOps::noPortLosesFrames() {
-    ResetConnectionState();
-    SendMode(0x05);
-    SendFrequency(145.5, m_window);
-    QCOMPARE(g_bytesWritten, 0u);
+    RadioLink link;
+    SendMode(link, 0x05);
+    SendFrequency(link, 145.5, m_window);
     QCOMPARE(m_window.shown, QStringList{"145.5"});
 }
 
 void TestSendOps::closedPortLosesFrames() {
     Transcript t;
-    CloseComPort();
-    QVERIFY(!IsComPortOpen());
-    SplitOn();
+    t.link().close();
+    QVERIFY(!t.link().isOpen());
+    SplitOn(t.link());
     QCOMPARE(t.events(), QStringList{"P40"});
-    QCOMPARE(g_bytesWritten, 0u);
 }
 
 void TestSendOps::fiveByteRadios_data() {
@@ -243,14 +216,12 @@ void TestSendOps::fiveByteRadios_data() {
 // Every radio but the IC-735 gets the eleven-byte frame, 100 MHz and above included.
 void TestSendOps::fiveByteRadios() {
     QFETCH(int, address);
-    Transcript t;
-    chooseRadio(address);
-    SendFrequency(145.5, m_window);
-    SendFrequency(7.05, m_window);
+    Transcript t(static_cast<std::uint8_t>(address));
+    SendFrequency(t.link(), 145.5, m_window);
+    SendFrequency(t.link(), 7.05, m_window);
     const QString to = QStringLiteral("%1").arg(address, 2, 16, QLatin1Char('0')).toUpper();
     QCOMPARE(t.events(), (QStringList{"P20", "FE FE " + to + " E0 05 00 00 50 45 01 FD", "P20",
                                       "FE FE " + to + " E0 05 00 00 05 07 00 FD"}));
-    QCOMPARE(g_bytesWritten, 11u);
     QCOMPARE(m_window.shown, (QStringList{"145.5", "7.05"}));
 }
 
@@ -281,50 +252,41 @@ void TestSendOps::sendFrequencyIc735() {
     QFETCH(QStringList, events);
     QFETCH(QString, shown);
 
-    Transcript t;
-    chooseRadio(0x04);
-    SendFrequency(mhz, m_window);
+    Transcript t(0x04);
+    SendFrequency(t.link(), mhz, m_window);
     QCOMPARE(t.events(), events);
     QCOMPARE(m_window.shown, shown.isEmpty() ? QStringList{} : QStringList{shown});
-    QCOMPARE(g_bytesWritten, shown.isEmpty() ? 6u : 10u);
 }
 
 void TestSendOps::programVfoBIc735() {
-    Transcript t;
-    chooseRadio(0x04);
-    g_offsetKHz = -100;
-    ProgramVfoB(29.6, 3, m_window);
+    Transcript t(0x04);
+    ProgramVfoB(t.link(), m_shared, 29.6, -100, 3, m_window);
     QCOMPARE(t.events(),
              (QStringList{"P20", "FE FE 04 E0 07 01 FD", "P20", "FE FE 04 E0 05 00 00 50 29 FD",
                           "P30", "P30", "FE FE 04 E0 06 05 FD", "P20", "FE FE 04 E0 07 00 FD"}));
     QVERIFY(m_window.shown.isEmpty());
-    QCOMPARE(g_vfoB.load(), 0);
+    QCOMPARE(m_shared.vfoB.load(), 0);
 }
 
 // The transmit frequency does not fit in four bytes: VFO B keeps its frequency, and as the field
 // is to be left alone the radio is not asked for it either.
 void TestSendOps::programVfoBIc735BeyondFourBytes() {
-    Transcript t;
-    chooseRadio(0x04);
-    g_offsetKHz = 600;
-    ProgramVfoB(99.8, 0, m_window);
+    Transcript t(0x04);
+    ProgramVfoB(t.link(), m_shared, 99.8, 600, 0, m_window);
     QCOMPARE(t.events(), (QStringList{"P20", "FE FE 04 E0 07 01 FD", "P30", "P30",
                                       "FE FE 04 E0 06 01 FD", "P20", "FE FE 04 E0 07 00 FD"}));
     QVERIFY(m_window.shown.isEmpty());
-    QCOMPARE(g_skipFreqDisplay, 0);
-    QCOMPARE(g_vfoB.load(), 0);
+    QCOMPARE(m_shared.vfoB.load(), 0);
 }
 
 void TestSendOps::setVfoBFrequencyIc735() {
-    Transcript t;
-    chooseRadio(0x04);
-    g_satTrackDeltaMHz = -0.4;
-    SetVfoBFrequency(28.5, m_window);
+    Transcript t(0x04);
+    SetVfoBFrequency(t.link(), m_shared, 28.5, -0.4, m_window);
     QCOMPARE(t.events(),
              (QStringList{"P20", "FE FE 04 E0 07 01 FD", "P20", "FE FE 04 E0 05 00 00 10 28 FD",
                           "P20", "FE FE 04 E0 07 00 FD"}));
     QVERIFY(m_window.shown.isEmpty());
-    QCOMPARE(g_vfoB.load(), 0);
+    QCOMPARE(m_shared.vfoB.load(), 0);
 }
 
 QTEST_APPLESS_MAIN(TestSendOps)

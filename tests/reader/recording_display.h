@@ -1,7 +1,7 @@
 #pragma once
 
 #include "radio/display.h"
-#include "radio/shared_state.h"
+#include "radio/reader_shared.h"
 
 #include <QStringList>
 
@@ -10,18 +10,21 @@
 #include <mutex>
 
 // Keeps every display call as text, in order: "freq [007.050000] 7.05" (the text asked for and
-// g_radioFreqMHz at that moment), "mode 1004", "narrow 1", "vfo 1". Safe to call from the reader
-// thread while a test waits for calls.
+// shared.radioFreqMHz at that moment), "mode 1004", "narrow 1", "vfo 1". Safe to call from the
+// reader thread while a test waits for calls. It holds what a window shares with its reader, so
+// that a decoder or reader under test is handed both from one place.
 class RecordingDisplay : public RadioDisplay {
   public:
     void ShowFrequency(const std::string& text) override {
         add(QStringLiteral("freq [%1] %2")
                 .arg(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())))
-                .arg(g_radioFreqMHz.load()));
+                .arg(shared.radioFreqMHz.load()));
     }
     void ShowVfoIndicator(int flag) override { add(QStringLiteral("vfo %1").arg(flag)); }
     void SelectModeButton(int controlId) override { add(QStringLiteral("mode %1").arg(controlId)); }
     void SetNarrowBox(bool checked) override { add(QStringLiteral("narrow %1").arg(checked)); }
+
+    ReaderShared shared;
 
     QStringList calls() const {
         std::lock_guard lock(m_mutex);

@@ -1,7 +1,5 @@
 #include "radio/reader.h"
 
-#include "radio/connection.h"
-#include "radio/shared_state.h"
 #include "tests/reader/recording_display.h"
 
 #include <QtTest>
@@ -17,9 +15,9 @@ const std::uint8_t* Data(const QByteArray& bytes) {
     return reinterpret_cast<const std::uint8_t*>(bytes.constData());
 }
 
-QStringList Decode(const QByteArray& stream) {
+QStringList Decode(const QByteArray& stream, std::uint8_t radioAddress = 0x48) {
     RecordingDisplay display;
-    CivDecoder decoder(display);
+    CivDecoder decoder(display, display.shared, radioAddress);
     decoder.feed(Data(stream), static_cast<std::size_t>(stream.size()));
     return display.calls();
 }
@@ -46,8 +44,6 @@ class TestCivDecoder : public QObject {
     Q_OBJECT
 
   private slots:
-    void init();
-
     void stream_data();
     void stream();
     void everySplitGivesTheSameCalls();
@@ -58,11 +54,6 @@ class TestCivDecoder : public QObject {
     void shortForms_data();
     void shortForms();
 };
-
-void TestCivDecoder::init() {
-    ResetSharedState();
-    g_radioAddress = 0x48;
-}
 
 void TestCivDecoder::stream_data() {
     QTest::addColumn<QByteArray>("bytes");
@@ -172,7 +163,7 @@ void TestCivDecoder::everySplitGivesTheSameCalls() {
     for (qsizetype first = 0; first <= stream.size(); ++first) {
         for (qsizetype second = first; second <= stream.size(); ++second) {
             RecordingDisplay display;
-            CivDecoder decoder(display);
+            CivDecoder decoder(display, display.shared, 0x48);
             decoder.feed(Data(stream), static_cast<std::size_t>(first));
             decoder.feed(Data(stream) + first, static_cast<std::size_t>(second - first));
             decoder.feed(Data(stream) + second, static_cast<std::size_t>(stream.size() - second));
@@ -185,7 +176,7 @@ void TestCivDecoder::everySplitGivesTheSameCalls() {
 void TestCivDecoder::byteByByteGivesTheSameCalls() {
     const QByteArray stream = SessionStream();
     RecordingDisplay display;
-    CivDecoder decoder(display);
+    CivDecoder decoder(display, display.shared, 0x48);
     for (qsizetype i = 0; i < stream.size(); ++i)
         decoder.feed(Data(stream) + i, 1);
     QCOMPARE(display.calls(), Decode(stream));
@@ -193,28 +184,28 @@ void TestCivDecoder::byteByByteGivesTheSameCalls() {
 
 void TestCivDecoder::narrowFlagFollowsFilter() {
     RecordingDisplay display;
-    CivDecoder decoder(display);
+    CivDecoder decoder(display, display.shared, 0x48);
     const QByteArray narrow = Hex("FE FE 00 48 01 05 02 FD");
     decoder.feed(Data(narrow), static_cast<std::size_t>(narrow.size()));
-    QCOMPARE(g_narrow.load(), 1);
+    QCOMPARE(display.shared.narrow.load(), true);
     const QByteArray other = Hex("FE FE 00 48 01 07 03 FD");
     decoder.feed(Data(other), static_cast<std::size_t>(other.size()));
-    QCOMPARE(g_narrow.load(), 0);
+    QCOMPARE(display.shared.narrow.load(), false);
 }
 
 void TestCivDecoder::vfoIndicatorFollowsFlag() {
     RecordingDisplay display;
-    CivDecoder decoder(display);
+    CivDecoder decoder(display, display.shared, 0x48);
     decoder.followVfoFlag();
     QCOMPARE(display.calls(), QStringList{});
-    g_vfoB = 1;
-    g_vfoB = 0;
+    display.shared.vfoB = 1;
+    display.shared.vfoB = 0;
     decoder.followVfoFlag();
     QCOMPARE(display.calls(), QStringList{});
-    g_vfoB = 1;
+    display.shared.vfoB = 1;
     decoder.followVfoFlag();
     decoder.followVfoFlag();
-    g_vfoB = 0;
+    display.shared.vfoB = 0;
     decoder.followVfoFlag();
     QCOMPARE(display.calls(), (QStringList{"vfo 1", "vfo 0"}));
 }
@@ -222,9 +213,9 @@ void TestCivDecoder::vfoIndicatorFollowsFlag() {
 void TestCivDecoder::echoOfReadRequestFollowsRadioAddress() {
     // With the radio at 0x58 the echo of a read request to 0x48 is some other command of the
     // controller, skipped through the radio's answer.
-    g_radioAddress = 0x58;
-    QCOMPARE(Decode(Hex("FE FE 48 E0 03 FD FE FE 58 E1 03 FD FE FE E0 58 03 00 00 25 14 00 FD")),
-             QStringList{"freq [014.250000] 14.25"});
+    QCOMPARE(
+        Decode(Hex("FE FE 48 E0 03 FD FE FE 58 E1 03 FD FE FE E0 58 03 00 00 25 14 00 FD"), 0x58),
+        QStringList{"freq [014.250000] 14.25"});
 }
 
 // The IC-735's frames: four frequency bytes, no filter byte. The same text and value as a
@@ -264,8 +255,7 @@ void TestCivDecoder::shortForms_data() {
 void TestCivDecoder::shortForms() {
     QFETCH(QByteArray, bytes);
     QFETCH(QStringList, calls);
-    g_radioAddress = 0x04;
-    QCOMPARE(Decode(bytes), calls);
+    QCOMPARE(Decode(bytes, 0x04), calls);
 }
 
 QTEST_APPLESS_MAIN(TestCivDecoder)

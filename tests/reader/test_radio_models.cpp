@@ -1,8 +1,8 @@
 #include "radio/connection.h"
 
+#include "radio/radio_link.h"
 #include "radio/reader.h"
 #include "radio/send_ops.h"
-#include "radio/shared_state.h"
 #include "tests/reader/reader_run.h"
 #include "tests/reader/recording_display.h"
 #include "tests/support/settings_store.h"
@@ -12,7 +12,8 @@
 
 namespace {
 
-// The calls that matter here: the VFO icon follows g_vfoB whenever the reader happens to look.
+// The calls that matter here: the VFO icon follows the VFO flag whenever the reader happens to
+// look.
 QStringList WithoutVfoCalls(QStringList calls) {
     calls.removeIf([](const QString& call) { return call.startsWith(QLatin1String("vfo ")); });
     return calls;
@@ -28,7 +29,6 @@ class TestRadioModels : public QObject {
   private slots:
     void initTestCase();
     void init();
-    void cleanup();
 
     void worksWith_data();
     void worksWith();
@@ -40,13 +40,6 @@ void TestRadioModels::initTestCase() {
 
 void TestRadioModels::init() {
     ClearSettings();
-    ResetSharedState();
-    ResetConnectionState();
-}
-
-void TestRadioModels::cleanup() {
-    ResetConnectionState();
-    ResetSharedState();
 }
 
 void TestRadioModels::worksWith_data() {
@@ -79,12 +72,12 @@ void TestRadioModels::worksWith() {
     SaveConnectionToSim(sim.device(), radio.toStdString());
 
     // The probe, as the window's constructor runs it.
-    QVERIFY(ConnectRadio());
-    QCOMPARE(g_radioAddress.load(), address);
-    QCOMPARE(int(g_civFrame[2]), address);
+    RadioLink link;
+    QVERIFY(ConnectRadio(link));
+    QCOMPARE(int(link.address()), address);
 
     RecordingDisplay display;
-    ReaderRun run(display);
+    ReaderRun run(link, display);
     QStringList wanted;
     // Waits until the calls so far, VFO icon aside, are those wanted with these added.
     const auto expect = [&](const QStringList& calls) {
@@ -100,15 +93,14 @@ void TestRadioModels::worksWith() {
     QVERIFY2(expect({"mode 1006", "narrow 0"}), shown().constData());
 
     // The window's read requests and the radio's answers.
-    RequestFreqAndMode();
+    RequestFreqAndMode(link);
     QVERIFY2(expect({"freq [007.050000] 7.05", "mode 1006", "narrow 0"}), shown().constData());
 
     // Set commands: the frequency of VFO A, then VFO B programmed with an offset.
-    SendFrequency(14.074, display);
+    SendFrequency(link, 14.074, display);
     QVERIFY2(expect({"freq [14.074] 7.05"}), shown().constData());
     QTRY_COMPARE_WITH_TIMEOUT(sim.stateFields().value("a.freq"), QString("14.074000"), 5000);
-    g_offsetKHz = -100;
-    ProgramVfoB(21.2, 0, display);
+    ProgramVfoB(link, display.shared, 21.2, -100, 0, display);
     QTRY_COMPARE_WITH_TIMEOUT(sim.stateFields().value("b.freq"), QString("21.100000"), 5000);
     QCOMPARE(sim.stateFields().value("b.mode"), QString("USB"));
     QCOMPARE(sim.stateFields().value("vfo"), QString("A"));
@@ -123,7 +115,7 @@ void TestRadioModels::worksWith() {
                              static_cast<std::uint8_t>(frame.bytes[4]) == 0xFA;
         QVERIFY2(!refused, qPrintable("refused: " + frame.bytes.toHex(' ')));
     }
-    g_hComm.reset();
+    link.dropPort();
     sim.stop();
 }
 

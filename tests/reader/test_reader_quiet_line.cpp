@@ -1,7 +1,5 @@
 #include "radio/reader.h"
 
-#include "radio/connection.h"
-#include "radio/shared_state.h"
 #include "tests/reader/reader_run.h"
 #include "tests/reader/recording_display.h"
 #include "tests/support/transcript.h"
@@ -15,9 +13,6 @@ class TestReaderQuietLine : public QObject {
     Q_OBJECT
 
   private slots:
-    void init();
-    void cleanup();
-
     void stopEndsAWait();
     void bytesEndAWait_data();
     void bytesEndAWait();
@@ -35,23 +30,12 @@ bool WaitForQuietRead(const RecordingPort& port, int after = 0) {
 
 } // namespace
 
-void TestReaderQuietLine::init() {
-    ResetConnectionState();
-    ResetSharedState();
-    g_radioAddress = 0x48;
-}
-
-void TestReaderQuietLine::cleanup() {
-    g_hComm.reset();
-    ResetSharedState();
-}
-
 void TestReaderQuietLine::stopEndsAWait() {
     Transcript t;
     RecordingPort* port = t.port();
     port->holdWaitingReads(true);
     RecordingDisplay display;
-    ReaderRun run(display);
+    ReaderRun run(t.link(), display);
     QVERIFY(WaitForQuietRead(*port));
 
     const bool ended = run.stop();
@@ -86,7 +70,7 @@ void TestReaderQuietLine::bytesEndAWait() {
     RecordingPort* port = t.port();
     port->holdWaitingReads(true);
     RecordingDisplay display;
-    ReaderRun run(display);
+    ReaderRun run(t.link(), display);
 
     // A held wait ends only on bytes, so the reader is in its (i + 1)th wait when piece i comes.
     for (int i = 0; i < pieces.size(); ++i) {
@@ -98,19 +82,19 @@ void TestReaderQuietLine::bytesEndAWait() {
     QCOMPARE(display.calls(), calls);
 }
 
-// Nothing comes back on this line, not even an echo: the VFO icon follows g_vfoB all the same,
-// once a wait has run out.
+// Nothing comes back on this line, not even an echo: the VFO icon follows the VFO flag all the
+// same, once a wait has run out.
 void TestReaderQuietLine::followsVfoFlagWhileSilent() {
     Transcript t;
     RecordingPort* port = t.port();
     RecordingDisplay display;
-    ReaderRun run(display);
+    ReaderRun run(t.link(), display);
 
     QVERIFY(WaitForQuietRead(*port));
-    g_vfoB = 1;
+    display.shared.vfoB = 1;
     QVERIFY(display.waitForCalls(1));
     QVERIFY(WaitForQuietRead(*port, port->waitingReads()));
-    g_vfoB = 0;
+    display.shared.vfoB = 0;
     QVERIFY(display.waitForCalls(2));
     QVERIFY(run.stop());
     QCOMPARE(display.calls(), (QStringList{"vfo 1", "vfo 0"}));
@@ -122,13 +106,14 @@ void TestReaderQuietLine::stopReaderJoins() {
     RecordingPort* port = t.port();
     port->holdWaitingReads(true);
     RecordingDisplay display;
-    std::thread reader([&display] { ReaderThreadProc(display); });
+    std::thread reader([&] { ReaderThreadProc(t.link(), display.shared, display); });
     QVERIFY(WaitForQuietRead(*port));
 
-    StopReader(reader);
+    StopReader(reader, t.link(), display.shared);
     QVERIFY(!reader.joinable());
-    QCOMPARE(g_stopReader.load(), 1);
-    StopReader(reader); // a second stop, with no reader left, does nothing more
+    QCOMPARE(display.shared.stop.load(), true);
+    StopReader(reader, t.link(),
+               display.shared); // a second stop, with no reader left, does nothing more
     QVERIFY(!reader.joinable());
 }
 

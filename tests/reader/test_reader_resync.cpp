@@ -1,8 +1,6 @@
 #include "radio/reader.h"
 
-#include "radio/connection.h"
 #include "radio/freq_codec.h"
-#include "radio/shared_state.h"
 #include "tests/reader/recording_display.h"
 
 #include <QtTest>
@@ -23,9 +21,9 @@ QString HexText(const QByteArray& bytes) {
 
 // What the decoder shows for bytes fed after `before`: only the calls the bytes themselves
 // cause, whatever `before` left half read.
-QStringList CallsAfter(const QByteArray& before, const QByteArray& bytes) {
+QStringList CallsAfter(std::uint8_t radio, const QByteArray& before, const QByteArray& bytes) {
     RecordingDisplay display;
-    CivDecoder decoder(display);
+    CivDecoder decoder(display, display.shared, radio);
     decoder.feed(reinterpret_cast<const std::uint8_t*>(before.constData()),
                  static_cast<std::size_t>(before.size()));
     const qsizetype already = display.calls().size();
@@ -176,16 +174,11 @@ class TestReaderResync : public QObject {
     Q_OBJECT
 
   private slots:
-    void init();
 
     void trafficExamples_data();
     void trafficExamples();
     void randomBursts();
 };
-
-void TestReaderResync::init() {
-    ResetSharedState();
-}
 
 // Each example is followed by a dial report, which must show whatever came before it.
 void TestReaderResync::trafficExamples_data() {
@@ -235,15 +228,15 @@ void TestReaderResync::trafficExamples() {
     QFETCH(int, radio);
     QFETCH(QByteArray, bytes);
     QFETCH(QStringList, calls);
-    g_radioAddress = radio;
+    const auto address = static_cast<std::uint8_t>(radio);
     // The dial report in the radio's own form; both give the same call.
     bytes += radio == kIc735Address ? Hex("FE FE 00 04 00 00 00 05 07 FD")
                                     : Hex("FE FE 00 48 00 00 00 05 07 00 FD");
     calls += "freq [007.050000] 7.05";
 
-    QCOMPARE(CallsAfter({}, bytes), calls);
+    QCOMPARE(CallsAfter(address, {}, bytes), calls);
     for (const Burst& burst : kBursts) {
-        const QStringList after = CallsAfter(Hex(burst.hex), bytes);
+        const QStringList after = CallsAfter(address, Hex(burst.hex), bytes);
         QVERIFY2(after == calls, qPrintable(QStringLiteral("after %1: %2")
                                                 .arg(QLatin1String(burst.name))
                                                 .arg(after.join(QStringLiteral(", ")))));
@@ -259,15 +252,14 @@ void TestReaderResync::randomBursts() {
     for (int round = 0; round < kRounds; ++round) {
         const std::uint8_t radio =
             kRadioAddresses[std::uniform_int_distribution<std::size_t>(0, 12)(random)];
-        g_radioAddress = radio;
         FrameMaker frames(random, radio);
         const QByteArray burst = RandomBurst(random, frames);
         QByteArray good;
         for (int i = std::uniform_int_distribution<int>(1, 4)(random); i > 0; --i)
             good += frames.any();
 
-        const QStringList clean = CallsAfter({}, good);
-        const QStringList after = CallsAfter(burst, good);
+        const QStringList clean = CallsAfter(radio, {}, good);
+        const QStringList after = CallsAfter(radio, burst, good);
         if (after != clean) {
             QFAIL(
                 qPrintable(QStringLiteral("seed %1, round %2, radio %3\n  burst: %4\n  good:  %5\n"

@@ -2,9 +2,8 @@
 
 #include "platform/pause.h"
 #include "platform/serial_port.h"
-#include "radio/connection.h"
+#include "radio/radio_link.h"
 #include "radio/send_ops.h"
-#include "radio/shared_state.h"
 #include "tests/reader/reader_run.h"
 #include "tests/reader/recording_display.h"
 #include "tests/support/sim_radio.h"
@@ -48,22 +47,20 @@ class TestReaderSim : public QObject {
     }
 
     std::unique_ptr<SimRadio> m_sim;
+    std::unique_ptr<RadioLink> m_link;
 };
 
 void TestReaderSim::init() {
-    ResetConnectionState();
-    ResetSharedState();
+    m_link = std::make_unique<RadioLink>();
     SetPauseHook([](int) {});
 }
 
 void TestReaderSim::cleanup() {
-    g_hComm.reset();
+    m_link.reset();
     if (m_sim)
         m_sim->stop();
     m_sim.reset();
     SetPauseHook({});
-    ResetConnectionState();
-    ResetSharedState();
 }
 
 bool TestReaderSim::connect(const QStringList& simArgs, int address) {
@@ -73,27 +70,26 @@ bool TestReaderSim::connect(const QStringList& simArgs, int address) {
     auto port = std::make_unique<SerialPort>();
     if (!port->open(m_sim->device().toStdString()) || !port->configure(19200))
         return false;
-    g_hComm = std::move(port);
-    g_radioAddress = address;
-    g_civFrame[2] = static_cast<std::uint8_t>(address);
+    m_link->setPort(std::move(port));
+    m_link->setAddress(static_cast<std::uint8_t>(address));
     return true;
 }
 
 void TestReaderSim::dialReportShows() {
     QVERIFY(connect());
     RecordingDisplay display;
-    ReaderRun run(display);
+    ReaderRun run(*m_link, display);
     send("raw FE FE 00 48 00 00 00 05 07 00 FD");
     QVERIFY(display.waitForCalls(1));
     QVERIFY(run.stop());
     QCOMPARE(display.calls(), QStringList{"freq [007.050000] 7.05"});
-    QCOMPARE(g_radioFreqMHz.load(), 7.05);
+    QCOMPARE(display.shared.radioFreqMHz.load(), 7.05);
 }
 
 void TestReaderSim::reportsBackToBackInOrder() {
     QVERIFY(connect());
     RecordingDisplay display;
-    ReaderRun run(display);
+    ReaderRun run(*m_link, display);
     send("raw FE FE 00 48 00 00 00 05 07 00 FD FE FE 00 48 00 00 00 25 14 00 FD");
     QVERIFY(display.waitForCalls(2));
     QVERIFY(run.stop());
@@ -103,7 +99,7 @@ void TestReaderSim::reportsBackToBackInOrder() {
 void TestReaderSim::operatorTurnsDial() {
     QVERIFY(connect());
     RecordingDisplay display;
-    ReaderRun run(display);
+    ReaderRun run(*m_link, display);
     send("dial 7.05");
     send("dial 145.525");
     send("mode FM");
@@ -116,7 +112,7 @@ void TestReaderSim::operatorTurnsDial() {
 void TestReaderSim::manyReportsInOrder() {
     QVERIFY(connect());
     RecordingDisplay display;
-    ReaderRun run(display);
+    ReaderRun run(*m_link, display);
     send("dial 7");
     send("flood 300");
     QVERIFY(display.waitForCalls(301));
@@ -135,21 +131,21 @@ void TestReaderSim::answersToRequestFreqAndMode() {
     send("dial 145.525");
     send("mode FM narrow");
     RecordingDisplay display;
-    ReaderRun run(display);
+    ReaderRun run(*m_link, display);
     QVERIFY(display.waitForCalls(3)); // the two reports
-    RequestFreqAndMode();
+    RequestFreqAndMode(*m_link);
     QVERIFY(display.waitForCalls(6));
     QVERIFY(run.stop());
     QCOMPARE(display.calls(), (QStringList{"freq [145.525000] 145.525", "mode 1004", "narrow 1",
                                            "freq [145.525000] 145.525", "mode 1004", "narrow 1"}));
-    QCOMPARE(g_narrow.load(), 1);
+    QCOMPARE(display.shared.narrow.load(), true);
 }
 
 void TestReaderSim::setCommandEchoSkipped() {
     QVERIFY(connect());
     RecordingDisplay display;
-    ReaderRun run(display);
-    SendMode(0x03);
+    ReaderRun run(*m_link, display);
+    SendMode(*m_link, 0x03);
     QVERIFY(m_sim->waitForFrame(QByteArray::fromHex("FEFEE048FBFD"), 5000, false));
     send("dial 7.05");
     QVERIFY(display.waitForCalls(1));
@@ -160,8 +156,8 @@ void TestReaderSim::setCommandEchoSkipped() {
 void TestReaderSim::refusedCommandHidesNothing() {
     QVERIFY(connect());
     RecordingDisplay display;
-    ReaderRun run(display);
-    SendMode(0x09); // no such mode
+    ReaderRun run(*m_link, display);
+    SendMode(*m_link, 0x09); // no such mode
     QVERIFY(m_sim->waitForFrame(QByteArray::fromHex("FEFEE048FAFD"), 5000, false));
     send("dial 7.05");
     QVERIFY(display.waitForCalls(1));
@@ -172,11 +168,11 @@ void TestReaderSim::refusedCommandHidesNothing() {
 void TestReaderSim::idlesWhenRadioGoes() {
     QVERIFY(connect());
     RecordingDisplay display;
-    ReaderRun run(display);
+    ReaderRun run(*m_link, display);
     send("dial 7.05");
     QVERIFY(display.waitForCalls(1));
     m_sim->stop();
-    g_vfoB = 1;
+    display.shared.vfoB = 1;
     QVERIFY(display.waitForCalls(2));
     QVERIFY(run.stop());
     QCOMPARE(display.calls(), (QStringList{"freq [007.050000] 7.05", "vfo 1"}));
@@ -187,10 +183,10 @@ void TestReaderSim::idlesWhenRadioGoes() {
 void TestReaderSim::echoOnlyHidesNothing() {
     QVERIFY(connect());
     RecordingDisplay display;
-    ReaderRun run(display);
+    ReaderRun run(*m_link, display);
     send("off");
-    SendMode(0x05);
-    SendFrequency(7.05, display);
+    SendMode(*m_link, 0x05);
+    SendFrequency(*m_link, 7.05, display);
     QVERIFY(m_sim->waitForFrame(QByteArray::fromHex("FEFE48E0050000050700FD"), 5000));
     send("on");
     send("dial 14.25");
@@ -204,7 +200,7 @@ void TestReaderSim::echoOnlyHidesNothing() {
 void TestReaderSim::strayByteBeforeAnswer() {
     QVERIFY(connect());
     RecordingDisplay display;
-    ReaderRun run(display);
+    ReaderRun run(*m_link, display);
     send("raw 07 FE FE E0 48 03 00 50 52 45 01 FD");
     send("dial 7.05");
     QVERIFY(display.waitForCalls(2));
@@ -218,7 +214,7 @@ void TestReaderSim::regainsSyncAfterBursts() {
     constexpr std::array<int, 8> kTelling{0xFE, 0xFE, 0xFD, 0xFB, 0xFA, 0xE0, 0x03, 0x48};
     QVERIFY(connect());
     RecordingDisplay display;
-    ReaderRun run(display);
+    ReaderRun run(*m_link, display);
     std::mt19937 random(kSeed);
     std::uniform_int_distribution<int> length(1, 24);
     std::uniform_int_distribution<int> byte(0, 255);
@@ -246,27 +242,27 @@ void TestReaderSim::regainsSyncAfterBursts() {
 void TestReaderSim::ic735DialReport() {
     QVERIFY(connect({"--model", "IC-735"}, 0x04));
     RecordingDisplay display;
-    ReaderRun run(display);
+    ReaderRun run(*m_link, display);
     send("dial 7.05");
     send("dial 29.6999");
     QVERIFY(display.waitForCalls(2));
     QVERIFY(run.stop());
     QCOMPARE(display.calls(), (QStringList{"freq [007.050000] 7.05", "freq [029.699900] 29.6999"}));
-    QCOMPARE(g_radioFreqMHz.load(), 29.6999);
+    QCOMPARE(display.shared.radioFreqMHz.load(), 29.6999);
 }
 
 // The IC-735's mode frames carry no filter byte: the Narrow box is cleared.
 void TestReaderSim::ic735ModeReport() {
     QVERIFY(connect({"--model", "IC-735"}, 0x04));
     RecordingDisplay display;
-    ReaderRun run(display);
-    g_narrow = 1;
+    ReaderRun run(*m_link, display);
+    display.shared.narrow = true;
     send("mode AM");
     send("mode CW");
     QVERIFY(display.waitForCalls(4));
     QVERIFY(run.stop());
     QCOMPARE(display.calls(), (QStringList{"mode 1003", "narrow 0", "mode 1006", "narrow 0"}));
-    QCOMPARE(g_narrow.load(), 0);
+    QCOMPARE(display.shared.narrow.load(), false);
 }
 
 void TestReaderSim::ic735AnswersToRequestFreqAndMode() {
@@ -274,9 +270,9 @@ void TestReaderSim::ic735AnswersToRequestFreqAndMode() {
     send("dial 21.074");
     send("mode RTTY");
     RecordingDisplay display;
-    ReaderRun run(display);
+    ReaderRun run(*m_link, display);
     QVERIFY(display.waitForCalls(3)); // the two reports
-    RequestFreqAndMode();
+    RequestFreqAndMode(*m_link);
     QVERIFY(display.waitForCalls(6));
     QVERIFY(run.stop());
     QCOMPARE(display.calls(), (QStringList{"freq [021.074000] 21.074", "mode 1007", "narrow 0",
@@ -288,8 +284,8 @@ void TestReaderSim::ic735AnswersToRequestFreqAndMode() {
 void TestReaderSim::ic735SetFrequencyEchoSkipped() {
     QVERIFY(connect({"--model", "IC-735"}, 0x04));
     RecordingDisplay display;
-    ReaderRun run(display);
-    SendFrequency(7.05, display);
+    ReaderRun run(*m_link, display);
+    SendFrequency(*m_link, 7.05, display);
     QVERIFY(m_sim->waitForFrame(QByteArray::fromHex("FEFEE004FBFD"), 5000, false));
     QCOMPARE(m_sim->stateFields().value("freq"), QString("7.050000"));
     send("dial 7.1");
@@ -303,8 +299,8 @@ void TestReaderSim::ic735SetFrequencyEchoSkipped() {
 void TestReaderSim::ic735AskedWhereItIsForWhatItCannotTake() {
     QVERIFY(connect({"--model", "IC-735"}, 0x04));
     RecordingDisplay display;
-    ReaderRun run(display);
-    SendFrequency(145.5, display);
+    ReaderRun run(*m_link, display);
+    SendFrequency(*m_link, 145.5, display);
     QVERIFY(display.waitForCalls(1));
     QVERIFY(run.stop());
     QCOMPARE(display.calls(), QStringList{"freq [014.200000] 14.2"});

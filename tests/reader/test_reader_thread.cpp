@@ -1,8 +1,7 @@
 #include "radio/reader.h"
 
 #include "platform/serial_port.h"
-#include "radio/connection.h"
-#include "radio/shared_state.h"
+#include "radio/radio_link.h"
 #include "tests/reader/reader_run.h"
 #include "tests/reader/recording_display.h"
 
@@ -13,57 +12,45 @@ class TestReaderThread : public QObject {
     Q_OBJECT
 
   private slots:
-    void init();
-    void cleanup();
-
     void idlesWithoutPort();
     void idlesOnFailedPort();
     void stopsBeforeFirstPass();
 
   private:
-    void idleUntilStopped();
+    void idleUntilStopped(RadioLink& link);
 };
 
-void TestReaderThread::init() {
-    ResetConnectionState();
-    ResetSharedState();
-    g_radioAddress = 0x48;
-}
-
-void TestReaderThread::cleanup() {
-    g_hComm.reset();
-    ResetSharedState();
-}
-
-// Alive while idle: it still follows g_vfoB; it shows nothing else and ends on g_stopReader.
-void TestReaderThread::idleUntilStopped() {
+// Alive while idle: it still follows the VFO flag; it shows nothing else and ends on the stop
+// flag.
+void TestReaderThread::idleUntilStopped(RadioLink& link) {
     RecordingDisplay display;
-    ReaderRun run(display);
-    g_vfoB = 1;
+    ReaderRun run(link, display);
+    display.shared.vfoB = 1;
     QVERIFY(display.waitForCalls(1));
-    g_vfoB = 0;
+    display.shared.vfoB = 0;
     QVERIFY(display.waitForCalls(2));
     QVERIFY(run.stop());
     QCOMPARE(display.calls(), (QStringList{"vfo 1", "vfo 0"}));
 }
 
 void TestReaderThread::idlesWithoutPort() {
-    g_hComm.reset();
-    idleUntilStopped();
+    RadioLink link;
+    idleUntilStopped(link);
 }
 
 void TestReaderThread::idlesOnFailedPort() {
     auto port = std::make_unique<SerialPort>();
     QVERIFY(!port->open("/nonexistent/ttyUSB9"));
-    g_hComm = std::move(port);
-    idleUntilStopped();
+    RadioLink link(std::move(port), 0x48);
+    idleUntilStopped(link);
 }
 
 void TestReaderThread::stopsBeforeFirstPass() {
-    g_stopReader = 1;
-    g_vfoB = 1;
+    RadioLink link;
     RecordingDisplay display;
-    ReaderRun run(display);
+    display.shared.stop = true;
+    display.shared.vfoB = 1;
+    ReaderRun run(link, display);
     QVERIFY(run.stop());
     QCOMPARE(display.calls(), QStringList{});
 }

@@ -111,26 +111,24 @@ bool RecordingPort::configure(std::uint32_t baud) {
     return false;
 }
 
-Transcript::Transcript() {
+Transcript::Transcript(std::uint8_t radioAddress) {
+    m_link.setAddress(radioAddress);
     installPort();
     SetPauseHook([line = m_line](int ms) { line->add(QStringLiteral("P%1").arg(ms)); });
 }
 
 Transcript::~Transcript() {
     SetPauseHook({});
-    if (port() != nullptr) {
-        g_hComm.reset();
-    }
 }
 
 void Transcript::installPort() {
     auto port = std::make_unique<RecordingPort>(m_line);
     m_port = port.get();
-    g_hComm = std::move(port);
+    m_link.setPort(std::move(port));
 }
 
 RecordingPort* Transcript::port() const {
-    auto* held = dynamic_cast<RecordingPort*>(g_hComm.get());
+    auto* held = dynamic_cast<RecordingPort*>(m_link.port());
     return held == m_port ? held : nullptr;
 }
 

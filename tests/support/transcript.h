@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/port.h"
+#include "radio/radio_link.h"
 
 #include <QStringList>
 
@@ -81,21 +82,23 @@ class RecordingPort : public Port {
     CommTimeouts m_timeouts = kShortReadTimeouts;
 };
 
-// Records writes and pauses for its lifetime: puts a RecordingPort into g_hComm and a pause
-// recorder into SetPauseHook; the destructor takes both out again. Typical use:
+// Records writes and pauses for its lifetime: holds a link to the radio at radioAddress over a
+// RecordingPort, and puts a pause recorder into SetPauseHook; the destructor takes the recorder
+// out again. Typical use:
 //     Transcript t;
-//     RequestFreqAndMode();
+//     RequestFreqAndMode(t.link());
 //     QCOMPARE(t.events(), (QStringList{"FE FE 48 E0 03 FD", "P100", "FE FE 48 E0 04 FD"}));
 class Transcript {
   public:
-    Transcript();
+    explicit Transcript(std::uint8_t radioAddress = 0x48);
     ~Transcript();
     Transcript(const Transcript&) = delete;
     Transcript& operator=(const Transcript&) = delete;
 
-    // Puts a fresh recording port into g_hComm (after something replaced or closed it).
+    RadioLink& link() { return m_link; }
+    // Puts a fresh recording port into the link (after something replaced or closed it).
     void installPort();
-    // The recording port, or null once g_hComm holds another one.
+    // The recording port, or null once the link holds another one.
     RecordingPort* port() const;
 
     QStringList events() const { return m_line->events(); }
@@ -113,4 +116,5 @@ class Transcript {
   private:
     std::shared_ptr<TranscriptLine> m_line = std::make_shared<TranscriptLine>();
     RecordingPort* m_port = nullptr;
+    RadioLink m_link;
 };

@@ -1,6 +1,5 @@
 // The Enter key through the real widgets: the split frame first, then the branch the last focus
 // chose (station list, memory field, typed frequency), and never the end of the window.
-#include "radio/shared_state.h"
 #include "tests/support/modal_dialogs.h"
 #include "tests/ui/expected_frames.h"
 #include "tests/ui/station_list_actions.h"
@@ -99,24 +98,25 @@ void TestEnter::branches() {
         break;
     case Focus::FrequencyWithOffset:
         TypeInto(w.m_edtFrequency, QStringLiteral("145.5"));
-        g_offsetKHz = -600;
+        w.operatingState().offsetKHz = -600;
         break;
     case Focus::Memory:
         TypeInto(w.m_edtMemory, QStringLiteral("5"));
-        QCOMPARE(g_memEditActive, 1);
+        QCOMPARE(w.operatingState().memEditActive, true);
         break;
     case Focus::List:
         ClickEntry(w, 0);
-        QCOMPARE(g_listActive, 1);
+        QCOMPARE(w.operatingState().listActive, true);
         break;
     case Focus::ListAndMemory:
         TypeInto(w.m_edtMemory, QStringLiteral("5"));
         ClickEntry(w, 0);
-        g_memEditActive = 1; // the two flags are set apart from each other's focus
+        w.operatingState().memEditActive =
+            true; // the two flags are set apart from each other's focus
         break;
     case Focus::ListNoSelection:
         w.m_lstStations.setFocus();
-        QTRY_COMPARE(g_listActive, 1);
+        QTRY_COMPARE(w.operatingState().listActive, true);
         QCOMPARE(w.m_lstStations.GetCurSel(), -1);
         break;
     }
@@ -136,7 +136,7 @@ void TestEnter::secondEnterAfterTuneSendsFrequency() {
     f.transcript().clear();
     PressEnter();
     QCOMPARE(f.transcript().take(), QStringList{Civ("0F 00")} + BeaconTune());
-    QCOMPARE(g_listActive, 0);
+    QCOMPARE(w.operatingState().listActive, false);
 
     // The list keeps the focus but no longer counts: Enter sends the frequency the tune showed.
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(&w.m_lstStations));
@@ -149,9 +149,9 @@ void TestEnter::frequencySpinEndsMemoryBranch() {
     COrvex3Dlg& w = f.open();
     w.m_edtFrequency.setText(QStringLiteral("14.2"));
     TypeInto(w.m_edtMemory, QStringLiteral("7"));
-    QCOMPARE(g_memEditActive, 1);
+    QCOMPARE(w.operatingState().memEditActive, true);
     ClickUpperArrow(w.m_spinFrequency); // one 1 kHz step up
-    QCOMPARE(g_memEditActive, 0);
+    QCOMPARE(w.operatingState().memEditActive, false);
     f.transcript().clear();
 
     // The focus stays in the memory field, but Enter now sends the frequency.
@@ -192,8 +192,8 @@ void TestEnter::neverClosesTheWindow() {
 
     QVERIFY(w.isVisible());
     QCOMPARE(w.result(), 0);
-    QVERIFY(g_readerThread.joinable()); // Quit did not run
-    QCOMPARE(watcher.seen(), 0);        // neither did Add
+    QVERIFY(w.readerRunning());  // Quit did not run
+    QCOMPARE(watcher.seen(), 0); // neither did Add
     QCOMPARE(w.m_lstStations.GetCount(), 1);
     QVERIFY(f.transcript().events().contains(Civ("0F 00")));
 }
@@ -289,7 +289,7 @@ void TestEnter::dialogsPressTheFocusedButton() {
         QCOMPARE(w.m_lstStations.GetCount(), accepted ? 1 : 0);
         QCOMPARE(f.readStationFile().contains("Relay"), accepted);
     } else if (dialog == "Set Transmit Offset") {
-        QCOMPARE(g_offsetKHz, accepted ? 1000 : 0);
+        QCOMPARE(w.operatingState().offsetKHz, accepted ? 1000 : 0);
     }
     QVERIFY(w.isVisible());
 }

@@ -4,7 +4,6 @@
 #include "platform/pause.h"
 #include "platform/settings.h"
 #include "radio/connection.h"
-#include "radio/shared_state.h"
 #include "tests/support/settings_store.h"
 #include "tests/support/sim_radio.h"
 #include "tests/ui/expected_frames.h"
@@ -71,8 +70,8 @@ void TestIc735::operatesTheRadio() {
     WindowFixture f;
     f.writeStationFile({QString::fromLatin1(kFt8), QString::fromLatin1(kRepeater)});
     SetPauseHook({}); // real pauses: the radio is paced as the program paces it
-    COrvex3Dlg& w = f.construct(COrvex3Dlg::Connection::ConnectRadio);
-    QCOMPARE(g_radioAddress.load(), 0x04);
+    COrvex3Dlg& w = f.construct(WindowFixture::Link::FromSettings);
+    QCOMPARE(int(f.link().address()), 0x04);
     w.OnInitDialog();
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -103,7 +102,7 @@ void TestIc735::operatesTheRadio() {
     // Reports by hand: the dial and the mode.
     QCOMPARE(sim.send("dial 3.5735"), QStringLiteral("ok"));
     QTRY_COMPARE_WITH_TIMEOUT(w.m_edtFrequency.text(), QStringLiteral("3.573500"), 5000);
-    QCOMPARE(g_radioFreqMHz.load(), 3.5735);
+    QCOMPARE(w.readerShared().radioFreqMHz.load(), 3.5735);
     QCOMPARE(sim.send("mode CW"), QStringLiteral("ok"));
     QTRY_VERIFY_WITH_TIMEOUT(w.m_rbCw.isChecked(), 5000);
     QVERIFY(!w.m_chkNarrow.isChecked());

@@ -1,6 +1,5 @@
 // The main window: its opening state and frames, the display operations, Escape and the close
 // box, the memory channel's validation and Quit.
-#include "radio/shared_state.h"
 #include "tests/support/modal_dialogs.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/app_icons.h"
@@ -144,7 +143,7 @@ void TestMainWindow::enterNeverPressesAButton() {
     QTest::keyClick(&w.m_btnQuit, Qt::Key_Return);
     QTest::keyClick(&w.m_btnQuit, Qt::Key_Enter, Qt::KeypadModifier);
     QVERIFY(w.isVisible());
-    QVERIFY(g_readerThread.joinable());
+    QVERIFY(w.readerRunning());
 }
 
 void TestMainWindow::badMemoryChannelStopsTheExchange_data() {
@@ -189,8 +188,8 @@ void TestMainWindow::quitSavesTheList() {
     QTest::mouseClick(&w.m_btnQuit, Qt::LeftButton);
     QVERIFY(!w.isVisible());
     QCOMPARE(w.result(), int(QDialog::Rejected));
-    QVERIFY(!g_readerThread.joinable());
-    QCOMPARE(g_stopReader.load(), 1);
+    QVERIFY(!w.readerRunning());
+    QCOMPARE(w.readerShared().stop.load(), true);
     QVERIFY(f.transcript().port() == nullptr || !f.transcript().port()->isOpen());
     QCOMPARE(f.readStationFile(), QByteArray("Airport tower    118.100000 A        0\r\n"
                                              "Beacon           028.200000 C        0\r\n"));

@@ -1,7 +1,6 @@
 // Memory channels through the real widgets: the memory spin's arrows and the field's Up and Down
 // keys, Enter in the field, and the focus flag, recorded frame by frame.
 #include "radio/connection.h"
-#include "radio/shared_state.h"
 #include "tests/support/modal_dialogs.h"
 #include "tests/ui/expected_frames.h"
 #include "tests/ui/window_fixture.h"
@@ -97,27 +96,23 @@ void TestMemory::spin() {
     QCOMPARE(w.m_nMemoryChannel, shown.toInt());
 }
 
-// The spin builds its frames apart: what the shared frame held is still there.
+// After a longer frame (mode with filter) the spin's frames carry nothing of it.
 void TestMemory::spinLeavesSharedFrameAlone() {
     WindowFixture f;
     COrvex3Dlg& w = f.open();
     SetChannelText(w, "42");
     QTest::mouseClick(&w.m_rbFm, Qt::LeftButton);
     QTest::mouseClick(&w.m_chkNarrow, Qt::LeftButton);
-    const auto before = g_civFrame;
+    f.transcript().clear();
     ClickUpperArrow(w.m_spinMemory);
-    // RequestFreqAndMode is the one writer of the shared frame in a spin recall.
-    auto after = before;
-    after[4] = 0x04;
-    after[5] = 0xFD;
-    QCOMPARE(g_civFrame, after);
+    QCOMPARE(f.transcript().events(),
+             (QStringList{"FE FE 48 E0 08 43 FD", "P100", "FE FE 48 E0 0A FD", "P100",
+                          "FE FE 48 E0 03 FD", "P100", "FE FE 48 E0 04 FD"}));
 }
 
 void TestMemory::spinCarriesRadioAddress() {
-    WindowFixture f;
+    WindowFixture f(0x3A);
     COrvex3Dlg& w = f.open();
-    g_radioAddress = 0x3A;
-    g_civFrame[2] = 0x3A;
     SetChannelText(w, "42");
     f.transcript().clear();
     ClickUpperArrow(w.m_spinMemory);
@@ -172,7 +167,7 @@ void TestMemory::enterRecallsTypedChannel() {
     QFETCH(QStringList, events);
     WindowFixture f;
     COrvex3Dlg& w = f.open();
-    g_offsetKHz = offsetKHz;
+    w.operatingState().offsetKHz = offsetKHz;
     QTest::mouseClick(&w.m_edtMemory, Qt::LeftButton);
     SetChannelText(w, channel);
     f.transcript().clear();
@@ -237,14 +232,14 @@ void TestMemory::badChannelRecallsNothing() {
 void TestMemory::focusFlag() {
     WindowFixture f;
     COrvex3Dlg& w = f.open();
-    QCOMPARE(g_memEditActive, 0);
+    QCOMPARE(w.operatingState().memEditActive, false);
     QTest::mouseClick(&w.m_edtMemory, Qt::LeftButton);
-    QCOMPARE(g_memEditActive, 1);
+    QCOMPARE(w.operatingState().memEditActive, true);
     // The memory spin neither reads nor changes it.
     ClickUpperArrow(w.m_spinMemory);
-    QCOMPARE(g_memEditActive, 1);
+    QCOMPARE(w.operatingState().memEditActive, true);
     QTest::mouseClick(&w.m_edtFrequency, Qt::LeftButton);
-    QCOMPARE(g_memEditActive, 0);
+    QCOMPARE(w.operatingState().memEditActive, false);
 }
 
 QTEST_MAIN(TestMemory)

@@ -1,5 +1,4 @@
 // Mode buttons and the Narrow box, clicked with the mouse, frame by frame.
-#include "radio/shared_state.h"
 #include "tests/ui/expected_frames.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/control_ids.h"
@@ -68,7 +67,7 @@ void TestMode::modeAfterNarrowHasNoFilterByte() {
     QTest::mouseClick(&w.m_rbAm, Qt::LeftButton);
     QCOMPARE(f.transcript().events(), (QStringList{"P20", Civ("06 03 02"), Civ("06 02")}));
     QVERIFY(w.m_chkNarrow.isChecked());
-    QCOMPARE(g_narrow.load(), 1);
+    QCOMPARE(w.readerShared().narrow.load(), true);
 }
 
 void TestMode::narrow_data() {
@@ -102,12 +101,12 @@ void TestMode::narrow() {
     }
     // As the reader leaves them after a mode report.
     w.SetNarrowBox(boxBefore);
-    g_narrow = boxBefore ? 1 : 0;
+    w.readerShared().narrow = boxBefore ? 1 : 0;
     f.transcript().clear();
     QTest::mouseClick(&w.m_chkNarrow, Qt::LeftButton);
     QCOMPARE(f.transcript().events(), events);
     QCOMPARE(w.m_chkNarrow.isChecked(), boxAfter);
-    QCOMPARE(g_narrow.load(), narrowFlag);
+    QCOMPARE(w.readerShared().narrow.load(), narrowFlag);
 }
 
 QTEST_MAIN(TestMode)

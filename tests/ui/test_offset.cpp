@@ -1,6 +1,5 @@
 // The transmit offset buttons clicked with the mouse, frame by frame, and the Set Tranmit Offset
 // dialog driven like the operator does: typing, OK, Cancel, the refusal messages.
-#include "radio/shared_state.h"
 #include "tests/support/modal_dialogs.h"
 #include "tests/ui/expected_frames.h"
 #include "tests/ui/window_fixture.h"
@@ -101,17 +100,17 @@ void TestOffset::fixedOffset() {
     w.m_chkSplit.setChecked(true);
     w.m_chkSatTrack.setEnabled(true);
     w.m_chkSatTrack.setChecked(true);
-    g_satTrackDeltaMHz = 0.6;
+    w.operatingState().satTrackDeltaMHz = 0.6;
     f.transcript().clear();
 
     QTest::mouseClick(w.GetDlgItem(id), Qt::LeftButton);
     QCOMPARE(f.transcript().events(), events);
-    QCOMPARE(g_offsetKHz, offsetKHz);
+    QCOMPARE(w.operatingState().offsetKHz, offsetKHz);
     QVERIFY(w.m_chkSplit.isChecked());
     QVERIFY(w.m_chkSatTrack.isEnabled());
     QCOMPARE(w.m_chkSatTrack.isChecked(), trackingKept);
-    QCOMPARE(g_satTrackDeltaMHz, trackingKept ? 0.6 : 0.0);
-    QCOMPARE(g_vfoB.load(), 0);
+    QCOMPARE(w.operatingState().satTrackDeltaMHz, trackingKept ? 0.6 : 0.0);
+    QCOMPARE(w.readerShared().vfoB.load(), 0);
     QCOMPARE(w.m_edtFrequency.text(), QStringLiteral("146.940000"));
 }
 
@@ -121,13 +120,13 @@ void TestOffset::simplex() {
     COrvex3Dlg& w = OpenOnFm(f);
     QTest::mouseClick(&w.m_rbMinus600, Qt::LeftButton);
     w.m_chkSatTrack.setChecked(true);
-    g_satTrackDeltaMHz = 0.6;
+    w.operatingState().satTrackDeltaMHz = 0.6;
     f.transcript().clear();
 
     QTest::mouseClick(&w.m_rbSimplex, Qt::LeftButton);
     QCOMPARE(f.transcript().events(), SimplexFrames());
-    QCOMPARE(g_offsetKHz, 0);
-    QCOMPARE(g_satTrackDeltaMHz, 0.0);
+    QCOMPARE(w.operatingState().offsetKHz, 0);
+    QCOMPARE(w.operatingState().satTrackDeltaMHz, 0.0);
     QVERIFY(!w.m_chkSplit.isChecked());
     QVERIFY(!w.m_chkSatTrack.isChecked());
     QVERIFY(!w.m_chkSatTrack.isEnabled());
@@ -200,7 +199,7 @@ void TestOffset::other() {
     QTest::mouseClick(&w.m_rbOther, Qt::LeftButton);
 
     QCOMPARE(f.transcript().events(), events);
-    QCOMPARE(g_offsetKHz, offsetKHz);
+    QCOMPARE(w.operatingState().offsetKHz, offsetKHz);
     QCOMPARE(w.m_chkSplit.isChecked(), offsetKHz != 0);
     QVERIFY(w.m_chkSatTrack.isEnabled());
     QVERIFY(w.m_rbOther.isChecked());
@@ -209,46 +208,36 @@ void TestOffset::other() {
 }
 
 void TestOffset::dialogCaptionAndStart() {
-    g_offsetKHz = 1000;
-    CSetOtherOffset dialog;
+    CSetOtherOffset dialog(1000);
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Set Tranmit Offset"));
     QCOMPARE(dialog.m_nOffsetKHz, 1000);
     QCOMPARE(OffsetField(&dialog)->text(), QStringLiteral("1000"));
     QCOMPARE(dialog.controls().button(IDOK)->text(), QStringLiteral("OK"));
     QCOMPARE(dialog.controls().button(IDCANCEL)->text(), QStringLiteral("Cancel"));
-    g_offsetKHz = 0;
 }
 
 void TestOffset::dialogStores_data() {
-    QTest::addColumn<int>("forStation");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<int>("stored");
-    QTest::newRow("main window") << 0 << "-600" << -600;
-    QTest::newRow("Add Station") << 1 << "1000" << 1000;
-    QTest::newRow("seven characters, negative") << 0 << "-999999" << -999999;
-    QTest::newRow("seven characters") << 1 << "9999999" << 9999999;
-    QTest::newRow("spaces around") << 0 << " 600 " << 600;
+    QTest::newRow("negative") << "-600" << -600;
+    QTest::newRow("positive") << "1000" << 1000;
+    QTest::newRow("seven characters, negative") << "-999999" << -999999;
+    QTest::newRow("seven characters") << "9999999" << 9999999;
+    QTest::newRow("spaces around") << " 600 " << 600;
 }
 
-// OK stores in one place only: the other keeps its value.
+// OK gives the typed offset back.
 void TestOffset::dialogStores() {
-    QFETCH(int, forStation);
     QFETCH(QString, typed);
     QFETCH(int, stored);
-    ResetSharedState();
-    g_offsetKHz = 5;
-    g_stationOffsetChoice = 7;
-    g_offsetDlgForStation = forStation;
-    CSetOtherOffset dialog;
+    CSetOtherOffset dialog(5);
     dialog.show();
     OffsetField(&dialog)->clear();
     QTest::keyClicks(OffsetField(&dialog), typed);
     QTest::keyClick(OffsetField(&dialog), Qt::Key_Return);
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QVERIFY(!dialog.isVisible());
-    QCOMPARE(g_offsetKHz, forStation == 1 ? 5 : stored);
-    QCOMPARE(g_stationOffsetChoice, forStation == 1 ? stored : 7);
-    ResetSharedState();
+    QCOMPARE(dialog.chosenOffsetKHz(), stored);
 }
 
 void TestOffset::dialogRefuses_data() {
@@ -270,14 +259,11 @@ void TestOffset::dialogRefuses_data() {
                                       << "seven characters";
 }
 
-// The message says why, the dialog stays open with the text selected, nothing is stored.
+// The message says why, the dialog stays open with the text selected, the offset is not taken.
 void TestOffset::dialogRefuses() {
     QFETCH(QString, typed);
     QFETCH(QString, says);
-    ResetSharedState();
-    g_offsetKHz = 5;
-    g_stationOffsetChoice = 7;
-    CSetOtherOffset dialog;
+    CSetOtherOffset dialog(5);
     dialog.show();
     OffsetField(&dialog)->clear();
     QTest::keyClicks(OffsetField(&dialog), typed);
@@ -288,21 +274,16 @@ void TestOffset::dialogRefuses() {
     QVERIFY(dialog.isVisible());
     QCOMPARE(OffsetField(&dialog)->text(), typed);
     QCOMPARE(OffsetField(&dialog)->selectedText(), typed);
-    QCOMPARE(g_offsetKHz, 5);
-    QCOMPARE(g_stationOffsetChoice, 7);
-    ResetSharedState();
+    QCOMPARE(dialog.chosenOffsetKHz(), 5);
 }
 
 void TestOffset::dialogCancelStoresNothing() {
-    ResetSharedState();
-    g_offsetKHz = 5;
-    CSetOtherOffset dialog;
+    CSetOtherOffset dialog(5);
     dialog.show();
     TypeOffset(&dialog, "-600");
     QTest::keyClick(&dialog, Qt::Key_Escape);
     QCOMPARE(dialog.result(), int(QDialog::Rejected));
-    QCOMPARE(g_offsetKHz, 5);
-    ResetSharedState();
+    QCOMPARE(dialog.chosenOffsetKHz(), 5);
 }
 
 QTEST_MAIN(TestOffset)

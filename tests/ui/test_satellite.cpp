@@ -4,7 +4,6 @@
 #include "platform/pause.h"
 #include "platform/serial_port.h"
 #include "radio/connection.h"
-#include "radio/shared_state.h"
 #include "tests/support/sim_radio.h"
 #include "tests/ui/expected_frames.h"
 #include "tests/ui/window_fixture.h"
@@ -25,9 +24,9 @@ QByteArray Bytes(const char* hex) {
 }
 
 // Polls while the reader works; false when the value did not come in time.
-bool WaitForRadioFrequency(double mhz) {
+bool WaitForRadioFrequency(const ReaderShared& shared, double mhz) {
     QDeadlineTimer deadline(5000);
-    while (std::abs(g_radioFreqMHz.load() - mhz) > 1e-9) {
+    while (std::abs(shared.radioFreqMHz.load() - mhz) > 1e-9) {
         if (deadline.hasExpired()) {
             return false;
         }
@@ -77,13 +76,14 @@ void TestSatellite::capture() {
     auto port = std::make_unique<SerialPort>();
     QVERIFY(port->open(sim.device().toStdString()));
     QVERIFY(port->configure(19200));
-    g_hComm = std::move(port);
+    f.link().setPort(std::move(port));
 
     // Real pauses, recorded. The capture reads VFO B's frequency right after the request's
     // 100 ms: that pause also waits for the reader to have stored the answer, so a loaded
     // machine does not turn the test into a race.
     QStringList pauses;
     bool capturing = false;
+    const ReaderShared* shared = nullptr; // the window's, once it is open
     SetPauseHook([&](int ms) {
         pauses.append(QStringLiteral("P%1").arg(ms));
         std::this_thread::sleep_for(std::chrono::milliseconds(ms));
@@ -92,26 +92,27 @@ void TestSatellite::capture() {
         }
         capturing = false;
         const double answered = vfoBDial.toDouble();
-        if (!WaitForRadioFrequency(answered)) {
+        if (!WaitForRadioFrequency(*shared, answered)) {
             qWarning("the radio's answer for VFO B did not come");
         }
         if (!vfoBReport.isEmpty()) {
             sim.send(QStringLiteral("raw ") + vfoBReport);
-            if (!WaitForRadioFrequency(vfoBMHz)) {
+            if (!WaitForRadioFrequency(*shared, vfoBMHz)) {
                 qWarning("the radio's report of VFO B did not come");
             }
         }
     });
 
     COrvex3Dlg& w = f.open();
+    shared = &w.readerShared();
     // The operator sets up the pair at the radio: VFO B, then VFO A on 145.800 MHz.
     QTest::mouseClick(&w.m_btnVfo, Qt::LeftButton);
     QCOMPARE(sim.send(QStringLiteral("dial ") + vfoBDial), QStringLiteral("ok"));
     QTest::mouseClick(&w.m_btnVfo, Qt::LeftButton);
     QCOMPARE(sim.send(QStringLiteral("dial 145.8")), QStringLiteral("ok"));
     QTRY_COMPARE_WITH_TIMEOUT(w.m_edtFrequency.text(), QStringLiteral("145.800000"), 5000);
-    QVERIFY(WaitForRadioFrequency(145.8));
-    QCOMPARE(g_vfoB.load(), 0);
+    QVERIFY(WaitForRadioFrequency(*shared, 145.8));
+    QCOMPARE(w.readerShared().vfoB.load(), 0);
 
     QTest::mouseClick(&w.m_chkSplit, Qt::LeftButton);
     QVERIFY(w.m_chkSatTrack.isEnabled());
@@ -122,8 +123,8 @@ void TestSatellite::capture() {
     QTest::mouseClick(&w.m_chkSatTrack, Qt::LeftButton);
 
     QCOMPARE(pauses, (QStringList{"P20", "P20", "P40", "P100", "P20", "P40", "P100"}));
-    QVERIFY(std::abs(g_satTrackDeltaMHz - deltaMHz) < 1e-9);
-    QCOMPARE(g_vfoB.load(), 0);
+    QVERIFY(std::abs(w.operatingState().satTrackDeltaMHz - deltaMHz) < 1e-9);
+    QCOMPARE(w.readerShared().vfoB.load(), 0);
     QVERIFY(w.m_chkSatTrack.isChecked());
     QVERIFY(w.m_chkSplit.isChecked());
 
@@ -157,7 +158,7 @@ void TestSatellite::capture() {
     QCOMPARE(state.value("vfo"), QStringLiteral("A"));
 
     f.destroy();
-    g_hComm.reset();
+    f.link().dropPort();
     sim.stop();
 }
 

@@ -3,8 +3,8 @@
 #include "platform/port_names.h"
 #include "platform/settings.h"
 #include "radio/connection.h"
+#include "radio/radio_link.h"
 #include "radio/radio_models.h"
-#include "radio/shared_state.h"
 #include "tests/support/modal_dialogs.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/about_dlg.h"
@@ -53,14 +53,13 @@ void TestSetupDialogs::firstStartShowsSerialPortDialogAndOkSaves() {
         shown = true;
         QTest::mouseClick(d->controls().button(IDOK), Qt::LeftButton);
     });
-    COrvex3Dlg& w = f.construct(COrvex3Dlg::Connection::ConnectRadio);
+    COrvex3Dlg& w = f.construct(WindowFixture::Link::FromSettings);
     QVERIFY(shown);
     QCOMPARE(GetProfileInt(kSettingsSection, "port", -1), 2);
     QCOMPARE(GetProfileInt(kSettingsSection, "baud", -1), 4);
     QCOMPARE(GetProfileString(kSettingsSection, "radio", "-"), std::string("38   -    IC-728"));
-    QCOMPARE(g_radioAddress.load(), 0x38);
-    QCOMPARE(g_civFrame[2], std::uint8_t{0x38});
-    QCOMPARE(g_baudRate, 19200u);
+    QCOMPARE(f.link().address(), std::uint8_t{0x38});
+    QCOMPARE(f.link().baud(), 19200u);
     QVERIFY2(w.windowTitle().startsWith(QStringLiteral("orvex3 - no radio")),
              qPrintable(w.windowTitle()));
 }
@@ -68,7 +67,8 @@ void TestSetupDialogs::firstStartShowsSerialPortDialogAndOkSaves() {
 void TestSetupDialogs::serialPortOpensOnItsDefaults() {
     // Whatever was saved before, the dialog starts on COM3, 19200 and the IC-728.
     SaveConnection(6, 0, "48   -   IC-706");
-    CSerialport d;
+    RadioLink link;
+    CSerialport d(link);
     QVERIFY(d.controls().button(IDC_COM1 + 2)->isChecked());
     QCOMPARE(Combo(d, IDC_BAUD)->currentText(), QStringLiteral("19200"));
     QCOMPARE(Combo(d, IDC_RADIO)->currentText(), QStringLiteral("38   -    IC-728"));
@@ -77,7 +77,8 @@ void TestSetupDialogs::serialPortOpensOnItsDefaults() {
 // The speeds and radios listed are those of the tables, in their order: a row's index is what
 // "baud" saves, a row's text what "radio" saves.
 void TestSetupDialogs::serialPortListsTheTables() {
-    CSerialport d;
+    RadioLink link;
+    CSerialport d(link);
     QStringList speeds;
     for (int row = 0; row < Combo(d, IDC_BAUD)->count(); ++row)
         speeds << Combo(d, IDC_BAUD)->itemText(row);
@@ -98,7 +99,7 @@ void TestSetupDialogs::serialPortListsTheTables() {
 void TestSetupDialogs::usbRadioAtItsSpeedIsSaved() {
     WindowFixture f;
     PointPortsAtNothing(f.workDir());
-    CSerialport d;
+    CSerialport d(f.link());
     d.show();
     QVERIFY(QTest::qWaitForWindowExposed(&d));
     Combo(d, IDC_BAUD)->setCurrentIndex(Combo(d, IDC_BAUD)->findText("115200"));
@@ -106,14 +107,14 @@ void TestSetupDialogs::usbRadioAtItsSpeedIsSaved() {
     QTest::mouseClick(d.controls().button(IDOK), Qt::LeftButton);
     QCOMPARE(GetProfileInt(kSettingsSection, "baud", -1), 7);
     QCOMPARE(GetProfileString(kSettingsSection, "radio", "-"), std::string("94   -   IC-7300"));
-    QCOMPARE(g_radioAddress.load(), 0x94);
-    QCOMPARE(g_baudRate, 115200u);
+    QCOMPARE(f.link().address(), std::uint8_t{0x94});
+    QCOMPARE(f.link().baud(), 115200u);
 }
 
 void TestSetupDialogs::chosenPortSpeedAndRadioAreSaved() {
     WindowFixture f;
     PointPortsAtNothing(f.workDir());
-    CSerialport d;
+    CSerialport d(f.link());
     d.show();
     QVERIFY(QTest::qWaitForWindowExposed(&d));
     QTest::mouseClick(d.controls().button(IDC_COM8), Qt::LeftButton);
@@ -124,15 +125,17 @@ void TestSetupDialogs::chosenPortSpeedAndRadioAreSaved() {
     QCOMPARE(GetProfileInt(kSettingsSection, "port", -1), 7);
     QCOMPARE(GetProfileInt(kSettingsSection, "baud", -1), 0);
     QCOMPARE(GetProfileString(kSettingsSection, "radio", "-"), std::string("3A   -   IC-729"));
-    QCOMPARE(g_radioAddress.load(), 0x3A);
-    QCOMPARE(g_baudRate, 1200u);
+    QCOMPARE(int(f.link().address()), 0x3A);
+    QCOMPARE(f.link().baud(), 1200u);
     // The port that cannot be opened is tried all the same, and named in the summary.
-    QVERIFY(!IsComPortOpen());
-    QVERIFY(QString::fromStdString(ConnectionSummary()).contains(QStringLiteral("no-such-tty7")));
+    QVERIFY(!f.link().isOpen());
+    QVERIFY(QString::fromStdString(ConnectionSummary(f.link()))
+                .contains(QStringLiteral("no-such-tty7")));
 }
 
 void TestSetupDialogs::escapeSavesNothing() {
-    CSerialport d;
+    RadioLink link;
+    CSerialport d(link);
     d.show();
     QVERIFY(QTest::qWaitForWindowExposed(&d));
     QTest::keyClick(&d, Qt::Key_Escape);
@@ -143,7 +146,8 @@ void TestSetupDialogs::escapeSavesNothing() {
 
 void TestSetupDialogs::portTooltipsNameTheDevices() {
     SavePortDevice(4, "/dev/serial/by-id/usb-civ-cable");
-    CSerialport d;
+    RadioLink link;
+    CSerialport d(link);
     QCOMPARE(d.controls().button(IDC_COM1 + 4)->toolTip(),
              QStringLiteral("/dev/serial/by-id/usb-civ-cable"));
     for (int index = 0; index < kComPortCount; ++index) {

@@ -1,4 +1,3 @@
-#include "radio/shared_state.h"
 #include "tests/support/modal_dialogs.h"
 #include "ui/control_ids.h"
 #include "ui/set_other_offset_dlg.h"
@@ -8,8 +7,8 @@
 #include <QLineEdit>
 #include <QTest>
 
-// The Add Station dialog on its own, driven through its widgets; the main window's state reaches
-// it through the shared globals, as the Add button leaves them.
+// The Add Station dialog on its own, driven through its widgets; it opens on the main window's
+// state as the Add button hands it over.
 
 namespace {
 
@@ -39,11 +38,8 @@ void TypeText(QWidget* widget, const QString& text) {
     }
 }
 
-void SetWindowState(const QByteArray& frequency, int mode, int offsetKHz, int narrow) {
-    g_addStationFreq = frequency.toStdString();
-    g_addStationMode = mode;
-    g_offsetKHz = offsetKHz;
-    g_narrow = narrow;
+StationDialogStart WindowState(const QByteArray& frequency, int mode, int offsetKHz, int narrow) {
+    return {frequency.toStdString(), mode, offsetKHz, narrow != 0};
 }
 
 void ShowAndWait(CStation& dialog) {
@@ -51,8 +47,8 @@ void ShowAndWait(CStation& dialog) {
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
 }
 
-QByteArray NewLine() {
-    return QByteArray::fromStdString(g_newStationLine);
+QByteArray NewLine(const CStation& dialog) {
+    return QByteArray::fromStdString(dialog.stationLine());
 }
 
 } // namespace
@@ -61,7 +57,6 @@ class TestStationDlg : public QObject {
     Q_OBJECT
 
   private slots:
-    void init();
 
     void opensOnWindowState_data();
     void opensOnWindowState();
@@ -81,11 +76,6 @@ class TestStationDlg : public QObject {
     void cancelBuildsNothing();
 };
 
-void TestStationDlg::init() {
-    ResetSharedState();
-    g_newStationLine = "previous line";
-}
-
 void TestStationDlg::opensOnWindowState_data() {
     QTest::addColumn<int>("mode");
     QTest::addColumn<int>("offsetKHz");
@@ -104,16 +94,15 @@ void TestStationDlg::opensOnWindowState() {
     QFETCH(int, mode);
     QFETCH(int, offsetKHz);
     QFETCH(int, offsetIndex);
-    SetWindowState("145.500000", mode, offsetKHz, 1);
-    g_stationOffsetChoice = 12345;
+    const StationDialogStart start = WindowState("145.500000", mode, offsetKHz, 1);
 
-    CStation dialog;
+    CStation dialog(start);
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Add Station to Database"));
     QCOMPARE(Edit(dialog, IDC_STATION_NAME)->text(), QString());
     QCOMPARE(Edit(dialog, IDC_STATION_FREQUENCY)->text(), QStringLiteral("145.500000"));
     QCOMPARE(dialog.controls().checkedRadioIndex(IDC_USB), mode);
     QCOMPARE(dialog.controls().checkedRadioIndex(IDC_STATION_SIMPLEX), offsetIndex);
-    QCOMPARE(g_stationOffsetChoice, offsetKHz);
+    QCOMPARE(dialog.offsetChoiceKHz(), offsetKHz);
     // The window's narrow filter arrives when the dialog is shown, not before.
     QVERIFY(!dialog.m_ctlNarrow.isChecked());
     ShowAndWait(dialog);
@@ -161,20 +150,20 @@ void TestStationDlg::okBuildsLine() {
     QFETCH(int, offsetKHz);
     QFETCH(int, narrow);
     QFETCH(QByteArray, line);
-    SetWindowState(frequency, mode, offsetKHz, narrow);
+    const StationDialogStart start = WindowState(frequency, mode, offsetKHz, narrow);
 
-    CStation dialog;
+    CStation dialog(start);
     ShowAndWait(dialog);
     TypeText(Edit(dialog, IDC_STATION_NAME), typedName);
     Click(dialog, IDOK);
 
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
-    QCOMPARE(NewLine(), line);
+    QCOMPARE(NewLine(dialog), line);
 }
 
 void TestStationDlg::nameRefusesCharactersBeyondLatin1() {
-    SetWindowState("14.2", 0, 0, 0);
-    CStation dialog;
+    const StationDialogStart start = WindowState("14.2", 0, 0, 0);
+    CStation dialog(start);
     ShowAndWait(dialog);
     QLineEdit* name = Edit(dialog, IDC_STATION_NAME);
     TypeText(name, QStringLiteral("A\u20ac\u00df\u4e2dB"));
@@ -201,9 +190,9 @@ void TestStationDlg::fixedOffsetButton_data() {
 void TestStationDlg::fixedOffsetButton() {
     QFETCH(int, buttonId);
     QFETCH(QByteArray, offsetText);
-    SetWindowState("145.5", 3, 1000, 0);
+    const StationDialogStart start = WindowState("145.5", 3, 1000, 0);
 
-    CStation dialog;
+    CStation dialog(start);
     ShowAndWait(dialog);
     QTest::keyClicks(Edit(dialog, IDC_STATION_NAME), QStringLiteral("Rpt"));
     Click(dialog, buttonId);
@@ -211,7 +200,7 @@ void TestStationDlg::fixedOffsetButton() {
     Click(dialog, IDOK);
 
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
-    QCOMPARE(NewLine(),
+    QCOMPARE(NewLine(dialog),
              "Rpt" + Spaces(15) + "145.50000  " + "FM  " + "  " + offsetText + Spaces(8));
 }
 
@@ -227,9 +216,9 @@ void TestStationDlg::otherOffset_data() {
 void TestStationDlg::otherOffset() {
     QFETCH(QString, typed);
     QFETCH(QByteArray, offsetText);
-    SetWindowState("145.5", 3, -600, 0);
+    const StationDialogStart start = WindowState("145.5", 3, -600, 0);
 
-    CStation dialog;
+    CStation dialog(start);
     ShowAndWait(dialog);
     QTest::keyClicks(Edit(dialog, IDC_STATION_NAME), QStringLiteral("Rpt"));
     QString opensWith;
@@ -250,16 +239,14 @@ void TestStationDlg::otherOffset() {
     Click(dialog, IDC_STATION_OTHER);
 
     QCOMPARE(opensWith, QStringLiteral("-600"));
-    QCOMPARE(g_offsetDlgForStation, 0);
-    QCOMPARE(g_offsetKHz, -600); // the window's offset is not touched
     Click(dialog, IDOK);
-    QCOMPARE(NewLine(),
+    QCOMPARE(NewLine(dialog),
              "Rpt" + Spaces(15) + "145.50000  " + "FM  " + "  " + offsetText + Spaces(8));
 }
 
 void TestStationDlg::otherCancelledKeepsEarlierChoice() {
-    SetWindowState("145.5", 3, 600, 0);
-    CStation dialog;
+    const StationDialogStart start = WindowState("145.5", 3, 600, 0);
+    CStation dialog(start);
     ShowAndWait(dialog);
     QTest::keyClicks(Edit(dialog, IDC_STATION_NAME), QStringLiteral("Rpt"));
     Click(dialog, IDC_STATION_MINUS600);
@@ -282,12 +269,13 @@ void TestStationDlg::otherCancelledKeepsEarlierChoice() {
     QCOMPARE(opensWith, QStringLiteral("600"));
     QVERIFY(Button(dialog, IDC_STATION_OTHER)->isChecked());
     Click(dialog, IDOK);
-    QCOMPARE(NewLine(), "Rpt" + Spaces(15) + "145.50000  " + "FM  " + "  " + "-600" + Spaces(8));
+    QCOMPARE(NewLine(dialog),
+             "Rpt" + Spaces(15) + "145.50000  " + "FM  " + "  " + "-600" + Spaces(8));
 }
 
 void TestStationDlg::narrowTakenOnceWhenShown() {
-    SetWindowState("145.5", 3, 0, 1);
-    CStation dialog;
+    const StationDialogStart start = WindowState("145.5", 3, 0, 1);
+    CStation dialog(start);
     ShowAndWait(dialog);
     QVERIFY(dialog.m_ctlNarrow.isChecked());
 
@@ -303,7 +291,7 @@ void TestStationDlg::narrowTakenOnceWhenShown() {
 
     QTest::keyClicks(Edit(dialog, IDC_STATION_NAME), QStringLiteral("Wide"));
     Click(dialog, IDOK);
-    QCOMPARE(NewLine(), "Wide" + Spaces(14) + "145.50000  " + "FM  " + "  " + Spaces(8));
+    QCOMPARE(NewLine(dialog), "Wide" + Spaces(14) + "145.50000  " + "FM  " + "  " + Spaces(8));
 }
 
 void TestStationDlg::okRefused_data() {
@@ -328,9 +316,9 @@ void TestStationDlg::okRefused() {
     QFETCH(QByteArray, frequency);
     QFETCH(int, offsetKHz);
     QFETCH(QString, message);
-    SetWindowState(frequency, mode, offsetKHz, 0);
+    const StationDialogStart start = WindowState(frequency, mode, offsetKHz, 0);
 
-    CStation dialog;
+    CStation dialog(start);
     ShowAndWait(dialog);
     QTest::keyClicks(Edit(dialog, IDC_STATION_NAME), QStringLiteral("Refused"));
     QString shown;
@@ -340,12 +328,12 @@ void TestStationDlg::okRefused() {
     QCOMPARE(shown, message);
     QVERIFY(dialog.isVisible());
     QCOMPARE(dialog.result(), int(QDialog::Rejected));
-    QCOMPARE(NewLine(), QByteArray("previous line"));
+    QCOMPARE(NewLine(dialog), QByteArray());
 }
 
 void TestStationDlg::modeChosenAfterRefusalGoesThrough() {
-    SetWindowState("145.5", -1, 0, 0);
-    CStation dialog;
+    const StationDialogStart start = WindowState("145.5", -1, 0, 0);
+    CStation dialog(start);
     ShowAndWait(dialog);
     QTest::keyClicks(Edit(dialog, IDC_STATION_NAME), QStringLiteral("Later"));
     WhenModal([](QWidget* modal) { ClickMessageButton(modal); }, &dialog);
@@ -355,7 +343,7 @@ void TestStationDlg::modeChosenAfterRefusalGoesThrough() {
     Click(dialog, IDC_AM);
     Click(dialog, IDOK);
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
-    QCOMPARE(NewLine(), "Later" + Spaces(13) + "145.50000  " + "AM  " + "  " + Spaces(8));
+    QCOMPARE(NewLine(dialog), "Later" + Spaces(13) + "145.50000  " + "AM  " + "  " + Spaces(8));
 }
 
 void TestStationDlg::cancelBuildsNothing_data() {
@@ -366,8 +354,8 @@ void TestStationDlg::cancelBuildsNothing_data() {
 
 void TestStationDlg::cancelBuildsNothing() {
     QFETCH(bool, escapeKey);
-    SetWindowState("145.5", 3, 0, 0);
-    CStation dialog;
+    const StationDialogStart start = WindowState("145.5", 3, 0, 0);
+    CStation dialog(start);
     ShowAndWait(dialog);
     QTest::keyClicks(Edit(dialog, IDC_STATION_NAME), QStringLiteral("Gone"));
     if (escapeKey) {
@@ -377,7 +365,7 @@ void TestStationDlg::cancelBuildsNothing() {
     }
     QVERIFY(!dialog.isVisible());
     QCOMPARE(dialog.result(), int(QDialog::Rejected));
-    QCOMPARE(NewLine(), QByteArray("previous line"));
+    QCOMPARE(NewLine(dialog), QByteArray());
 }
 
 QTEST_MAIN(TestStationDlg)

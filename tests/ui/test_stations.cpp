@@ -1,7 +1,6 @@
 // The station list through the real widgets: a double click tunes the radio frame by frame, Add
 // and Delete change the list and the file on disk at once, and a file that cannot be written
 // is reported without losing a station, also at Quit.
-#include "radio/shared_state.h"
 #include "tests/support/modal_dialogs.h"
 #include "tests/ui/expected_frames.h"
 #include "tests/ui/station_list_actions.h"
@@ -166,7 +165,7 @@ void TestStations::doubleClickTunes() {
     w.m_chkSplit.setChecked(!split);
     w.m_chkSatTrack.setEnabled(true);
     w.m_chkSatTrack.setChecked(true);
-    g_memEditActive = 1;
+    w.operatingState().memEditActive = true;
     f.transcript().clear();
 
     DoubleClickEntry(w, 0);
@@ -177,13 +176,13 @@ void TestStations::doubleClickTunes() {
     QCOMPARE(
         w.controls().checkedRadioIndex(IDC_SIMPLEX),
         w.controls().radioGroup(IDC_SIMPLEX)->buttons().indexOf(w.controls().button(offsetId)));
-    QCOMPARE(g_offsetKHz, offsetKHz);
+    QCOMPARE(w.operatingState().offsetKHz, offsetKHz);
     QCOMPARE(w.m_chkSplit.isChecked(), split);
     QCOMPARE(w.m_chkNarrow.isChecked(), narrow);
-    QCOMPARE(g_narrow.load(), narrow ? 1 : 0);
+    QCOMPARE(w.readerShared().narrow.load(), narrow ? 1 : 0);
     QVERIFY(!w.m_chkSatTrack.isChecked());
-    QCOMPARE(g_listActive, 0);
-    QCOMPARE(g_memEditActive, 0);
+    QCOMPARE(w.operatingState().listActive, false);
+    QCOMPARE(w.operatingState().memEditActive, false);
 }
 
 void TestStations::tuneEndsSatelliteTracking() {
@@ -193,7 +192,7 @@ void TestStations::tuneEndsSatelliteTracking() {
     // Tracking as the SatTrack box leaves it: VFO B half a megahertz above VFO A.
     w.m_chkSatTrack.setEnabled(true);
     w.m_chkSatTrack.setChecked(true);
-    g_satTrackDeltaMHz = 0.5;
+    w.operatingState().satTrackDeltaMHz = 0.5;
     DoubleClickEntry(w, 0);
     f.transcript().clear();
 
@@ -210,7 +209,7 @@ void TestStations::addPutsLineInSortedPlaceOnDisk() {
     QTest::keyClicks(&w.m_edtFrequency, QStringLiteral("145.500000"));
     QTest::mouseClick(&w.m_rbFm, Qt::LeftButton);
     QTest::mouseClick(&w.m_rbMinus600, Qt::LeftButton);
-    QCOMPARE(g_offsetKHz, -600);
+    QCOMPARE(w.operatingState().offsetKHz, -600);
     f.transcript().clear();
 
     WhenStationDialog(QStringLiteral("Relay"));
@@ -246,7 +245,6 @@ void TestStations::addCancelledChangesNothing() {
     file.close();
     const QByteArray before = f.readStationFile();
     COrvex3Dlg& w = f.open();
-    g_newStationLine = "kept";
 
     WhenModal([](QWidget* modal) {
         auto* dialog = qobject_cast<CStation*>(modal);
@@ -261,7 +259,6 @@ void TestStations::addCancelledChangesNothing() {
 
     QCOMPARE(Entries(w), (QList<QByteArray>{kBeacon, kZed}));
     QCOMPARE(f.readStationFile(), before);
-    QCOMPARE(g_newStationLine, std::string("kept"));
 }
 
 void TestStations::deleteRemovesSelectedOnDisk() {
@@ -308,7 +305,7 @@ void TestStations::unwritableFileReportedAndNothingLost() {
 
     w.m_edtFrequency.setText(QStringLiteral("145.500000"));
     w.CheckRadioButton(IDC_USB, IDC_RTTY, IDC_FM);
-    g_offsetKHz = -600;
+    w.operatingState().offsetKHz = -600;
     QString addMessage;
     WhenModal([&addMessage](QWidget* modal) {
         auto* dialog = qobject_cast<CStation*>(modal);

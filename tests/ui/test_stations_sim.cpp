@@ -4,7 +4,6 @@
 #include "platform/pause.h"
 #include "platform/settings.h"
 #include "radio/connection.h"
-#include "radio/shared_state.h"
 #include "tests/support/modal_dialogs.h"
 #include "tests/support/settings_store.h"
 #include "tests/support/sim_radio.h"
@@ -51,7 +50,7 @@ void TestStationsSim::addTuneDeleteOnTheRadio() {
     WindowFixture f;
     f.writeStationFile({QString::fromLatin1(kRelay)});
     SetPauseHook({}); // real pauses: the radio is paced as the program paces it
-    COrvex3Dlg& w = f.construct(COrvex3Dlg::Connection::ConnectRadio);
+    COrvex3Dlg& w = f.construct(WindowFixture::Link::FromSettings);
     w.OnInitDialog();
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));

@@ -1,6 +1,5 @@
 // Frequency entry and tuning through the real widgets: the frequency spin's arrows, the Step
 // list by keyboard and Enter in the frequency field, recorded frame by frame with the pauses.
-#include "radio/shared_state.h"
 #include "tests/support/modal_dialogs.h"
 #include "tests/ui/expected_frames.h"
 #include "tests/ui/window_fixture.h"
@@ -52,14 +51,14 @@ class TestTuning : public QObject {
 void TestTuning::stepList() {
     WindowFixture f;
     COrvex3Dlg& w = f.open();
-    QCOMPARE(g_stepIndex, 3);
+    QCOMPARE(w.operatingState().stepIndex, 3);
     f.transcript().clear();
     ChooseStep(w, 12);
     QCOMPARE(w.m_cmbStep.currentText(), QStringLiteral("1 MHz"));
-    QCOMPARE(g_stepIndex, 12);
+    QCOMPARE(w.operatingState().stepIndex, 12);
     QCOMPARE(w.m_nStep, 12);
     QTest::keyClick(&w.m_cmbStep, Qt::Key_Up);
-    QCOMPARE(g_stepIndex, 11);
+    QCOMPARE(w.operatingState().stepIndex, 11);
     QCOMPARE(f.transcript().events(), QStringList{});
 }
 
@@ -180,15 +179,15 @@ void TestTuning::spinFollowers() {
     COrvex3Dlg& w = f.open();
     w.SelectModeButton(IDC_FM);
     SetFieldText(w, "145.800000");
-    g_offsetKHz = offsetKHz;
-    g_satTrackDeltaMHz = deltaMHz;
+    w.operatingState().offsetKHz = offsetKHz;
+    w.operatingState().satTrackDeltaMHz = deltaMHz;
     w.m_chkSatTrack.setEnabled(satTrackBox);
     w.m_chkSatTrack.setChecked(satTrackBox);
-    g_vfoB = vfoB;
+    w.readerShared().vfoB = vfoB;
     f.transcript().clear();
     ClickUpperArrow(w.m_spinFrequency);
     QCOMPARE(f.transcript().events(), events);
-    QCOMPARE(g_vfoB.load(), vfoB);
+    QCOMPARE(w.readerShared().vfoB.load(), vfoB);
     // VFO B's frequency never shows in the field.
     QCOMPARE(w.m_edtFrequency.text(),
              events.isEmpty() ? QStringLiteral("145.800000") : QStringLiteral("145.801000"));
@@ -214,7 +213,7 @@ void TestTuning::trackingPastLimitTellsOnce() {
     SetFieldText(w, "145.765000");
     w.m_chkSatTrack.setEnabled(true);
     w.m_chkSatTrack.setChecked(true);
-    g_satTrackDeltaMHz = -145.75;
+    w.operatingState().satTrackDeltaMHz = -145.75;
     f.transcript().clear();
 
     ClickUpperArrow(w.m_spinFrequency); // VFO B would be 0.025 MHz
@@ -240,7 +239,7 @@ void TestTuning::trackingPastLimitTellsOnce() {
     QTest::mouseClick(&w.m_chkSatTrack, Qt::LeftButton);
     QVERIFY(w.m_chkSatTrack.isChecked());
     QCOMPARE(w.m_chkSatTrack.toolTip(), QString());
-    g_satTrackDeltaMHz = 289.5;
+    w.operatingState().satTrackDeltaMHz = 289.5;
     ClickLowerArrow(w.m_spinFrequency);
     QVERIFY2(TakeMessage().contains(QStringLiteral("435.265000 MHz")), "no second message");
 }
@@ -250,10 +249,10 @@ void TestTuning::spinClearsMemoryFlag() {
     WindowFixture f;
     COrvex3Dlg& w = f.open();
     QTest::mouseClick(&w.m_edtMemory, Qt::LeftButton);
-    QCOMPARE(g_memEditActive, 1);
+    QCOMPARE(w.operatingState().memEditActive, true);
     SetFieldText(w, "7.050000");
     ClickUpperArrow(w.m_spinFrequency);
-    QCOMPARE(g_memEditActive, 0);
+    QCOMPARE(w.operatingState().memEditActive, false);
     f.transcript().clear();
     QTest::keyClick(&w.m_edtMemory, Qt::Key_Return);
     QCOMPARE(f.transcript().events(), QStringList{Civ("0F 00")} + SendFrequency("00 10 05 07 00"));
@@ -315,14 +314,14 @@ void TestTuning::typedFrequency() {
     WindowFixture f;
     COrvex3Dlg& w = f.open();
     w.SelectModeButton(IDC_FM);
-    g_offsetKHz = offsetKHz;
-    g_satTrackDeltaMHz = deltaMHz;
+    w.operatingState().offsetKHz = offsetKHz;
+    w.operatingState().satTrackDeltaMHz = deltaMHz;
     SetFieldText(w, text);
     f.transcript().clear();
     QTest::keyClick(&w.m_edtFrequency, Qt::Key_Return);
     QCOMPARE(f.transcript().events(), events);
     QCOMPARE(w.m_edtFrequency.text(), shown);
-    QCOMPARE(g_vfoB.load(), 0);
+    QCOMPARE(w.readerShared().vfoB.load(), 0);
 }
 
 QTEST_MAIN(TestTuning)

@@ -1,5 +1,4 @@
 // The VFO button, A=B, Split and SatTrack clicked with the mouse, frame by frame.
-#include "radio/shared_state.h"
 #include "tests/ui/expected_frames.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/app_icons.h"
@@ -53,13 +52,13 @@ void TestVfoSplit::vfoButtonToggles() {
     QTest::mouseClick(&w.m_btnVfo, Qt::LeftButton);
     QCOMPARE(f.transcript().take(),
              QStringList({"P20", Civ("07 01"), "P30"}) + RequestFreqAndMode());
-    QCOMPARE(g_vfoB.load(), 1);
+    QCOMPARE(w.readerShared().vfoB.load(), 1);
     QVERIFY(ShowsIcon(w.m_btnVfo, IDI_VFOB));
 
     QTest::mouseClick(&w.m_btnVfo, Qt::LeftButton);
     QCOMPARE(f.transcript().take(),
              QStringList({"P20", Civ("07 00"), "P30"}) + RequestFreqAndMode());
-    QCOMPARE(g_vfoB.load(), 0);
+    QCOMPARE(w.readerShared().vfoB.load(), 0);
     QVERIFY(ShowsIcon(w.m_btnVfo, IDI_VFOA));
 }
 
@@ -76,8 +75,8 @@ void TestVfoSplit::aEqualsB() {
     QVERIFY(!w.m_rbMinus600.isChecked());
     QVERIFY(!w.m_chkSplit.isChecked());
     QVERIFY(!w.m_chkSatTrack.isEnabled());
-    QCOMPARE(g_offsetKHz, 0);
-    QCOMPARE(g_vfoB.load(), 0);
+    QCOMPARE(w.operatingState().offsetKHz, 0);
+    QCOMPARE(w.readerShared().vfoB.load(), 0);
 }
 
 // One frame; "Other" is marked without its dialog, and the offset stays simplex.
@@ -91,7 +90,7 @@ void TestVfoSplit::splitOnOnlyMarksOther() {
     QVERIFY(w.m_rbOther.isChecked());
     QVERIFY(!w.m_rbSimplex.isChecked());
     QVERIFY(w.m_chkSatTrack.isEnabled());
-    QCOMPARE(g_offsetKHz, 0);
+    QCOMPARE(w.operatingState().offsetKHz, 0);
     QCOMPARE(QApplication::activeModalWidget(), nullptr);
 }
 
@@ -101,13 +100,13 @@ void TestVfoSplit::splitOffEndsTracking() {
     COrvex3Dlg& w = OpenOnFm(f, "145.500000");
     QTest::mouseClick(&w.m_chkSplit, Qt::LeftButton);
     w.m_chkSatTrack.setChecked(true);
-    g_satTrackDeltaMHz = 289.5;
+    w.operatingState().satTrackDeltaMHz = 289.5;
     f.transcript().clear();
 
     QTest::mouseClick(&w.m_chkSplit, Qt::LeftButton);
     QCOMPARE(f.transcript().events(), QStringList({"P20", Civ("0F 00")}) + SimplexFrames());
-    QCOMPARE(g_satTrackDeltaMHz, 0.0);
-    QCOMPARE(g_splitTurningOff, 0);
+    QCOMPARE(w.operatingState().satTrackDeltaMHz, 0.0);
+    QCOMPARE(w.operatingState().splitTurningOff, false);
     QVERIFY(!w.m_chkSatTrack.isChecked());
     QVERIFY(!w.m_chkSatTrack.isEnabled());
     QVERIFY(w.m_rbSimplex.isChecked());
@@ -119,12 +118,12 @@ void TestVfoSplit::satTrackOffTurnsSplitOn() {
     COrvex3Dlg& w = OpenOnFm(f, "145.500000");
     QTest::mouseClick(&w.m_chkSplit, Qt::LeftButton);
     w.m_chkSatTrack.setChecked(true);
-    g_satTrackDeltaMHz = 289.5;
+    w.operatingState().satTrackDeltaMHz = 289.5;
     f.transcript().clear();
 
     QTest::mouseClick(&w.m_chkSatTrack, Qt::LeftButton);
     QCOMPARE(f.transcript().events(), (QStringList{"P20", Civ("0F 01")}));
-    QCOMPARE(g_satTrackDeltaMHz, 0.0);
+    QCOMPARE(w.operatingState().satTrackDeltaMHz, 0.0);
     QVERIFY(w.m_chkSplit.isChecked());
     QVERIFY(w.m_chkSatTrack.isEnabled());
 }
@@ -144,7 +143,7 @@ void TestVfoSplit::satTrackCaptureEndsOnVfoA() {
     QTest::mouseClick(&w.m_chkSplit, Qt::LeftButton);
     if (fromVfoB) {
         QTest::mouseClick(&w.m_btnVfo, Qt::LeftButton);
-        QCOMPARE(g_vfoB.load(), 1);
+        QCOMPARE(w.readerShared().vfoB.load(), 1);
     }
     f.transcript().clear();
 
@@ -154,7 +153,7 @@ void TestVfoSplit::satTrackCaptureEndsOnVfoA() {
                  QStringList({"P20", Civ("07 00"), "P40"}) + RequestFreqAndMode());
     QVERIFY(w.m_chkSatTrack.isChecked());
     QVERIFY(w.m_chkSplit.isChecked());
-    QCOMPARE(g_vfoB.load(), 0);
+    QCOMPARE(w.readerShared().vfoB.load(), 0);
     QVERIFY(ShowsIcon(w.m_btnVfo, IDI_VFOA));
 }
 

@@ -1,7 +1,6 @@
 // Hold-to-listen over the real window: right press and release through the window system (so
 // Qt's implicit grab and context menus take part) over a sample of every control class, the
 // background, a label, a group frame and outside the window.
-#include "radio/shared_state.h"
 #include "tests/ui/expected_frames.h"
 #include "tests/ui/station_list_actions.h"
 #include "tests/ui/window_fixture.h"
@@ -140,9 +139,9 @@ void TestWindowHold::pressAndRelease() {
     COrvex3Dlg& w = f.open();
     f.transcript().clear();
     QTest::mousePress(w.windowHandle(), Qt::RightButton, {}, PointOf(w, pressAt));
-    QCOMPARE(g_vfoB.load(), 1);
+    QCOMPARE(w.readerShared().vfoB.load(), 1);
     QTest::mouseRelease(w.windowHandle(), Qt::RightButton, {}, PointOf(w, releaseAt));
-    QCOMPARE(g_vfoB.load(), 0);
+    QCOMPARE(w.readerShared().vfoB.load(), 0);
     QCOMPARE(f.transcript().events(), frames);
 }
 
@@ -230,16 +229,16 @@ void TestWindowHold::holdLeavesFocusAndEnter() {
         enterFrames += SendFrequency("00 00 25 14 00");
     }
     QCOMPARE(QApplication::focusWidget(), focus);
-    const int listActive = g_listActive;
-    const int memEditActive = g_memEditActive;
+    const bool listActive = w.operatingState().listActive;
+    const bool memEditActive = w.operatingState().memEditActive;
     const int selected = w.m_lstStations.GetCurSel();
 
     QTest::mousePress(w.windowHandle(), Qt::RightButton, {}, PointOf(w, holdAt));
     QTest::mouseRelease(w.windowHandle(), Qt::RightButton, {}, PointOf(w, holdAt));
 
     QCOMPARE(QApplication::focusWidget(), focus);
-    QCOMPARE(g_listActive, listActive);
-    QCOMPARE(g_memEditActive, memEditActive);
+    QCOMPARE(w.operatingState().listActive, listActive);
+    QCOMPARE(w.operatingState().memEditActive, memEditActive);
     QCOMPARE(w.m_lstStations.GetCurSel(), selected);
     QCOMPARE(w.m_edtFrequency.text(), QStringLiteral("145.5"));
     QCOMPARE(w.m_edtMemory.text(), QStringLiteral("5"));

@@ -3,7 +3,6 @@
 #include "platform/pause.h"
 #include "platform/settings.h"
 #include "radio/connection.h"
-#include "radio/shared_state.h"
 #include "tests/support/settings_store.h"
 #include "tests/support/sim_radio.h"
 #include "tests/ui/window_fixture.h"
@@ -26,7 +25,7 @@ void TestWindowSim::windowShowsTheRadio() {
     WindowFixture f;
     SetPauseHook({}); // real pauses: the simulator paces its answers
     f.transcript().clear();
-    COrvex3Dlg& w = f.construct(COrvex3Dlg::Connection::ConnectRadio);
+    COrvex3Dlg& w = f.construct(WindowFixture::Link::FromSettings);
     QVERIFY2(w.windowTitle().contains(QStringLiteral("COM5")), qPrintable(w.windowTitle()));
     w.OnInitDialog();
     w.show();
@@ -43,7 +42,7 @@ void TestWindowSim::windowShowsTheRadio() {
 
     w.OnQuit();
     QVERIFY(!w.isVisible());
-    QVERIFY(!IsComPortOpen());
+    QVERIFY(!f.link().isOpen());
     sim.stop();
 }
 

@@ -1,19 +1,15 @@
 #include "tests/ui/window_fixture.h"
 
-#include "radio/connection.h"
-#include "radio/shared_state.h"
+#include "ui/serialport.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTest>
 
-WindowFixture::WindowFixture() : m_previousDir(QDir::currentPath()) {
+WindowFixture::WindowFixture(std::uint8_t radioAddress) : m_previousDir(QDir::currentPath()) {
     UseTemporarySettings();
     QDir::setCurrent(m_workDir.path());
-    ResetSharedState();
-    g_radioAddress = 0x48;
-    g_civFrame[2] = 0x48;
-    m_transcript = std::make_unique<Transcript>();
+    m_transcript = std::make_unique<Transcript>(radioAddress);
 }
 
 WindowFixture::~WindowFixture() {
@@ -22,8 +18,11 @@ WindowFixture::~WindowFixture() {
     QDir::setCurrent(m_previousDir);
 }
 
-COrvex3Dlg& WindowFixture::construct(COrvex3Dlg::Connection connection) {
-    m_window = std::make_unique<COrvex3Dlg>(nullptr, connection);
+COrvex3Dlg& WindowFixture::construct(Link link) {
+    if (link == Link::FromSettings) {
+        ConnectToRadio(m_transcript->link());
+    }
+    m_window = std::make_unique<COrvex3Dlg>(m_transcript->link());
     return *m_window;
 }
 

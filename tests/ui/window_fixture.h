@@ -12,11 +12,11 @@
 
 // The main window under test, talking to a recording port instead of a radio.
 //
-// Each fixture starts from fresh shared state with the radio at 0x48, puts the Transcript's
-// recording port into g_hComm and its recorder into the pause hook (so pauses are recorded, not
-// slept), and runs in a working directory of its own, where "freqs.txt" is read and written.
-// The settings store is the test process's temporary one (tests/support/settings_store.h):
-// UseTemporarySettings() before anything reads settings.
+// Each fixture holds a Transcript, whose link goes to a radio at radioAddress over a recording
+// port and whose recorder is in the pause hook (so pauses are recorded, not slept); the window is
+// built on that link. It runs in a working directory of its own, where "freqs.txt" is read and
+// written. The settings store is the test process's temporary one
+// (tests/support/settings_store.h): UseTemporarySettings() before anything reads settings.
 //
 //     WindowFixture f;
 //     f.writeStationFile({"..."});            // optional, before open()
@@ -26,24 +26,27 @@
 //     QCOMPARE(f.transcript().events(), (QStringList{"FE FE 48 E0 06 05 FD"}));
 class WindowFixture {
   public:
-    WindowFixture();
+    explicit WindowFixture(std::uint8_t radioAddress = 0x48);
     ~WindowFixture();
     WindowFixture(const WindowFixture&) = delete;
     WindowFixture& operator=(const WindowFixture&) = delete;
 
-    // Builds the window without connecting (the recording port is the radio), runs its opening
-    // sequence and shows it. The opening frames stay in the transcript.
+    // How the window's link is set up: the recording port as the radio, or the program's own
+    // connection from the settings store (and the Set Serial Port dialog when it fails).
+    enum class Link { Recording, FromSettings };
+
+    // Builds the window on the recording port, runs its opening sequence and shows it. The
+    // opening frames stay in the transcript.
     COrvex3Dlg& open();
-    // Builds the window only (no opening, not shown). ConnectRadio runs the real connection
-    // from the settings store (and the Set Serial Port dialog when it fails).
-    COrvex3Dlg&
-    construct(COrvex3Dlg::Connection connection = COrvex3Dlg::Connection::KeepCurrentPort);
+    // Builds the window only (no opening, not shown).
+    COrvex3Dlg& construct(Link link = Link::Recording);
     COrvex3Dlg& window() { return *m_window; }
     bool isOpen() const { return m_window != nullptr; }
     // Destroys the window (the reader is joined).
     void destroy();
 
     Transcript& transcript() { return *m_transcript; }
+    RadioLink& link() { return m_transcript->link(); }
     QString workDir() const { return m_workDir.path(); }
     // Writes lines with CR LF, Latin-1, to freqs.txt in the working directory.
     void writeStationFile(const QStringList& lines) const;

@@ -1,0 +1,19 @@
+#include "radio/civ_frame.h"
+
+#include "radio/civ_commands.h"
+
+#include <algorithm>
+
+CivFrame BuildCivFrame(std::uint8_t radioAddress, std::span<const std::uint8_t> commandAndData) {
+    CivFrame frame;
+    frame.bytes[0] = kPreamble;
+    frame.bytes[1] = kPreamble;
+    frame.bytes[2] = radioAddress;
+    frame.bytes[3] = kControllerAddress;
+    const auto count =
+        std::min<std::size_t>(commandAndData.size(), std::size_t{kCivCommandAndDataMax});
+    auto end = std::copy_n(commandAndData.begin(), count, frame.bytes.begin() + 4);
+    *end = kEndOfFrame;
+    frame.length = static_cast<int>(count) + 5;
+    return frame;
+}

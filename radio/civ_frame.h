@@ -1,0 +1,27 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <initializer_list>
+#include <span>
+
+// The longest frame the program sends: preamble, addresses, command, five data bytes, 0xFD.
+inline constexpr int kCivFrameMax = 11;
+// Command and data bytes that fit between the addresses and the closing 0xFD.
+inline constexpr int kCivCommandAndDataMax = 6;
+
+// One frame from the controller (E0) to a radio, ready for the wire.
+struct CivFrame {
+    std::array<std::uint8_t, kCivFrameMax> bytes{};
+    int length = 0;
+
+    const std::uint8_t* data() const { return bytes.data(); }
+};
+
+// FE FE <address> E0 <command and data> FD. Bytes past the sixth of commandAndData are dropped,
+// so the frame is 6 to 11 bytes long.
+CivFrame BuildCivFrame(std::uint8_t radioAddress, std::span<const std::uint8_t> commandAndData);
+inline CivFrame BuildCivFrame(std::uint8_t radioAddress,
+                              std::initializer_list<std::uint8_t> commandAndData) {
+    return BuildCivFrame(radioAddress, std::span(commandAndData.begin(), commandAndData.size()));
+}
