@@ -36,7 +36,7 @@ COrvex3App::COrvex3App(int& argc, char** argv) : QApplication(argc, argv) {
     setDesktopFileName(QStringLiteral("orvex3"));
 }
 
-bool COrvex3App::InitInstance() {
+void COrvex3App::InitInstance() {
     setOrganizationName(QString::fromLatin1(kSettingsOrganisation));
     setWindowIcon(LoadAppIcon(IDR_MAINFRAME));
     QuitSignals quitSignals;
@@ -49,12 +49,11 @@ bool COrvex3App::InitInstance() {
         // Ended while the Set Serial Port dialog was up: the station list has not been loaded
         // yet, so there is nothing to save, and saving would empty the file.
         link.close();
-        return false;
+        return;
     }
     m_window = &dlg;
     dlg.DoModal();
     m_window = nullptr;
-    return false;
 }
 
 void COrvex3App::OnQuitSignal() {

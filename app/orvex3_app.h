@@ -11,8 +11,8 @@ class COrvex3App : public QApplication {
   public:
     COrvex3App(int& argc, char** argv);
 
-    // Returns false: the program ends once the window's modal run is over.
-    bool InitInstance();
+    // Returns once the window's modal run is over, and the program ends.
+    void InitInstance();
 
   private:
     // SIGTERM, SIGINT or SIGHUP: the program ends as Quit ends it.

@@ -47,10 +47,6 @@ int CMyListBox::DeleteString(int index) {
     return count();
 }
 
-void CMyListBox::ResetContent() {
-    clear();
-}
-
 void CMyListBox::reportSelectionChange() {
     if (m_operatorInput) {
         emit selectionChangedByUser();

@@ -27,7 +27,6 @@ class CMyListBox : public HoldListenControl<QListWidget> {
     void SetCurSel(int index);
     // Removes entry index; returns the entries left, or -1 for an index outside the list.
     int DeleteString(int index);
-    void ResetContent();
 
   signals:
     void focusGained();

@@ -257,13 +257,13 @@ void COrvex3Dlg::WireControls() {
 }
 
 int COrvex3Dlg::DoModal() {
-    if (!m_opened && OnInitDialog()) {
-        m_edtFrequency.setFocus();
+    if (!m_opened) {
+        OnInitDialog();
     }
     return exec();
 }
 
-bool COrvex3Dlg::OnInitDialog() {
+void COrvex3Dlg::OnInitDialog() {
     m_opened = true;
     UpdateData(false);
     setWindowIcon(m_hIcon);
@@ -295,7 +295,6 @@ bool COrvex3Dlg::OnInitDialog() {
                            [this, why] { QMessageBox::warning(this, QLatin1String(kTitle), why); });
     }
     m_edtFrequency.setFocus();
-    return true;
 }
 
 bool COrvex3Dlg::UpdateData(bool saveAndValidate) {

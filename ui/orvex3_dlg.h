@@ -47,8 +47,8 @@ class COrvex3Dlg : public QDialog, public RadioDisplay, public HoldListenWindow 
 
     // Opens the window (OnInitDialog, once) and runs it until Quit.
     int DoModal();
-    // The opening sequence; true puts the keyboard focus on the frequency field.
-    bool OnInitDialog();
+    // The opening sequence; it ends with the keyboard focus on the frequency field.
+    void OnInitDialog();
 
     // Save direction (true): reads the controls into the members in exchange order and stops at
     // a memory channel that is not a whole number from 1 to 99, after telling the operator;
