@@ -40,18 +40,14 @@ constexpr int kQuietWaitMs = 50;
 //   (addresses and commands are never FE, data is BCD), so a frame cut short never swallows the
 //   one after it. A lone FE among frequency bytes is still taken as data.
 // - Every rule reads up to the frame's own closing FD; none of the program's frames carries FD
-//   before its end. The echo of a set command used to be skipped on to the radio's next
-//   acknowledgement (FB, or the refusal FA): a stray byte in front of an answer then made it
-//   look like an echo, and every report was skipped until the radio next acknowledged a
-//   command, with only the dial in use never. Now the echo ends at its own FD and the radio's
-//   FB or FA, a frame of its own, falls to the last rule; a radio that is off (echo only) or
+//   before its end. An echo ends there too, and the radio's acknowledgement (FB, or the refusal
+//   FA) is a frame of its own that falls to the last rule: a radio that is off (echo only) or
 //   refuses costs nothing, and a report between an echo and its acknowledgement is shown.
 // - A frequency frame carries four bytes (the IC-735) or five, a mode frame the mode code and,
 //   but for the IC-735, the filter byte (none counts as normal). A frame of another length is
 //   skipped, not shown: a frame cut short is not a frequency.
 // Whatever a burst leaves half read, the preamble of the next well-formed frame starts a header,
-// so that frame and all after it are read as they would have been without the burst; a
-// well-formed five-byte frame gives the same calls as it always did.
+// so that frame and all after it are read as they would have been without the burst.
 
 CivDecoder::CivDecoder(RadioDisplay& display, ReaderShared& shared, std::uint8_t radioAddress)
     : m_display(display), m_shared(shared), m_radioAddress(radioAddress) {}
