@@ -31,7 +31,7 @@ class TestMemory : public QObject {
     void initTestCase() { UseTemporarySettings(); }
     void spin_data();
     void spin();
-    void spinLeavesSharedFrameAlone();
+    void spinFramesStandAlone();
     void spinCarriesRadioAddress();
     void largerStepsWrap_data();
     void largerStepsWrap();
@@ -97,7 +97,7 @@ void TestMemory::spin() {
 }
 
 // After a longer frame (mode with filter) the spin's frames carry nothing of it.
-void TestMemory::spinLeavesSharedFrameAlone() {
+void TestMemory::spinFramesStandAlone() {
     WindowFixture f;
     COrvex3Dlg& w = f.open();
     SetChannelText(w, "42");
