@@ -8,15 +8,18 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QEvent>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -154,6 +157,61 @@ void SetItemBehaviour(QWidget* widget, const DialogItem& item) {
     }
     if ((item.styles & DialogStyle::Disabled) != 0) {
         widget->setEnabled(false);
+    }
+}
+
+// A frame's underlined letter takes the focus to the checked button of the radio group it frames,
+// or to the first when none is checked. Qt's frame would look for a child of its own, and the
+// buttons lie over the frame, not in it.
+class FrameMnemonic : public QObject {
+  public:
+    FrameMnemonic(QGroupBox* frame, QButtonGroup* group) : QObject(frame), m_group(group) {
+        frame->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Shortcut) {
+            return QObject::eventFilter(watched, event);
+        }
+        QAbstractButton* target = m_group->checkedButton();
+        if (target == nullptr && !m_group->buttons().isEmpty()) {
+            target = m_group->buttons().first();
+        }
+        if (target != nullptr) {
+            target->setFocus(Qt::ShortcutFocusReason);
+        }
+        return true;
+    }
+
+  private:
+    QButtonGroup* m_group;
+};
+
+// The radio group whose buttons all lie inside the frame, if there is one.
+QButtonGroup* GroupInside(const QGroupBox& frame, const QList<QButtonGroup*>& groups) {
+    for (QButtonGroup* group : groups) {
+        const QList<QAbstractButton*> buttons = group->buttons();
+        const bool inside =
+            !buttons.isEmpty() && std::all_of(buttons.begin(), buttons.end(), [&frame](auto* b) {
+                return frame.geometry().contains(b->geometry());
+            });
+        if (inside) {
+            return group;
+        }
+    }
+    return nullptr;
+}
+
+void GiveFramesTheirMnemonics(QDialog& dialog) {
+    const QList<QButtonGroup*> groups = dialog.findChildren<QButtonGroup*>();
+    for (QGroupBox* frame : dialog.findChildren<QGroupBox*>()) {
+        if (QKeySequence::mnemonic(frame->title()).isEmpty()) {
+            continue;
+        }
+        if (QButtonGroup* group = GroupInside(*frame, groups)) {
+            new FrameMnemonic(frame, group);
+        }
     }
 }
 
@@ -299,5 +357,6 @@ DialogControls BuildDialog(QDialog& dialog, const DialogTemplate& tmpl,
         widget->show();
         previous = widget;
     }
+    GiveFramesTheirMnemonics(dialog);
     return controls;
 }

@@ -41,6 +41,8 @@ class TestMainWindow : public QObject {
     void readerShowsDialReport();
     void escapeAndCloseBoxLeaveWindowOpen();
     void enterNeverPressesAButton();
+    void groupMnemonicsFocusTheCheckedButton_data();
+    void groupMnemonicsFocusTheCheckedButton();
     void badMemoryChannelStopsTheExchange_data();
     void badMemoryChannelStopsTheExchange();
     void quitSavesTheList();
@@ -206,6 +208,47 @@ void TestMainWindow::quitReportsAFailedSave() {
     QCOMPARE(closer.messages().size(), 1);
     QVERIFY(closer.messages().first().contains(QStringLiteral("freqs.txt")));
     QVERIFY(!w.isVisible());
+}
+
+void TestMainWindow::groupMnemonicsFocusTheCheckedButton_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("firstId");   // the radio group the frame holds
+    QTest::addColumn<int>("checkedId"); // 0: none checked
+    QTest::addColumn<int>("focusId");
+    QTest::newRow("Alt+M, no mode yet: the first") << int(Qt::Key_M) << IDC_USB << 0 << IDC_USB;
+    QTest::newRow("Alt+M, FM") << int(Qt::Key_M) << IDC_USB << IDC_FM << IDC_FM;
+    QTest::newRow("Alt+M, RTTY") << int(Qt::Key_M) << IDC_USB << IDC_RTTY << IDC_RTTY;
+    QTest::newRow("Alt+R, Simplex") << int(Qt::Key_R) << IDC_SIMPLEX << IDC_SIMPLEX << IDC_SIMPLEX;
+    QTest::newRow("Alt+R, -500") << int(Qt::Key_R) << IDC_SIMPLEX << IDC_MINUS500 << IDC_MINUS500;
+    QTest::newRow("Alt+R, none checked: the first")
+        << int(Qt::Key_R) << IDC_SIMPLEX << 0 << IDC_SIMPLEX;
+}
+
+// The underlined letters of "&Mode" and "&Repeater Offset" take the focus to the checked button
+// of the frame's group, and press nothing.
+void TestMainWindow::groupMnemonicsFocusTheCheckedButton() {
+    QFETCH(int, key);
+    QFETCH(int, firstId);
+    QFETCH(int, checkedId);
+    QFETCH(int, focusId);
+    WindowFixture f;
+    COrvex3Dlg& w = f.open();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    const int lastId = firstId == IDC_USB ? IDC_RTTY : IDC_MINUS500;
+    if (checkedId == 0) {
+        w.controls().setCheckedRadioIndex(firstId, -1);
+    } else {
+        w.CheckRadioButton(firstId, lastId, checkedId);
+    }
+    const int checkedIndex = w.controls().checkedRadioIndex(firstId);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(&w.m_edtFrequency));
+    f.transcript().clear();
+
+    QTest::keyClick(w.windowHandle(), static_cast<Qt::Key>(key), Qt::AltModifier);
+
+    QCOMPARE(QApplication::focusWidget(), w.GetDlgItem(focusId));
+    QCOMPARE(w.controls().checkedRadioIndex(firstId), checkedIndex);
+    QCOMPARE(f.transcript().events(), QStringList{});
 }
 
 QTEST_MAIN(TestMainWindow)
