@@ -18,6 +18,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 
 #include <algorithm>
 #include <cmath>
@@ -104,9 +106,35 @@ void SetItemText(QWidget* widget, const DialogItem& item) {
     }
 }
 
+// The width a label or a drop-down list needs to show its text whole at the dialog's font, or 0
+// for another kind of item: a list's longest row must fit the field beside the arrow.
+int WidthForText(QWidget* widget, const DialogItem& item, int width) {
+    if (item.kind == DialogItemKind::Label) {
+        return widget->sizeHint().width();
+    }
+    auto* combo = qobject_cast<QComboBox*>(widget);
+    if (combo == nullptr) {
+        return 0;
+    }
+    int longest = 0;
+    for (int row = 0; row < combo->count(); ++row) {
+        longest = std::max(longest, combo->fontMetrics().horizontalAdvance(combo->itemText(row)));
+    }
+    QStyleOptionComboBox option;
+    option.initFrom(combo);
+    option.rect = QRect(0, 0, width, combo->sizeHint().height());
+    const QRect field = combo->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                       QStyle::SC_ComboBoxEditField, combo);
+    // The row's text is drawn a pixel inside the field on each side.
+    return longest + 2 + (width - field.width());
+}
+
 void PlaceItem(QWidget* widget, const DialogItem& item, const DialogControls& controls,
                QWidget* previous) {
     QRect rect = controls.mapDialogRect(QRect(item.x, item.y, item.cx, item.cy));
+    // The template was laid out for another font: an item that would cut its text is widened to
+    // it where it stands; nothing else moves.
+    rect.setWidth(std::max(rect.width(), WidthForText(widget, item, rect.width())));
     if (auto* combo = qobject_cast<QComboBox*>(widget)) {
         // The template's height is that of the open list; the closed box is one row high.
         const int closed = combo->sizeHint().height();

@@ -10,10 +10,16 @@
 #include "ui/about_dlg.h"
 #include "ui/control_ids.h"
 #include "ui/serialport.h"
+#include "ui/set_other_offset_dlg.h"
+#include "ui/station_dlg.h"
 
 #include <QComboBox>
 #include <QLabel>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTest>
+
+#include <memory>
 
 namespace {
 
@@ -43,6 +49,9 @@ class TestSetupDialogs : public QObject {
     void escapeSavesNothing();
     void portTooltipsNameTheDevices();
     void f1OpensTheAboutBox();
+    void noTextIsCut_data();
+    void noTextIsCut();
+    void widenedItemsKeepTheirPlace();
 };
 
 void TestSetupDialogs::firstStartShowsSerialPortDialogAndOkSaves() {
@@ -172,6 +181,84 @@ void TestSetupDialogs::f1OpensTheAboutBox() {
     QCOMPARE(title, QStringLiteral("About orvex3"));
     QVERIFY(texts.contains(QStringLiteral("orvex3  Version 1.0")));
     QVERIFY(w.isVisible());
+}
+
+namespace {
+
+// What of a dialog's labels and drop-down lists cannot be read whole at its font: a label
+// narrower than its text, a list whose field beside the arrow is narrower than a row.
+QStringList CutTexts(const QWidget& dialog) {
+    QStringList cut;
+    for (const QLabel* label : dialog.findChildren<QLabel*>()) {
+        if (!label->text().isEmpty() && label->width() < label->sizeHint().width()) {
+            cut << label->text();
+        }
+    }
+    for (QComboBox* combo : dialog.findChildren<QComboBox*>()) {
+        QStyleOptionComboBox option;
+        option.initFrom(combo);
+        const QRect field = combo->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                           QStyle::SC_ComboBoxEditField, combo);
+        for (int row = 0; row < combo->count(); ++row) {
+            // Drawn a pixel inside the field on each side.
+            if (combo->fontMetrics().horizontalAdvance(combo->itemText(row)) > field.width() - 2) {
+                cut << combo->itemText(row);
+            }
+        }
+    }
+    return cut;
+}
+
+} // namespace
+
+void TestSetupDialogs::noTextIsCut_data() {
+    QTest::addColumn<QString>("dialog");
+    for (const char* name :
+         {"About", "Set Serial Port", "Add Station", "Set Transmit Offset", "main window"}) {
+        QTest::newRow(name) << name;
+    }
+}
+
+void TestSetupDialogs::noTextIsCut() {
+    QFETCH(QString, dialog);
+    WindowFixture f;
+    RadioLink link;
+    std::unique_ptr<QDialog> shown;
+    if (dialog == "About") {
+        shown = std::make_unique<CAboutDlg>();
+    } else if (dialog == "Set Serial Port") {
+        shown = std::make_unique<CSerialport>(link);
+    } else if (dialog == "Add Station") {
+        shown = std::make_unique<CStation>();
+    } else if (dialog == "Set Transmit Offset") {
+        shown = std::make_unique<CSetOtherOffset>();
+    }
+    QWidget& d = shown ? *shown : static_cast<QWidget&>(f.open());
+    d.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&d));
+    QCOMPARE(CutTexts(d), QStringList{});
+}
+
+// "19200" and the About box's notice line: widened to their text where the template puts them.
+void TestSetupDialogs::widenedItemsKeepTheirPlace() {
+    RadioLink link;
+    CSerialport serial(link);
+    QWidget* speeds = serial.controls().item(IDC_BAUD);
+    QCOMPARE(speeds->pos(), serial.controls().mapDialogRect(QRect(18, 64, 34, 72)).topLeft());
+    QVERIFY(speeds->width() >= serial.controls().mapDialogRect(QRect(18, 64, 34, 72)).width());
+
+    CAboutDlg about;
+    QLabel* notice = nullptr;
+    for (QLabel* label : about.findChildren<QLabel*>()) {
+        if (label->text().startsWith(QStringLiteral("Copyright"))) {
+            notice = label;
+        }
+    }
+    QVERIFY(notice != nullptr);
+    const QSize units = DialogBaseUnits(about.font());
+    QCOMPARE(notice->pos(), MapDialogRect(units, QRect(40, 25, 129, 8)).topLeft());
+    QVERIFY(notice->width() >= notice->sizeHint().width());
+    QVERIFY(notice->geometry().right() < about.width());
 }
 
 QTEST_MAIN(TestSetupDialogs)
