@@ -131,6 +131,8 @@ void TestStationFile::loadLines_data() {
     QTest::newRow("15 characters kept, 14 dropped")
         << QByteArray("fifteen chars..\r\nfourteen chars\r\n")
         << QList<QByteArray>{"fifteen chars.."} << 1;
+    QTest::newRow("15 characters at the end, no break: kept")
+        << beacon + "\r\nfifteen chars.." << QList<QByteArray>{beacon, "fifteen chars.."} << 0;
     QTest::newRow("39 characters, then its break") << QByteArray(39, 'x') + "\r\n"
                                                    << QList<QByteArray>{QByteArray(39, 'x')} << 0;
     QTest::newRow("long line stays one entry") << QByteArray(200, 'y') + "\r\n"

@@ -1,0 +1,186 @@
+// The written documentation against the tree: every relative link of the README and of the pages
+// it leads to resolves (a file, and a heading for an anchor), every page of docs/ is reachable
+// from the README, every test a page names exists, and the behaviour notes cover what the
+// window does beyond what its controls show.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTest>
+
+#include <algorithm>
+
+namespace {
+
+const QString kRoot = QStringLiteral(ORVEX_SOURCE_DIR);
+
+QString ReadText(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+// The anchors a page's headings get: lower case, spaces as hyphens, other punctuation dropped.
+QSet<QString> HeadingAnchors(const QString& text) {
+    QSet<QString> anchors;
+    static const QRegularExpression heading(QStringLiteral("^#+\\s+(.*)$"),
+                                            QRegularExpression::MultilineOption);
+    for (const auto& match : heading.globalMatch(text)) {
+        QString anchor;
+        for (const QChar c : match.captured(1).trimmed().toLower()) {
+            if (c.isLetterOrNumber() || c == QLatin1Char('-') || c == QLatin1Char('_')) {
+                anchor += c;
+            } else if (c == QLatin1Char(' ')) {
+                anchor += QLatin1Char('-');
+            }
+        }
+        anchors << anchor;
+    }
+    return anchors;
+}
+
+// The targets of a page's Markdown links, web addresses left out.
+QStringList RelativeLinks(const QString& text) {
+    QStringList links;
+    static const QRegularExpression link(QStringLiteral("\\]\\(([^)\\s]+)\\)"));
+    for (const auto& match : link.globalMatch(text)) {
+        const QString target = match.captured(1);
+        if (!target.contains(QStringLiteral("://")) &&
+            !target.startsWith(QStringLiteral("mailto:"))) {
+            links << target;
+        }
+    }
+    return links;
+}
+
+QStringList DocsPages() {
+    QStringList pages;
+    for (const QString& name :
+         QDir(kRoot + QStringLiteral("/docs")).entryList({"*.md"}, QDir::Files)) {
+        pages << QStringLiteral("docs/") + name;
+    }
+    return pages;
+}
+
+} // namespace
+
+class TestDocs : public QObject {
+    Q_OBJECT
+  private slots:
+    void linksResolve_data();
+    void linksResolve();
+    void everyPageIsLinkedFromTheReadme();
+    void namedTestsExist_data();
+    void namedTestsExist();
+    void behaviourNotesCover_data();
+    void behaviourNotesCover();
+};
+
+void TestDocs::linksResolve_data() {
+    QTest::addColumn<QString>("page");
+    for (const QString& page : QStringList{"README.md", "tools/README-sim.md"} + DocsPages()) {
+        QTest::newRow(qPrintable(page)) << page;
+    }
+}
+
+void TestDocs::linksResolve() {
+    QFETCH(QString, page);
+    const QString path = kRoot + QLatin1Char('/') + page;
+    const QString text = ReadText(path);
+    QVERIFY2(!text.isEmpty(), qPrintable(page));
+    const QDir here = QFileInfo(path).dir();
+    QStringList broken;
+    for (const QString& link : RelativeLinks(text)) {
+        const QString file = link.section(QLatin1Char('#'), 0, 0);
+        const QString anchor = link.section(QLatin1Char('#'), 1);
+        const QString target = file.isEmpty() ? path : here.filePath(file);
+        if (!QFileInfo::exists(target)) {
+            broken << link;
+        } else if (!anchor.isEmpty() && target.endsWith(QStringLiteral(".md")) &&
+                   !HeadingAnchors(ReadText(target)).contains(anchor)) {
+            broken << link;
+        }
+    }
+    QCOMPARE(broken, QStringList{});
+}
+
+void TestDocs::everyPageIsLinkedFromTheReadme() {
+    const QStringList links = RelativeLinks(ReadText(kRoot + QStringLiteral("/README.md")));
+    QStringList unlinked;
+    for (const QString& page : DocsPages()) {
+        const bool linked = std::any_of(links.begin(), links.end(), [&page](const QString& l) {
+            return l.section(QLatin1Char('#'), 0, 0) == page;
+        });
+        if (!linked) {
+            unlinked << page;
+        }
+    }
+    QVERIFY(DocsPages().contains(QStringLiteral("docs/behaviour.md")));
+    QCOMPARE(unlinked, QStringList{});
+}
+
+void TestDocs::namedTestsExist_data() {
+    QTest::addColumn<QString>("page");
+    for (const QString& page : QStringList{"README.md"} + DocsPages()) {
+        QTest::newRow(qPrintable(page)) << page;
+    }
+}
+
+void TestDocs::namedTestsExist() {
+    QFETCH(QString, page);
+    static const QRegularExpression named(QStringLiteral("(tests/[A-Za-z0-9_/]+\\.(?:cpp|h))"));
+    QStringList missing;
+    for (const auto& match : named.globalMatch(ReadText(kRoot + QLatin1Char('/') + page))) {
+        if (!QFileInfo::exists(kRoot + QLatin1Char('/') + match.captured(1))) {
+            missing << match.captured(1);
+        }
+    }
+    QCOMPARE(missing, QStringList{});
+}
+
+// Rules the window keeps that no control shows: each has its section, and names its test.
+void TestDocs::behaviourNotesCover_data() {
+    QTest::addColumn<QString>("heading");
+    QTest::addColumn<QString>("phrase");
+    QTest::newRow("the right button leaves the focus") << "Keyboard and mouse"
+                                                       << "never moves the keyboard";
+    QTest::newRow("Enter in the dialogs") << "Keyboard and mouse"
+                                          << "Enter in a dialog";
+    QTest::newRow("the group mnemonics") << "Keyboard and mouse"
+                                         << "Alt+M and Alt+R";
+    QTest::newRow("the memory spin on a bad channel") << "Keyboard and mouse"
+                                                      << "memory spin";
+    QTest::newRow("tracking past the limit") << "Satellite tracking"
+                                             << "0.03 to 200 MHz";
+    QTest::newRow("whole lines of any length") << "The station file"
+                                               << "Lines are kept whole";
+    QTest::newRow("a 15-character last line") << "The station file"
+                                              << "15 characters";
+    QTest::newRow("Narrow taken once") << "Add Station"
+                                       << "Narrow is taken once";
+    QTest::newRow("frequency field over 11 characters") << "Add Station"
+                                                        << "11 characters";
+    QTest::newRow("a station tune ends tracking") << "Tuning a station"
+                                                  << "ends satellite tracking";
+    QTest::newRow("the probe on a slow line") << "The line to the radio"
+                                              << "until the line is quiet";
+    QTest::newRow("the reader's waits on a quiet line") << "The line to the radio"
+                                                        << "50 ms";
+    QTest::newRow("dialog texts sized to the font") << "Dialog layouts"
+                                                    << "widened";
+}
+
+void TestDocs::behaviourNotesCover() {
+    QFETCH(QString, heading);
+    QFETCH(QString, phrase);
+    const QString text = ReadText(kRoot + QStringLiteral("/docs/behaviour.md"));
+    const qsizetype start = text.indexOf(QStringLiteral("\n## ") + heading + QLatin1Char('\n'));
+    QVERIFY2(start >= 0, qPrintable(heading));
+    const qsizetype next = text.indexOf(QStringLiteral("\n## "), start + 1);
+    const QString section = text.mid(start, next < 0 ? -1 : next - start);
+    QVERIFY2(section.contains(phrase), qPrintable(phrase));
+    QVERIFY2(section.contains(QStringLiteral("tests/")), "the section names no test");
+}
+
+QTEST_APPLESS_MAIN(TestDocs)
+#include "test_docs.moc"
