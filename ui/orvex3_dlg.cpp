@@ -355,7 +355,7 @@ void COrvex3Dlg::RunOnWindowThread(std::function<void()> update) {
         post = !std::exchange(m_updatesPosted, true);
     }
     if (post) {
-        QMetaObject::invokeMethod(this, "RunQueuedUpdates", Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, &COrvex3Dlg::RunQueuedUpdates, Qt::QueuedConnection);
     }
 }
 

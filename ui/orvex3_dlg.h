@@ -187,7 +187,7 @@ class COrvex3Dlg : public QDialog, public RadioDisplay, public HoldListenWindow 
     bool ExchangeMemoryChannel(bool saveAndValidate);
     void RunOnWindowThread(std::function<void()> update);
     // Carries out the updates the reader has queued, oldest first.
-    Q_INVOKABLE void RunQueuedUpdates();
+    void RunQueuedUpdates();
     // m_strFrequency as last refreshed, read by the leading-number rule from its first 31
     // characters; not normalised.
     double FrequencyTextValue() const;
