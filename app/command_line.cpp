@@ -7,6 +7,7 @@
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
+#include <QFile>
 
 #include <vector>
 
@@ -92,23 +93,24 @@ QString ReadDevice(const QString& value, RunOptions& run) {
     if (value.isEmpty()) {
         return QStringLiteral("--device needs a device path, e.g. /dev/ttyUSB0.");
     }
-    run.device = value;
+    run.connection.device = QFile::encodeName(value).toStdString();
     return {};
 }
 
 QString ReadRadio(const QString& value, RunOptions& run) {
-    run.radio = RadioEntryFor(value);
-    if (!run.radio) {
+    const std::optional<QString> entry = RadioEntryFor(value);
+    if (!entry) {
         return QStringLiteral("--radio '%1' is neither a known radio (%2) nor a CI-V address in "
                               "hexadecimal (00 to FF).")
             .arg(value, KnownRadioNames());
     }
+    run.connection.radio = entry->toLatin1().toStdString();
     return {};
 }
 
 QString ReadBaud(const QString& value, RunOptions& run) {
-    run.baud = SpeedFor(value);
-    if (!run.baud) {
+    run.connection.baud = SpeedFor(value);
+    if (!run.connection.baud) {
         return QStringLiteral("--baud '%1' is not one of the line speeds %2.")
             .arg(value, SpeedList());
     }
@@ -119,7 +121,7 @@ QString ReadStations(const QString& value, RunOptions& run) {
     if (value.isEmpty()) {
         return QStringLiteral("--stations needs a file name.");
     }
-    run.stationFile = value;
+    run.stationFile = QFile::encodeName(value).toStdString();
     return {};
 }
 
@@ -240,7 +242,6 @@ ParsedCommandLine ParseCommandLine(const QStringList& arguments) {
     }
 
     ParsedCommandLine result;
-    result.options.stationFile = QString::fromLatin1(kStationFileName);
     for (const ValueOption& value : options.values) {
         const QStringList given = parser.values(value.option);
         // A value given twice is a mistake rather than a choice of the last one.

@@ -1,21 +1,22 @@
 #pragma once
 
+#include "radio/connection.h"
+#include "stations/station_file.h"
+
 #include <QString>
 #include <QStringList>
 
-#include <cstdint>
 #include <optional>
+#include <string>
 
 // What the operator asked for on the command line for this one run. Every value here overrides
 // the settings store for the run only and is never written back to it; an absent value leaves
 // the stored one in charge.
 struct RunOptions {
-    std::optional<QString> device;     // --device: opened instead of the saved port's device
-    std::optional<QString> radio;      // --radio: the "radio" entry's text for this run
-    std::optional<std::uint32_t> baud; // --baud: one of the program's line speeds
-    QString stationFile;               // --stations: "freqs.txt" in the working folder unless given
-    std::optional<bool> rigctlServer;  // --rigctl on|off: the network server's switch
-    std::optional<int> rigctlPort;     // --rigctl-port: the network server's TCP port
+    ConnectionOverrides connection;             // --device, --radio and --baud
+    std::string stationFile = kStationFileName; // --stations: "freqs.txt" in the working folder
+    std::optional<bool> rigctlServer;           // --rigctl on|off: the network server's switch
+    std::optional<int> rigctlPort;              // --rigctl-port: the network server's TCP port
 };
 
 enum class CommandLineAction { Run, ShowHelp, ShowVersion, Fail };

@@ -48,6 +48,6 @@ int main(int argc, char** argv) {
     std::optional<PlatformStartGuard> guard(std::in_place);
     COrvex3App theApp(argc, argv);
     guard.reset();
-    theApp.InitInstance();
+    theApp.InitInstance(commandLine.options);
     return 0;
 }

@@ -36,15 +36,15 @@ COrvex3App::COrvex3App(int& argc, char** argv) : QApplication(argc, argv) {
     setDesktopFileName(QStringLiteral("orvex3"));
 }
 
-void COrvex3App::InitInstance() {
+void COrvex3App::InitInstance(const RunOptions& options) {
     setOrganizationName(QString::fromLatin1(kSettingsOrganisation));
     setWindowIcon(LoadAppIcon(IDR_MAINFRAME));
     QuitSignals quitSignals;
     connect(&quitSignals, &QuitSignals::received, this, &COrvex3App::OnQuitSignal);
 
     RadioLink link;
-    ConnectToRadio(link);
-    COrvex3Dlg dlg(link);
+    ConnectToRadio(link, options.connection);
+    COrvex3Dlg dlg(link, nullptr, options.stationFile);
     if (m_quitSignalled) {
         // Ended while the Set Serial Port dialog was up: the station list has not been loaded
         // yet, so there is nothing to save, and saving would empty the file.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/command_line.h"
+
 #include <QApplication>
 
 class COrvex3Dlg;
@@ -11,8 +13,9 @@ class COrvex3App : public QApplication {
   public:
     COrvex3App(int& argc, char** argv);
 
-    // Returns once the window's modal run is over, and the program ends.
-    void InitInstance();
+    // Returns once the window's modal run is over, and the program ends. The options of the
+    // command line override the settings for this run.
+    void InitInstance(const RunOptions& options = {});
 
   private:
     // SIGTERM, SIGINT or SIGHUP: the program ends as Quit ends it.

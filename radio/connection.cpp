@@ -65,6 +65,14 @@ int ReadProbeAnswer(Port& port, std::uint32_t baud,
     return got;
 }
 
+// The port held before goes first: its lock would refuse a reopen of the same device.
+void OpenPortAt(RadioLink& link, const std::string& path, std::string portName) {
+    link.dropPort();
+    auto port = std::make_unique<SerialPort>();
+    link.setProblem(port->open(path) ? std::string() : port->lastError());
+    link.setPort(std::move(port), std::move(portName));
+}
+
 } // namespace
 
 std::uint32_t BaudForIndex(int speedIndex) {
@@ -87,10 +95,11 @@ void OpenComPort(RadioLink& link, int portIndex) {
         }
         return;
     }
-    link.dropPort();
-    auto port = std::make_unique<SerialPort>();
-    link.setProblem(port->open(DevicePathForPort(portIndex)) ? std::string() : port->lastError());
-    link.setPort(std::move(port), ComPortName(portIndex));
+    OpenPortAt(link, DevicePathForPort(portIndex), ComPortName(portIndex));
+}
+
+void OpenDevice(RadioLink& link, const std::string& path) {
+    OpenPortAt(link, path, {});
 }
 
 bool ProbeRadio(RadioLink& link) {
@@ -117,17 +126,22 @@ bool ProbeRadio(RadioLink& link) {
     return answered;
 }
 
-bool ConnectRadio(RadioLink& link) {
+bool ConnectRadio(RadioLink& link, const ConnectionOverrides& overrides) {
     link.setProblem({});
     const int portIndex = GetProfileInt(kSettingsSection, "port", kDefaultPortIndex);
     const int baudIndex = GetProfileInt(kSettingsSection, "baud", kDefaultBaudIndex);
-    const std::string radio = GetProfileString(kSettingsSection, "radio", "");
+    const std::string radio =
+        overrides.radio.value_or(GetProfileString(kSettingsSection, "radio", ""));
 
     link.setAddress(static_cast<std::uint8_t>(ParseRadioAddress(radio) & 0xFF));
-    if (const std::uint32_t baud = BaudForIndex(baudIndex); baud != 0) {
+    if (const std::uint32_t baud = overrides.baud.value_or(BaudForIndex(baudIndex)); baud != 0) {
         link.setBaud(baud);
     }
-    OpenComPort(link, portIndex);
+    if (overrides.device) {
+        OpenDevice(link, *overrides.device);
+    } else {
+        OpenComPort(link, portIndex);
+    }
     return link.isOpen() && ProbeRadio(link);
 }
 

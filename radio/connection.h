@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,8 +23,18 @@ void OpenComPort(RadioLink& link, int portIndex);
 // Sets the speed, asks for the mode and waits for the reply (after the echo, on a line that has
 // one). False, with the problem "<port>: the radio did not answer", when it does not come.
 bool ProbeRadio(RadioLink& link);
-// Address, speed and port from the settings, then the probe: true when the radio answered.
-bool ConnectRadio(RadioLink& link);
+// Values one run puts in place of the saved ones (the command line). They are never saved.
+struct ConnectionOverrides {
+    std::optional<std::string> device; // opened instead of the device the saved port maps to
+    std::optional<std::string> radio;  // the "radio" entry's text: the address first
+    std::optional<std::uint32_t> baud; // a speed of the table, in baud
+};
+
+// Opens a device by its path on the link, replacing the port it held; the port has no number.
+void OpenDevice(RadioLink& link, const std::string& path);
+// Address, speed and port from the settings (or the overrides), then the probe: true when the
+// radio answered.
+bool ConnectRadio(RadioLink& link, const ConnectionOverrides& overrides = {});
 // One line for the window's caption: "COM5 /dev/ttyUSB0 19200", or "no radio: <reason>", e.g.
 // "no radio: COM5 /dev/ttyUSB0: the radio did not answer".
 std::string ConnectionSummary(const RadioLink& link);

@@ -122,11 +122,11 @@ QFont CellFont(const char* face, QFontDatabase::SystemFont fallback, int cellHei
 
 } // namespace
 
-COrvex3Dlg::COrvex3Dlg(RadioLink& link, QWidget* parent)
+COrvex3Dlg::COrvex3Dlg(RadioLink& link, QWidget* parent, std::string stationFile)
     : QDialog(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint),
-      m_link(link) {
+      m_link(link), m_stationFile(std::move(stationFile)) {
     m_nMode = 0;
     m_strFrequency.clear();
     m_nMemoryChannel = 1;
@@ -268,7 +268,7 @@ void COrvex3Dlg::OnInitDialog() {
     UpdateData(false);
     setWindowIcon(m_hIcon);
 
-    const StationFileResult loaded = LoadStationFile(m_lstStations);
+    const StationFileResult loaded = LoadStationFile(m_lstStations, m_stationFile);
     m_readerThread = std::thread([this] { ReaderThreadProc(m_link, m_reader, *this); });
 
     m_link.sendAfter(20, {kCmdSelectVfo, kVfoA});
@@ -484,7 +484,7 @@ QString COrvex3Dlg::SetAsideUnreadStationFile(const std::string& loadFailure) {
     // operator's stations. The file goes to a name of its own before anything can be saved.
     QString message = QStringLiteral("The station list starts empty: %1.")
                           .arg(QString::fromStdString(loadFailure));
-    const StationFileAsideResult aside = SetAsideStationFile(kStationFileName);
+    const StationFileAsideResult aside = SetAsideStationFile(m_stationFile);
     if (aside.ok) {
         return message + QStringLiteral("\n\nThe file has been renamed to %1, so that saving the "
                                         "list cannot overwrite it.")
@@ -511,7 +511,7 @@ void COrvex3Dlg::OnQuit() {
     m_link.close();
     // A failed save asks before the list is given up; the operator may fix the cause and retry.
     while (!m_keepStationFile) {
-        const StationFileResult saved = SaveStationFile(m_lstStations);
+        const StationFileResult saved = SaveStationFile(m_lstStations, m_stationFile);
         if (saved.ok) {
             break;
         }

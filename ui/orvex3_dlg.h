@@ -9,6 +9,7 @@
 #include "radio/civ_modes.h"
 #include "radio/display.h"
 #include "radio/reader_shared.h"
+#include "stations/station_file.h"
 #include "ui/dialog_template.h"
 #include "ui/operating_state.h"
 #include "ui/station_list_box.h"
@@ -33,7 +34,8 @@ class RadioLink;
 
 // The main window: a modal dialog (template 102) that is the whole program. It talks to the
 // radio over a link made before it (ConnectToRadio) and borrowed for the window's life; its
-// opening loads the station list, starts the reader and puts the radio on VFO A with split off.
+// opening loads the station list (from stationFile, "freqs.txt" in the working folder unless the
+// run names another), starts the reader and puts the radio on VFO A with split off.
 // The reader reaches it through RadioDisplay; the right button held anywhere over it listens on
 // VFO B. Only Quit closes it.
 //
@@ -42,8 +44,12 @@ class RadioLink;
 class COrvex3Dlg : public QDialog, public RadioDisplay, public HoldListenWindow {
     Q_OBJECT
   public:
-    explicit COrvex3Dlg(RadioLink& link, QWidget* parent = nullptr);
+    explicit COrvex3Dlg(RadioLink& link, QWidget* parent = nullptr,
+                        std::string stationFile = kStationFileName);
     ~COrvex3Dlg() override;
+
+    // The file the station list is loaded from and saved to.
+    const std::string& stationFile() const { return m_stationFile; }
 
     // Opens the window (OnInitDialog, once) and runs it until Quit.
     int DoModal();
@@ -208,6 +214,7 @@ class COrvex3Dlg : public QDialog, public RadioDisplay, public HoldListenWindow 
     QString SetAsideUnreadStationFile(const std::string& loadFailure);
 
     RadioLink& m_link;
+    const std::string m_stationFile;
     ReaderShared m_reader;
     // Started when the window opens, joined by Quit (or the destructor).
     std::thread m_readerThread;

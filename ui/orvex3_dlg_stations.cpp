@@ -22,7 +22,7 @@ constexpr const char* kMessageTitle = "orvex3";
 // Every change is saved at once, so that nothing is lost when the program ends without Quit.
 // A failed save leaves the list as it is in the window; the next change or Quit saves it again.
 void SaveStationsAfterChange(COrvex3Dlg& window) {
-    const StationFileResult saved = SaveStationFile(window.m_lstStations);
+    const StationFileResult saved = SaveStationFile(window.m_lstStations, window.stationFile());
     if (saved.ok) {
         return;
     }

@@ -67,8 +67,8 @@ const DialogTemplate kSerialPortTemplate{"Set Serial Port", "MS Sans Serif", 8, 
 
 } // namespace
 
-void ConnectToRadio(RadioLink& link) {
-    if (!ConnectRadio(link)) {
+void ConnectToRadio(RadioLink& link, const ConnectionOverrides& overrides) {
+    if (!ConnectRadio(link, overrides)) {
         link.close();
         CSerialport dialog(link);
         dialog.exec();

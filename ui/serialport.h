@@ -1,5 +1,6 @@
 #pragma once
 
+#include "radio/connection.h"
 #include "ui/dialog_template.h"
 
 #include <QDialog>
@@ -7,9 +8,10 @@
 
 class RadioLink;
 
-// Sets the link up from the settings (ConnectRadio). When that fails the port is closed and the
-// operator is asked with Set Serial Port; either way the port is then set to the link's speed.
-void ConnectToRadio(RadioLink& link);
+// Sets the link up from the settings and the run's overrides (ConnectRadio). When that fails
+// the port is closed and the operator is asked with Set Serial Port; either way the port is then
+// set to the link's speed.
+void ConnectToRadio(RadioLink& link, const ConnectionOverrides& overrides = {});
 
 // "Set Serial Port" (template 130): port COM1-COM8, speed and radio model. OK sets the link's
 // speed and address, opens and configures the chosen port and saves "port", "baud" and "radio";

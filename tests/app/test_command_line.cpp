@@ -109,12 +109,13 @@ void TestCommandLine::goodLines() {
     if (action != CommandLineAction::Run) {
         return;
     }
-    QCOMPARE(parsed.options.device.value_or(QString()), device);
-    QCOMPARE(parsed.options.device.has_value(), !device.isEmpty());
-    QCOMPARE(parsed.options.radio.value_or(QString()), radio);
-    QCOMPARE(parsed.options.radio.has_value(), !radio.isEmpty());
-    QCOMPARE(parsed.options.baud.value_or(0u), baud);
-    QCOMPARE(parsed.options.stationFile, stations);
+    const ConnectionOverrides& connection = parsed.options.connection;
+    QCOMPARE(QString::fromStdString(connection.device.value_or("")), device);
+    QCOMPARE(connection.device.has_value(), !device.isEmpty());
+    QCOMPARE(QString::fromStdString(connection.radio.value_or("")), radio);
+    QCOMPARE(connection.radio.has_value(), !radio.isEmpty());
+    QCOMPARE(connection.baud.value_or(0u), baud);
+    QCOMPARE(QString::fromStdString(parsed.options.stationFile), stations);
 }
 
 void TestCommandLine::serverLines_data() {

@@ -26,7 +26,8 @@ AppProcess::~AppProcess() {
     }
 }
 
-bool AppProcess::start() {
+bool AppProcess::start(const QStringList& arguments) {
+    m_process.setArguments(arguments);
     m_process.start();
     return m_process.waitForStarted(10000);
 }

@@ -2,6 +2,7 @@
 
 #include "platform/pause.h"
 #include "platform/port_names.h"
+#include "platform/settings.h"
 #include "radio/radio_link.h"
 #include "tests/platform/pty_pair.h"
 #include "tests/support/settings_store.h"
@@ -46,6 +47,9 @@ class TestConnection : public QObject {
     void speedIndexSetsTheLine();
     void speedIndexOutOfRangeKeepsSpeed();
     void missingDevice();
+    void overridesTakeThePlaceOfTheSettings();
+    void overriddenDeviceWithoutSavedSettings();
+    void overriddenMissingDevice();
     void silentLine();
     void probeTranscript_data();
     void probeTranscript();
@@ -182,6 +186,58 @@ void TestConnection::missingDevice() {
     SaveConnection(4, 4, "48   -   IC-706");
     QVERIFY(!ConnectRadio(link()));
     QVERIFY(link().port() != nullptr);
+    QVERIFY(!link().isOpen());
+    QVERIFY(m_pauses.isEmpty());
+    QCOMPARE(ConnectionSummary(link()),
+             std::string("no radio: /dev/orvex-no-such-port: No such file or directory"));
+}
+
+// The command line's values for one run: another device, radio and speed than the saved ones,
+// which stay as they were.
+void TestConnection::overridesTakeThePlaceOfTheSettings() {
+    PtyPair saved;
+    PtyPair given;
+    QVERIFY(saved.isValid() && given.isValid());
+    SetLineSpeed(given, B2400);
+    SavePortDevice(4, saved.device());
+    SaveConnection(4, 3, "48   -   IC-706");
+
+    ConnectionOverrides overrides;
+    overrides.device = given.device();
+    overrides.radio = "94   -   IC-7300";
+    overrides.baud = 115200;
+    QVERIFY(!ConnectRadio(link(), overrides)); // nothing answers on the far end
+    QVERIFY(link().isOpen());
+    QCOMPARE(link().port()->device(), given.device());
+    QCOMPARE(link().address(), std::uint8_t(0x94));
+    QCOMPARE(link().baud(), 115200u);
+    QCOMPARE(SpeedOf(given), speed_t(B115200));
+    // A device given by path has no port number to name.
+    QCOMPARE(ConnectionSummary(link()),
+             "no radio: " + given.device() + ": the radio did not answer");
+
+    QCOMPARE(GetProfileInt(kSettingsSection, "port", -1), 4);
+    QCOMPARE(GetProfileInt(kSettingsSection, "baud", -1), 3);
+    QCOMPARE(GetProfileString(kSettingsSection, "radio", ""), std::string("48   -   IC-706"));
+}
+
+void TestConnection::overriddenDeviceWithoutSavedSettings() {
+    PtyPair given;
+    QVERIFY(given.isValid());
+    ConnectionOverrides overrides;
+    overrides.device = given.device();
+    ConnectRadio(link(), overrides);
+    QVERIFY(link().isOpen());
+    QCOMPARE(link().port()->device(), given.device());
+    QCOMPARE(link().address(), std::uint8_t(0x00));
+    QCOMPARE(m_pauses, (QList<int>{100, 50}));
+}
+
+void TestConnection::overriddenMissingDevice() {
+    SaveConnection(4, 4, "48   -   IC-706");
+    ConnectionOverrides overrides;
+    overrides.device = "/dev/orvex-no-such-port";
+    QVERIFY(!ConnectRadio(link(), overrides));
     QVERIFY(!link().isOpen());
     QVERIFY(m_pauses.isEmpty());
     QCOMPARE(ConnectionSummary(link()),

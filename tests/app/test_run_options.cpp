@@ -1,0 +1,65 @@
+// The real program started with the run options against the simulated IC-7300, over an empty
+// settings store: it connects to the device given, at the radio's address, without the Set
+// Serial Port dialog; it keeps its stations in the file given; and it saves none of the options.
+#include "tests/faults/app_process.h"
+#include "tests/faults/fault_support.h"
+#include "tests/support/sim_radio.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+
+class TestRunOptions : public QObject {
+    Q_OBJECT
+  private slots:
+    void connectsAsToldAndSavesNothing();
+};
+
+namespace {
+
+constexpr int kStartMs = 30000;
+constexpr int kExitMs = 20000;
+
+const QByteArray kClub = "Club net           3.65000  LSB           ";
+
+} // namespace
+
+void TestRunOptions::connectsAsToldAndSavesNothing() {
+    SimRadio sim({QStringLiteral("--model"), QStringLiteral("IC-7300")});
+    QVERIFY(sim.start());
+    QTemporaryDir config;
+    QTemporaryDir work;
+    QVERIFY(QDir(work.path()).mkdir(QStringLiteral("lists")));
+    const QString club = work.filePath(QStringLiteral("lists/club.txt"));
+    QVERIFY(WriteWholeFile(club, StationFileOf({kClub})));
+
+    AppProcess app(config.path(), work.path());
+    QVERIFY(
+        app.start({QStringLiteral("--device"), sim.device(), QStringLiteral("--radio"),
+                   QStringLiteral("IC-7300"), QStringLiteral("--baud"), QStringLiteral("115200"),
+                   QStringLiteral("--stations"), QStringLiteral("lists/club.txt")}));
+    // The probe, then the window's opening (VFO A, split off), all to the IC-7300's 94.
+    QVERIFY2(sim.waitForFrame(QByteArray::fromHex("FEFE94E004FD"), kStartMs),
+             qPrintable(app.output()));
+    QVERIFY2(sim.waitForFrame(QByteArray::fromHex("FEFE94E00F00FD"), kStartMs),
+             qPrintable(app.output()));
+
+    app.sendSignal(SIGTERM);
+    QVERIFY2(app.waitForExit(kExitMs), qPrintable(app.output()));
+    QCOMPARE(app.exitCode(), 0);
+    // Quit saved the list to the file given, and made no freqs.txt.
+    QCOMPARE(ReadWholeFile(club), StationFileOf({kClub}));
+    QVERIFY(!QFile::exists(work.filePath(QStringLiteral("freqs.txt"))));
+    // Nothing of the command line went into the settings.
+    const QByteArray settings =
+        ReadWholeFile(config.filePath(QStringLiteral("OrvexRadioCntl/orvex3.conf")));
+    for (const char* entry : {"port=", "baud=", "radio=", "COM"}) {
+        QVERIFY2(!settings.contains(entry), settings.constData());
+    }
+}
+
+QTEST_GUILESS_MAIN(TestRunOptions)
+#include "test_run_options.moc"
