@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs the real window against the radio simulator: demo.sh SIM APP [simulator options]
-# The simulator makes a pseudo-terminal; a throw-away settings store points COM5 at it with the
-# simulated radio's address, so the window connects without the Set Serial Port dialog. The
+# The simulator makes a pseudo-terminal; the program is started on it with the simulated radio's
+# address (--device, --radio), so the window connects without the Set Serial Port dialog. The
 # simulator reads this script's standard input: at a terminal, type its commands there
 # (help, dial 7.05, mode FM, off ...). Quitting the window stops the simulator.
 # The station list is kept in ORVEX_DEMO_DIR when set; by default it is a temporary folder with
@@ -33,26 +33,6 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
-# The settings row of the Set Serial Port dialog for each address; the spaces are part of it.
-radio_row() {
-    case $1 in
-        04) echo "04    -    IC-735" ;;
-        1E) echo "1E    -    IC-761" ;;
-        26) echo "26    -    IC-781" ;;
-        28) echo "28    -    IC-725" ;;
-        2C) echo "2C   -    IC-765" ;;
-        30) echo "30   -    IC-726" ;;
-        38) echo "38   -    IC-728" ;;
-        3A) echo "3A   -   IC-729" ;;
-        3C) echo "3C   -   IC-737" ;;
-        3E) echo "3E   -   IC-707" ;;
-        44) echo "44   -   IC-738" ;;
-        46) echo "46   -   IC-775" ;;
-        48) echo "48   -   IC-706" ;;
-        *) echo "$1   -   $2" ;;
-    esac
-}
-
 # Ask a short-lived simulator with the same options which radio it plays.
 state=$(echo state | "$sim" "$@" --quit-on-eof 2>/dev/null | grep -m1 '^model=') || {
     echo "demo.sh: the simulator did not start with options: $*" >&2
@@ -76,16 +56,10 @@ fi
 # Show the simulator's answers as they come.
 tail -n +2 -f "$work/sim.out" --pid "$sim_pid" 2>/dev/null &
 
-mkdir -p "$work/config/OrvexRadioCntl"
-cat >"$work/config/OrvexRadioCntl/orvex3.conf" <<CONF
-[OrvexRadioCntl]
-port=4
-baud=4
-radio="$(radio_row "$address" "$model")"
-
-[Ports]
-COM5=$work/radio
-CONF
+# The radio is given on the command line, for this run only; the settings store is an empty
+# throw-away one, so the operator's own settings are neither read nor changed.
+mkdir -p "$work/config"
+device=$(readlink "$work/radio")
 
 run_dir=${ORVEX_DEMO_DIR:-$work/run}
 mkdir -p "$run_dir"
@@ -94,10 +68,11 @@ mkdir -p "$run_dir"
 if [ -z "${ORVEX_DEMO_DIR:-}" ]; then
     cp "$(dirname "${BASH_SOURCE[0]}")/../resources/demo-stations.txt" "$run_dir/freqs.txt"
 fi
-echo "orvex3 against a simulated $model at $address on $(readlink "$work/radio") (COM5)."
+echo "orvex3 against a simulated $model at $address on $device."
 [ -t 0 ] && echo "Type simulator commands here, for example: dial 7.05, mode FM, help."
 # In the background so that a signal to this script ends the window too.
-(cd "$run_dir" && XDG_CONFIG_HOME="$work/config" exec "$app") &
+(cd "$run_dir" && XDG_CONFIG_HOME="$work/config" exec "$app" --device "$device" \
+    --radio "$address" --baud 19200) &
 app_pid=$!
 status=0
 wait "$app_pid" || status=$?
