@@ -2,7 +2,6 @@
 
 #include "radio/connection.h"
 #include "radio/radio_models.h"
-#include "server/server_settings.h"
 #include "stations/station_file.h"
 
 #include <QCommandLineOption>
@@ -256,6 +255,12 @@ ParsedCommandLine ParseCommandLine(const QStringList& arguments) {
         }
     }
     return result;
+}
+
+ServerSettings WithRunOptions(ServerSettings saved, const RunOptions& options) {
+    saved.enabled = options.rigctlServer.value_or(saved.enabled);
+    saved.port = options.rigctlPort.value_or(saved.port);
+    return saved;
 }
 
 QString CommandLineHelp() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "radio/connection.h"
+#include "server/server_settings.h"
 #include "stations/station_file.h"
 
 #include <QString>
@@ -30,6 +31,10 @@ struct ParsedCommandLine {
 // Reads the program's arguments (the first is the program's name). Qt's own options such as
 // "-platform vnc" or "-style fusion" are let through for QApplication to take.
 ParsedCommandLine ParseCommandLine(const QStringList& arguments);
+
+// The network server's settings as read from the store, with the run's --rigctl and
+// --rigctl-port in their place.
+ServerSettings WithRunOptions(ServerSettings saved, const RunOptions& options);
 
 // The usage and option list that --help prints and a bad command line is followed by.
 QString CommandLineHelp();

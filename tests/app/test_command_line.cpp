@@ -142,6 +142,16 @@ void TestCommandLine::serverLines() {
     QCOMPARE(parsed.options.rigctlServer.has_value() ? int(*parsed.options.rigctlServer) : -1,
              server);
     QCOMPARE(parsed.options.rigctlPort.value_or(0), port);
+
+    // Over saved settings of a server that is off on another port, at another address.
+    ServerSettings saved;
+    saved.enabled = false;
+    saved.port = 7001;
+    saved.address = "192.168.1.5";
+    const ServerSettings run = WithRunOptions(saved, parsed.options);
+    QCOMPARE(run.enabled, server == -1 ? false : server == 1);
+    QCOMPARE(run.port, port == 0 ? 7001 : port);
+    QCOMPARE(run.address, saved.address);
 }
 
 void TestCommandLine::badLines_data() {
