@@ -12,7 +12,7 @@ CivFrame BuildCivFrame(std::uint8_t radioAddress, std::span<const std::uint8_t> 
     frame.bytes[3] = kControllerAddress;
     const auto count =
         std::min<std::size_t>(commandAndData.size(), std::size_t{kCivCommandAndDataMax});
-    auto end = std::copy_n(commandAndData.begin(), count, frame.bytes.begin() + 4);
+    auto end = std::copy_n(commandAndData.begin(), count, frame.bytes.begin() + kCivCommandByte);
     *end = kEndOfFrame;
     frame.length = static_cast<int>(count) + 5;
     return frame;

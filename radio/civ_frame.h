@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <span>
@@ -9,6 +10,8 @@
 inline constexpr int kCivFrameMax = 11;
 // Command and data bytes that fit between the addresses and the closing 0xFD.
 inline constexpr int kCivCommandAndDataMax = 6;
+// Where the command sits: after the preamble and the two addresses.
+inline constexpr std::size_t kCivCommandByte = 4;
 
 // One frame from the controller (E0) to a radio, ready for the wire.
 struct CivFrame {

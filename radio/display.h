@@ -4,7 +4,8 @@
 
 // What the radio link asks of the main window. The reader thread calls these from its own
 // thread; an implementation that touches widgets carries each call out on its own thread, in the
-// order of the calls, without making the caller wait. None of them sends anything to the radio.
+// order of the calls, without making the caller wait. None of them sends anything to the radio
+// from the caller's thread.
 class RadioDisplay {
   public:
     virtual ~RadioDisplay() = default;
@@ -16,4 +17,7 @@ class RadioDisplay {
     // Checks the mode button with this control ID (1001 to 1007) and clears the other six.
     virtual void SelectModeButton(int controlId) = 0;
     virtual void SetNarrowBox(bool checked) = 0;
+    // The radio refused a frequency it was sent (FA), one in a gap between its bands, say. The
+    // window then asks the radio for its frequency, so that the field shows where it really is.
+    virtual void RadioRefusedFrequency() {}
 };

@@ -59,6 +59,8 @@ void RadioLink::sendAfter(int pauseMs, std::initializer_list<std::uint8_t> comma
 
 void RadioLink::write(const CivFrame& frame) {
     if (isOpen()) {
+        // Noted first: the answer may be read before the write returns.
+        m_pendingAnswers.noteSent(frame.bytes[kCivCommandByte]);
         m_port->write(frame.data(), frame.length);
     }
 }

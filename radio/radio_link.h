@@ -2,6 +2,8 @@
 
 #include "platform/port.h"
 #include "radio/civ_frame.h"
+#include "radio/pending_answers.h"
+#include "radio/radio_models.h"
 
 #include <cstdint>
 #include <initializer_list>
@@ -37,6 +39,13 @@ class RadioLink {
 
     std::uint8_t address() const { return m_address; }
     void setAddress(std::uint8_t radioAddress) { m_address = radioAddress; }
+    // The radio at the address, from the model table: its frame forms and frequency limits.
+    const RadioModel& model() const { return ModelForAddress(m_address); }
+    // The highest frequency sent to the radio, where typed values start counting as kHz.
+    double topFrequencyMHz() const { return TopFrequencyMHz(model()); }
+    // Every frame written is noted here until the radio answers it; the reader takes the notes
+    // off from its own thread, to know which command a refusal (FA) is for.
+    PendingAnswers& pendingAnswers() { return m_pendingAnswers; }
     // 0 while no speed has been chosen.
     std::uint32_t baud() const { return m_baud; }
     void setBaud(std::uint32_t baud) { m_baud = baud; }
@@ -62,4 +71,5 @@ class RadioLink {
     std::uint8_t m_address = 0;
     std::uint32_t m_baud = 0;
     std::string m_problem;
+    PendingAnswers m_pendingAnswers;
 };

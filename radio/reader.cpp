@@ -5,6 +5,7 @@
 #include "radio/civ_modes.h"
 #include "radio/display.h"
 #include "radio/freq_codec.h"
+#include "radio/pending_answers.h"
 #include "radio/radio_link.h"
 #include "radio/reader_shared.h"
 
@@ -32,7 +33,9 @@ constexpr int kQuietWaitMs = 50;
 // How the line is read. After its header a frame is taken by the first rule that fits: the echo
 // of the controller's own read request (command 03 or 04 to the radio's address) and the echo of
 // any other command of the controller (from E0) are skipped; a frequency frame (00 or 03) is
-// shown; a mode frame (01 or 04) is shown; anything else is skipped. Three things make the
+// shown; a mode frame (01 or 04) is shown; anything else is skipped. Before that, an answer of the
+// radio to the controller (FB, FA, a read's data) is paired with the command it answers, and an
+// FA that refuses a set-frequency frame is told to the display. Three things make the
 // reader find its way back after bytes that are not frames (line noise, a radio switched on
 // mid-frame, another controller on the bus):
 // - A frame begins at a preamble, FE FE. Bytes before one are dropped, and a preamble met in
@@ -49,8 +52,9 @@ constexpr int kQuietWaitMs = 50;
 // Whatever a burst leaves half read, the preamble of the next well-formed frame starts a header,
 // so that frame and all after it are read as they would have been without the burst.
 
-CivDecoder::CivDecoder(RadioDisplay& display, ReaderShared& shared, std::uint8_t radioAddress)
-    : m_display(display), m_shared(shared), m_radioAddress(radioAddress) {}
+CivDecoder::CivDecoder(RadioDisplay& display, ReaderShared& shared, std::uint8_t radioAddress,
+                       PendingAnswers* pending)
+    : m_display(display), m_shared(shared), m_radioAddress(radioAddress), m_pending(pending) {}
 
 void CivDecoder::feed(const std::uint8_t* data, std::size_t length) {
     for (std::size_t i = 0; i < length; ++i)
@@ -132,6 +136,9 @@ void CivDecoder::chooseRule() {
     const bool readRequest = command == kCmdReadFrequency || command == kCmdReadMode;
     const bool echo = (readRequest && to == m_radioAddress) || from == kControllerAddress;
     m_filled = 0;
+    if (to == kControllerAddress && !echo) {
+        takeAnswer(command);
+    }
     if (echo) {
         m_step = Step::SkipToEnd;
     } else if (command == kCmdFrequencyReport || command == kCmdReadFrequency) {
@@ -140,6 +147,19 @@ void CivDecoder::chooseRule() {
         m_step = Step::ModeData;
     } else {
         m_step = Step::SkipToEnd;
+    }
+}
+
+// An acknowledgement, a refusal or a read's data, for the oldest command that waits for one.
+void CivDecoder::takeAnswer(std::uint8_t command) {
+    const bool acknowledgement = command == kAnswerOk || command == kAnswerRefused;
+    const bool readReply = command == kCmdReadFrequency || command == kCmdReadMode;
+    if (m_pending == nullptr || !(acknowledgement || readReply)) {
+        return;
+    }
+    const std::optional<std::uint8_t> answered = m_pending->takeFor(command);
+    if (command == kAnswerRefused && answered == kCmdSetFrequency) {
+        m_display.RadioRefusedFrequency();
     }
 }
 
@@ -176,7 +196,7 @@ void CivDecoder::showMode(std::size_t count) {
 }
 
 unsigned ReaderThreadProc(RadioLink& link, ReaderShared& shared, RadioDisplay& window) {
-    CivDecoder decoder(window, shared, link.address());
+    CivDecoder decoder(window, shared, link.address(), &link.pendingAnswers());
     std::array<std::uint8_t, kReadChunk> buffer{};
     int emptyReads = 0;
     while (!shared.stop) {

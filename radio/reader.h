@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <thread>
 
+class PendingAnswers;
 class RadioDisplay;
 class RadioLink;
 struct ReaderShared;
@@ -17,7 +18,10 @@ struct ReaderShared;
 class CivDecoder {
   public:
     // radioAddress tells the echo of the controller's read requests from the radio's answers.
-    CivDecoder(RadioDisplay& display, ReaderShared& shared, std::uint8_t radioAddress);
+    // With pending, each answer of the radio takes off the note of the command it answers, and
+    // a refused set-frequency frame is told to the display.
+    CivDecoder(RadioDisplay& display, ReaderShared& shared, std::uint8_t radioAddress,
+               PendingAnswers* pending = nullptr);
     void feed(const std::uint8_t* data, std::size_t length);
     // Called once per loop pass: shows the VFO icon when the VFO flag has changed since last seen.
     void followVfoFlag();
@@ -36,6 +40,7 @@ class CivDecoder {
     void takeDataByte(std::uint8_t byte, std::size_t longest);
     void startFrame();
     void chooseRule();
+    void takeAnswer(std::uint8_t command);
     void finishData();
     void showFrequency(std::size_t count);
     void showMode(std::size_t count);
@@ -43,6 +48,7 @@ class CivDecoder {
     RadioDisplay& m_display;
     ReaderShared& m_shared;
     std::uint8_t m_radioAddress;
+    PendingAnswers* m_pending;
     Step m_step = Step::Header;
     std::array<std::uint8_t, 5> m_bytes{}; // the header, then the data of the frame
     std::size_t m_filled = 0;

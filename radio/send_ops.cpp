@@ -26,9 +26,9 @@ void SplitOn(RadioLink& link) {
 }
 
 void SendFrequency(RadioLink& link, double mhz, RadioDisplay& display, bool showText) {
-    const EncodedFrequency encoded = EncodeFrequency(mhz);
+    const EncodedFrequency encoded = EncodeFrequency(mhz, link.topFrequencyMHz());
     const auto& b = encoded.bytes;
-    const bool fourBytes = FrequencyByteCount(link.address()) == kShortFrequencyBytes;
+    const bool fourBytes = link.model().frequencyBytes == kShortFrequencyBytes;
     // Four bytes cannot carry 100 MHz or more: cut to four, 145.5 would tune the IC-735 to 45.5.
     // Such a value is not sent. Unless the field is to be left alone, the radio is asked for its
     // frequency instead, and its answer puts the field back to where the radio is.

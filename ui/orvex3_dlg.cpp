@@ -395,6 +395,12 @@ void COrvex3Dlg::SetNarrowBox(bool checked) {
     RunOnWindowThread([this, checked] { m_chkNarrow.setChecked(checked); });
 }
 
+// Sent from the window's thread once the sequence that held the refused frame is done; the
+// answer puts the field back to where the radio is.
+void COrvex3Dlg::RadioRefusedFrequency() {
+    RunOnWindowThread([this] { m_link.sendAfter(20, {kCmdReadFrequency}); });
+}
+
 void COrvex3Dlg::OnRButtonDown() {
     WindowHoldPress(m_link, m_reader);
 }

@@ -67,6 +67,7 @@ class COrvex3Dlg : public QDialog, public RadioDisplay, public HoldListenWindow 
     void ShowVfoIndicator(int flag) override;
     void SelectModeButton(int controlId) override;
     void SetNarrowBox(bool checked) override;
+    void RadioRefusedFrequency() override;
 
     // HoldListenWindow: the window variant of hold-to-listen (background, labels, frames) and
     // the control variant (a hold over one of the controls).
@@ -197,10 +198,12 @@ class COrvex3Dlg : public QDialog, public RadioDisplay, public HoldListenWindow 
     // m_strFrequency as last refreshed, read by the leading-number rule from its first 31
     // characters; not normalised.
     double FrequencyTextValue() const;
-    // Refreshes the values and gives the frequency text normalised to 0.03-200 MHz.
+    // Refreshes the values and gives the frequency text normalised to 0.03 MHz to the radio's
+    // top (200 MHz, or higher for a radio whose bands go higher).
     double ReadFrequency();
     // After a tuning step: tells the operator when tracking could not send VFO B to
-    // unreachedMHz (outside 0.03-200 MHz), and takes the word back once VFO B follows again.
+    // unreachedMHz (outside 0.03 MHz to the radio's top), and takes the word back once VFO B
+    // follows again.
     void ShowTrackingReach(std::optional<double> unreachedMHz);
     // Sends a tuned frequency, and VFO B after it while an offset or tracking is on; gives the
     // frequency tracking could not send VFO B to.

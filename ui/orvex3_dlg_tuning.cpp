@@ -1,6 +1,7 @@
 #include "ui/orvex3_dlg.h"
 
 #include "radio/freq_codec.h"
+#include "radio/radio_link.h"
 #include "radio/send_ops.h"
 
 #include <QMessageBox>
@@ -43,9 +44,13 @@ const TuningStep& StepAt(int stepIndex) {
     return kTuningSteps[static_cast<std::size_t>(index)];
 }
 
+bool IsSendable(double mhz, double topMHz) {
+    return mhz >= kMinFrequencyMHz && mhz <= topMHz;
+}
+
 // A stepped frequency outside the sendable range is not applied: the unstepped one goes again.
-double KeepInRange(double stepped, double unstepped) {
-    return stepped < kMinFrequencyMHz || stepped > kMaxFrequencyMHz ? unstepped : stepped;
+double KeepInRange(double stepped, double unstepped, double topMHz) {
+    return IsSendable(stepped, topMHz) ? stepped : unstepped;
 }
 
 QString MHzText(double mhz) {
@@ -55,16 +60,17 @@ QString MHzText(double mhz) {
 } // namespace
 
 // VFO B follows a tuned frequency with the offset, or else at the tracking distance. A tracked
-// VFO B beyond 0.03-200 MHz (a 70 cm downlink for a 2 m uplink) is left where it is: sent, a sum
-// above 200 would be read as kHz and the radio's VFO B setting lost. Returns the frequency VFO B
-// could not be sent to, for the operator to be told.
+// VFO B beyond 0.03 MHz to the radio's top (a 70 cm downlink for a 2 m uplink on a radio without
+// 70 cm, whose top is 200 MHz) is left where it is: sent, a sum above the top would be read as
+// kHz and the radio's VFO B setting lost. Returns the frequency VFO B could not be sent to, for
+// the operator to be told.
 std::optional<double> COrvex3Dlg::SendTuned(double mhz) {
     SendFrequency(m_link, mhz, *this);
     if (m_state.offsetKHz != 0) {
         ProgramVfoBAtOffset(mhz, m_nMode);
     } else if (m_state.satTrackDeltaMHz != 0.0) {
         const double vfoBMHz = mhz + m_state.satTrackDeltaMHz;
-        if (vfoBMHz < kMinFrequencyMHz || vfoBMHz > kMaxFrequencyMHz) {
+        if (!IsSendable(vfoBMHz, m_link.topFrequencyMHz())) {
             return vfoBMHz;
         }
         SetVfoBFrequency(m_link, m_reader, mhz, m_state.satTrackDeltaMHz, *this);
@@ -78,7 +84,7 @@ double COrvex3Dlg::FrequencyTextValue() const {
 
 double COrvex3Dlg::ReadFrequency() {
     UpdateData(true);
-    return NormaliseFrequency(FrequencyTextValue());
+    return NormaliseFrequency(FrequencyTextValue(), m_link.topFrequencyMHz());
 }
 
 void COrvex3Dlg::SendTypedFrequency() {
@@ -107,13 +113,15 @@ void COrvex3Dlg::OnFreqSpinDelta(int delta) {
 void COrvex3Dlg::TuneUp() {
     const double mhz = FrequencyTextValue();
     const double up = StepAt(m_state.stepIndex).upMHz;
-    ShowTrackingReach(SendTuned(NormaliseFrequency(KeepInRange(mhz + up, mhz))));
+    const double top = m_link.topFrequencyMHz();
+    ShowTrackingReach(SendTuned(NormaliseFrequency(KeepInRange(mhz + up, mhz, top), top)));
 }
 
 void COrvex3Dlg::TuneDown() {
     const double mhz = FrequencyTextValue();
     const double down = StepAt(m_state.stepIndex).downMHz;
-    ShowTrackingReach(SendTuned(NormaliseFrequency(KeepInRange(mhz - down, mhz))));
+    const double top = m_link.topFrequencyMHz();
+    ShowTrackingReach(SendTuned(NormaliseFrequency(KeepInRange(mhz - down, mhz, top), top)));
 }
 
 // The tooltip says it for as long as it lasts; the message comes once per tracking run, so that
@@ -127,7 +135,7 @@ void COrvex3Dlg::ShowTrackingReach(std::optional<double> unreachedMHz) {
         QStringLiteral("VFO B stays where it is: VFO A plus the tracking distance is %1 MHz, "
                        "outside the %2 to %3 MHz a frequency is sent with.")
             .arg(MHzText(*unreachedMHz), QString::number(kMinFrequencyMHz),
-                 QString::number(kMaxFrequencyMHz));
+                 QString::number(m_link.topFrequencyMHz()));
     m_chkSatTrack.setToolTip(why);
     if (m_trackingLimitTold) {
         return;

@@ -10,9 +10,9 @@
 #include <mutex>
 
 // Keeps every display call as text, in order: "freq [007.050000] 7.05" (the text asked for and
-// shared.radioFreqMHz at that moment), "mode 1004", "narrow 1", "vfo 1". Safe to call from the
-// reader thread while a test waits for calls. It holds what a window shares with its reader, so
-// that a decoder or reader under test is handed both from one place.
+// shared.radioFreqMHz at that moment), "mode 1004", "narrow 1", "vfo 1", "refused". Safe to call
+// from the reader thread while a test waits for calls. It holds what a window shares with its
+// reader, so that a decoder or reader under test is handed both from one place.
 class RecordingDisplay : public RadioDisplay {
   public:
     void ShowFrequency(const std::string& text) override {
@@ -23,6 +23,7 @@ class RecordingDisplay : public RadioDisplay {
     void ShowVfoIndicator(int flag) override { add(QStringLiteral("vfo %1").arg(flag)); }
     void SelectModeButton(int controlId) override { add(QStringLiteral("mode %1").arg(controlId)); }
     void SetNarrowBox(bool checked) override { add(QStringLiteral("narrow %1").arg(checked)); }
+    void RadioRefusedFrequency() override { add(QStringLiteral("refused")); }
 
     ReaderShared shared;
 

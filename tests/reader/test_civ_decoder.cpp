@@ -1,5 +1,6 @@
 #include "radio/reader.h"
 
+#include "radio/pending_answers.h"
 #include "tests/reader/recording_display.h"
 
 #include <QtTest>
@@ -53,6 +54,8 @@ class TestCivDecoder : public QObject {
     void echoOfReadRequestFollowsRadioAddress();
     void shortForms_data();
     void shortForms();
+    void refusedFrequencyIsTold_data();
+    void refusedFrequencyIsTold();
 };
 
 void TestCivDecoder::stream_data() {
@@ -256,6 +259,49 @@ void TestCivDecoder::shortForms() {
     QFETCH(QByteArray, bytes);
     QFETCH(QStringList, calls);
     QCOMPARE(Decode(bytes, 0x04), calls);
+}
+
+// The commands noted as sent, then the line: an FA is told only when it answers a set-frequency
+// frame, with the echo on the line or without it.
+void TestCivDecoder::refusedFrequencyIsTold_data() {
+    QTest::addColumn<QByteArray>("sent"); // command bytes, oldest first
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("calls");
+
+    QTest::newRow("frequency refused, no echo")
+        << Hex("05") << Hex("FE FE E0 A2 FA FD") << QStringList{"refused"};
+    QTest::newRow("frequency refused after its echo")
+        << Hex("05") << Hex("FE FE A2 E0 05 00 00 00 00 02 FD FE FE E0 A2 FA FD")
+        << QStringList{"refused"};
+    QTest::newRow("frequency taken") << Hex("05") << Hex("FE FE E0 A2 FB FD") << QStringList{};
+    QTest::newRow("mode refused") << Hex("06") << Hex("FE FE E0 A2 FA FD") << QStringList{};
+    QTest::newRow("second of two refused")
+        << Hex("07 05") << Hex("FE FE E0 A2 FB FD FE FE E0 A2 FA FD") << QStringList{"refused"};
+    QTest::newRow("first of two refused")
+        << Hex("05 05") << Hex("FE FE E0 A2 FA FD FE FE E0 A2 FB FD") << QStringList{"refused"};
+    QTest::newRow("after a read's answer")
+        << Hex("03 05") << Hex("FE FE E0 A2 03 00 00 30 45 01 FD FE FE E0 A2 FA FD")
+        << QStringList{"freq [145.300000] 145.3", "refused"};
+    QTest::newRow("a report in between")
+        << Hex("05") << Hex("FE FE 00 A2 00 00 00 30 45 01 FD FE FE E0 A2 FA FD")
+        << QStringList{"freq [145.300000] 145.3", "refused"};
+    QTest::newRow("nothing sent") << Hex("") << Hex("FE FE E0 A2 FA FD") << QStringList{};
+    QTest::newRow("another controller's refusal")
+        << Hex("05") << Hex("FE FE E2 A2 FA FD") << QStringList{};
+}
+
+void TestCivDecoder::refusedFrequencyIsTold() {
+    QFETCH(QByteArray, sent);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, calls);
+
+    PendingAnswers pending;
+    for (const char command : sent)
+        pending.noteSent(static_cast<std::uint8_t>(command));
+    RecordingDisplay display;
+    CivDecoder decoder(display, display.shared, 0xA2, &pending);
+    decoder.feed(Data(bytes), static_cast<std::size_t>(bytes.size()));
+    QCOMPARE(display.calls(), calls);
 }
 
 QTEST_APPLESS_MAIN(TestCivDecoder)
