@@ -1,6 +1,7 @@
 #include "radio/connection.h"
 
 #include "radio/radio_link.h"
+#include "radio/radio_models.h"
 #include "radio/reader.h"
 #include "radio/send_ops.h"
 #include "tests/reader/reader_run.h"
@@ -19,10 +20,56 @@ QStringList WithoutVfoCalls(QStringList calls) {
     return calls;
 }
 
+QString Text(std::string_view text) {
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// "freq [<text>] <value>" as the recording display keeps a frequency shown.
+QString Shown(const QString& text, double radioMHz) {
+    return QStringLiteral("freq [%1] %2").arg(text).arg(radioMHz);
+}
+
+// The frequencies a run of one model works with, all within what the radio tunes; an HF radio
+// is dialled on 40 m, a VHF/UHF one on 2 m.
+struct Plan {
+    double dialMHz;
+    QString dialText; // as the radio's report is read
+    double setMHz;
+    double vfoBMHz; // programmed with an offset of -100 kHz
+    double lastDialMHz;
+    QString lastDialText;
+};
+
+Plan PlanFor(const RadioModel& model) {
+    if (ModelTunes(model, 7.05)) {
+        return {7.05, "007.050000", 14.074, 21.2, 3.6, "003.600000"};
+    }
+    return {145.5, "145.500000", 144.174, 433.5, 432.2, "432.200000"};
+}
+
+// A frequency the program sends to this radio but the radio does not tune: between its bands,
+// below them, or above the radio's top but within 200 MHz. 0 for the first thirteen, which tune
+// all they are sent.
+double RefusedFor(const RadioModel& model) {
+    for (const double mhz : {80.0, 200.0, 300.0}) {
+        if (mhz <= TopFrequencyMHz(model) && !ModelTunes(model, mhz)) {
+            return mhz;
+        }
+    }
+    return 0.0;
+}
+
+QString SimText(double mhz) {
+    return QString::number(mhz, 'f', 6);
+}
+
 } // namespace
 
 // Every radio of the Set Serial Port dialog, each played by the simulator as that model: the
 // probe, the reports and answers through the reader thread, and the set commands, all taken.
+// The later radios run once more on a line without the echo, as their USB ports usually are; a
+// radio with 70 cm is tuned there and tracks 2 m against it; a frequency the radio does not tune
+// is refused and told.
 class TestRadioModels : public QObject {
     Q_OBJECT
 
@@ -43,38 +90,39 @@ void TestRadioModels::init() {
 }
 
 void TestRadioModels::worksWith_data() {
-    QTest::addColumn<QString>("radio"); // the dialog's row text, as "radio" saves it
-    QTest::addColumn<int>("address");
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<bool>("echo");
 
-    QTest::newRow("IC-735") << "04    -    IC-735" << 0x04;
-    QTest::newRow("IC-761") << "1E    -    IC-761" << 0x1E;
-    QTest::newRow("IC-781") << "26    -    IC-781" << 0x26;
-    QTest::newRow("IC-725") << "28    -    IC-725" << 0x28;
-    QTest::newRow("IC-765") << "2C   -    IC-765" << 0x2C;
-    QTest::newRow("IC-726") << "30   -    IC-726" << 0x30;
-    QTest::newRow("IC-728") << "38   -    IC-728" << 0x38;
-    QTest::newRow("IC-729") << "3A   -   IC-729" << 0x3A;
-    QTest::newRow("IC-737") << "3C   -   IC-737" << 0x3C;
-    QTest::newRow("IC-707") << "3E   -   IC-707" << 0x3E;
-    QTest::newRow("IC-738") << "44   -   IC-738" << 0x44;
-    QTest::newRow("IC-775") << "46   -   IC-775" << 0x46;
-    QTest::newRow("IC-706") << "48   -   IC-706" << 0x48;
+    const auto models = RadioModels();
+    for (std::size_t i = 0; i < models.size(); ++i) {
+        const QString name = Text(models[i].name);
+        QTest::newRow(qPrintable(name)) << name << true;
+        // The first thirteen are on the CI-V bus, which always echoes.
+        if (i >= 13) {
+            QTest::newRow(qPrintable(name + " without echo")) << name << false;
+        }
+    }
 }
 
 void TestRadioModels::worksWith() {
-    QFETCH(QString, radio);
-    QFETCH(int, address);
-    const QString model = QString::fromLatin1(QTest::currentDataTag());
+    QFETCH(QString, model);
+    QFETCH(bool, echo);
+    const RadioModel& row = *FindModelByName(model.toStdString());
+    const Plan plan = PlanFor(row);
 
-    SimRadio sim({"--model", model});
+    QStringList simArgs{"--model", model};
+    if (!echo) {
+        simArgs << "--no-echo";
+    }
+    SimRadio sim(simArgs);
     QVERIFY(sim.start());
-    QCOMPARE(sim.stateFields().value("address").toInt(nullptr, 16), address);
-    SaveConnectionToSim(sim.device(), radio.toStdString());
+    QCOMPARE(sim.stateFields().value("address").toInt(nullptr, 16), row.address);
+    SaveConnectionToSim(sim.device(), std::string(row.row));
 
     // The probe, as the window's constructor runs it.
     RadioLink link;
     QVERIFY(ConnectRadio(link));
-    QCOMPARE(int(link.address()), address);
+    QCOMPARE(int(link.address()), row.address);
 
     RecordingDisplay display;
     ReaderRun run(link, display);
@@ -87,34 +135,59 @@ void TestRadioModels::worksWith() {
     const auto shown = [&] { return display.calls().join(QStringLiteral(", ")).toLocal8Bit(); };
 
     // Reports by hand. The rest of the probe's answer, left unread, is skipped first.
-    QCOMPARE(sim.send("dial 7.05"), QString("ok"));
-    QVERIFY2(expect({"freq [007.050000] 7.05"}), shown().constData());
+    QCOMPARE(sim.send("dial " + QString::number(plan.dialMHz)), QString("ok"));
+    QVERIFY2(expect({Shown(plan.dialText, plan.dialMHz)}), shown().constData());
     QCOMPARE(sim.send("mode CW"), QString("ok"));
     QVERIFY2(expect({"mode 1006", "narrow 0"}), shown().constData());
 
     // The window's read requests and the radio's answers.
     RequestFreqAndMode(link);
-    QVERIFY2(expect({"freq [007.050000] 7.05", "mode 1006", "narrow 0"}), shown().constData());
+    QVERIFY2(expect({Shown(plan.dialText, plan.dialMHz), "mode 1006", "narrow 0"}),
+             shown().constData());
 
     // Set commands: the frequency of VFO A, then VFO B programmed with an offset.
-    SendFrequency(link, 14.074, display);
-    QVERIFY2(expect({"freq [14.074] 7.05"}), shown().constData());
-    QTRY_COMPARE_WITH_TIMEOUT(sim.stateFields().value("a.freq"), QString("14.074000"), 5000);
-    ProgramVfoB(link, display.shared, 21.2, -100, 0, display);
-    QTRY_COMPARE_WITH_TIMEOUT(sim.stateFields().value("b.freq"), QString("21.100000"), 5000);
+    SendFrequency(link, plan.setMHz, display);
+    QVERIFY2(expect({Shown(QString::number(plan.setMHz), plan.dialMHz)}), shown().constData());
+    QTRY_COMPARE_WITH_TIMEOUT(sim.stateFields().value("a.freq"), SimText(plan.setMHz), 5000);
+    ProgramVfoB(link, display.shared, plan.vfoBMHz, -100, 0, display);
+    QTRY_COMPARE_WITH_TIMEOUT(sim.stateFields().value("b.freq"), SimText(plan.vfoBMHz - 0.1), 5000);
     QCOMPARE(sim.stateFields().value("b.mode"), QString("USB"));
     QCOMPARE(sim.stateFields().value("vfo"), QString("A"));
 
+    // 70 cm as MHz, and a 2 m uplink tracked against a 70 cm downlink.
+    if (ModelTunes(row, 435.1) && ModelTunes(row, 145.9)) {
+        SendFrequency(link, 435.1, display);
+        QVERIFY2(expect({Shown("435.1", plan.dialMHz)}), shown().constData());
+        QTRY_COMPARE_WITH_TIMEOUT(sim.stateFields().value("a.freq"), QString("435.100000"), 5000);
+        SendFrequency(link, 145.9, display);
+        SetVfoBFrequency(link, display.shared, 145.9, 435.3 - 145.9, display);
+        QVERIFY2(expect({Shown("145.9", plan.dialMHz)}), shown().constData());
+        QTRY_COMPARE_WITH_TIMEOUT(sim.stateFields().value("b.freq"), QString("435.300000"), 5000);
+        QCOMPARE(sim.stateFields().value("a.freq"), QString("145.900000"));
+        QCOMPARE(sim.stateFields().value("vfo"), QString("A"));
+    }
+
+    // A frequency the radio does not tune goes out as it is; the radio's refusal is told.
+    const double refused = RefusedFor(row);
+    const QString aFreq = sim.stateFields().value("a.freq");
+    if (refused != 0.0) {
+        SendFrequency(link, refused, display);
+        QVERIFY2(expect({Shown(QString::number(refused), plan.dialMHz), "refused"}),
+                 shown().constData());
+        QCOMPARE(sim.stateFields().value("a.freq"), aFreq);
+    }
+
     // Reports after all the echoes and acknowledgements still show.
-    QCOMPARE(sim.send("dial 3.6"), QString("ok"));
-    QVERIFY2(expect({"freq [003.600000] 3.6"}), shown().constData());
+    QCOMPARE(sim.send("dial " + QString::number(plan.lastDialMHz)), QString("ok"));
+    QVERIFY2(expect({Shown(plan.lastDialText, plan.lastDialMHz)}), shown().constData());
     QVERIFY(run.stop());
 
+    qsizetype refusals = 0;
     for (const SimFrame& frame : sim.frames()) {
-        const bool refused = !frame.toRadio && frame.bytes.size() == 6 &&
-                             static_cast<std::uint8_t>(frame.bytes[4]) == 0xFA;
-        QVERIFY2(!refused, qPrintable("refused: " + frame.bytes.toHex(' ')));
+        refusals += !frame.toRadio && frame.bytes.size() == 6 &&
+                    static_cast<std::uint8_t>(frame.bytes[4]) == 0xFA;
     }
+    QCOMPARE(refusals, refused != 0.0 ? 1 : 0);
     link.dropPort();
     sim.stop();
 }

@@ -1,0 +1,176 @@
+// The window with later radios chosen, against the simulator playing them on a line without the
+// echo, as their USB ports run: an IC-9700 tuned and tracking on 2 m and 70 cm, a frequency it
+// refuses read back, and an IC-7300 at 115200 baud chosen at the first start.
+#include "platform/pause.h"
+#include "platform/settings.h"
+#include "radio/connection.h"
+#include "tests/support/modal_dialogs.h"
+#include "tests/support/settings_store.h"
+#include "tests/support/sim_radio.h"
+#include "tests/ui/expected_frames.h"
+#include "tests/ui/window_fixture.h"
+#include "ui/control_ids.h"
+#include "ui/serialport.h"
+
+#include <QComboBox>
+#include <QTest>
+
+namespace {
+
+constexpr int kCom5 = 4;
+
+// As the operator does it: click into the field, type, Enter.
+void TypeInto(QLineEdit& field, const QString& text) {
+    QTest::mouseClick(&field, Qt::LeftButton);
+    field.clear();
+    QTest::keyClicks(&field, text);
+    QTest::keyClick(&field, Qt::Key_Return);
+}
+
+QString RadioState(SimRadio& sim, const QStringList& keys) {
+    const QMap<QString, QString> fields = sim.stateFields();
+    QStringList parts;
+    for (const QString& key : keys) {
+        parts << key + QLatin1Char('=') + fields.value(key);
+    }
+    return parts.join(QLatin1Char(' '));
+}
+
+QComboBox* Combo(CSerialport& d, int id) {
+    return qobject_cast<QComboBox*>(d.controls().item(id));
+}
+
+} // namespace
+
+class TestLaterRadios : public QObject {
+    Q_OBJECT
+  private slots:
+    void initTestCase() { UseTemporarySettings(); }
+    void ic9700TunesAndTracksOn70cm();
+    void ic7300At115200WithoutEchoFromTheFirstStart();
+};
+
+void TestLaterRadios::ic9700TunesAndTracksOn70cm() {
+    SimRadio sim({"--model", "IC-9700", "--no-echo"});
+    QVERIFY(sim.start());
+    ClearSettings();
+    SaveConnectionToSim(sim.device(), "A2   -   IC-9700", 7);
+
+    WindowFixture f;
+    SetPauseHook({}); // real pauses: the radio is paced as the program paces it
+    COrvex3Dlg& w = f.construct(WindowFixture::Link::FromSettings);
+    QCOMPARE(int(f.link().address()), 0xA2);
+    QVERIFY2(w.windowTitle().endsWith(QStringLiteral(" 115200")), qPrintable(w.windowTitle()));
+    w.OnInitDialog();
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTRY_COMPARE_WITH_TIMEOUT(w.m_edtFrequency.text(), QStringLiteral("144.300000"), 5000);
+
+    // Above 200 MHz a typed value is MHz up to the radio's top, and kHz above it.
+    TypeInto(w.m_edtFrequency, QStringLiteral("435.1"));
+    QTRY_COMPARE_WITH_TIMEOUT(sim.stateFields().value("a.freq"), QStringLiteral("435.100000"),
+                              5000);
+    QCOMPARE(w.m_edtFrequency.text(), QStringLiteral("435.100000"));
+    TypeInto(w.m_edtFrequency, QStringLiteral("1296.2"));
+    QTRY_COMPARE_WITH_TIMEOUT(sim.stateFields().value("a.freq"), QStringLiteral("1296.200000"),
+                              5000);
+    TypeInto(w.m_edtFrequency, QStringLiteral("145800"));
+    QTRY_COMPARE_WITH_TIMEOUT(sim.stateFields().value("a.freq"), QStringLiteral("145.800000"),
+                              5000);
+    QCOMPARE(w.m_edtFrequency.text(), QStringLiteral("145.800000"));
+
+    // Between its bands: sent as it is, refused, and the radio's answer puts the field back.
+    const qsizetype from = sim.frames().size();
+    TypeInto(w.m_edtFrequency, QStringLiteral("200"));
+    QVERIFY(sim.waitForFrame(QByteArray::fromHex("FEFEA2E0050000000002FD"), 5000, true, from));
+    QTRY_VERIFY_WITH_TIMEOUT(sim.indexOfFrame(QByteArray::fromHex("FEFEA2E003FD"), true, from) > 0,
+                             5000);
+    QTRY_COMPARE_WITH_TIMEOUT(w.m_edtFrequency.text(), QStringLiteral("145.800000"), 5000);
+    QCOMPARE(sim.stateFields().value("a.freq"), QStringLiteral("145.800000"));
+
+    // A 2 m uplink on VFO A, the 70 cm downlink on VFO B, set at the radio; the tracking
+    // distance comes from the radio's answers.
+    QTest::mouseClick(&w.m_btnVfo, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(sim.stateFields().value("vfo"), QStringLiteral("B"), 5000);
+    QCOMPARE(sim.send(QStringLiteral("dial 435.3")), QStringLiteral("ok"));
+    QTRY_COMPARE_WITH_TIMEOUT(w.m_edtFrequency.text(), QStringLiteral("435.300000"), 5000);
+    QTest::mouseClick(&w.m_btnVfo, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(sim.stateFields().value("vfo"), QStringLiteral("A"), 5000);
+    QCOMPARE(sim.send(QStringLiteral("dial 145.9")), QStringLiteral("ok"));
+    QTRY_COMPARE_WITH_TIMEOUT(w.m_edtFrequency.text(), QStringLiteral("145.900000"), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(w.readerShared().radioFreqMHz.load(), 145.9, 5000);
+    QTest::mouseClick(&w.m_chkSplit, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(sim.stateFields().value("split"), QStringLiteral("on"), 5000);
+    QTest::mouseClick(&w.m_chkSatTrack, Qt::LeftButton);
+    QVERIFY(w.m_chkSatTrack.isChecked());
+    QTRY_VERIFY_WITH_TIMEOUT(std::abs(w.operatingState().satTrackDeltaMHz - 289.4) < 1e-6, 5000);
+
+    // One step of 1 kHz up: VFO A and VFO B both move, the radio back on VFO A.
+    ClickUpperArrow(w.m_spinFrequency);
+    QTRY_COMPARE_WITH_TIMEOUT(RadioState(sim, {"vfo", "a.freq", "b.freq"}),
+                              QStringLiteral("vfo=A a.freq=145.901000 b.freq=435.301000"), 5000);
+    QVERIFY(w.m_chkSatTrack.toolTip().isEmpty());
+    QCOMPARE(w.m_edtFrequency.text(), QStringLiteral("145.901000"));
+
+    w.OnQuit();
+    f.destroy();
+    sim.stop();
+}
+
+// No settings yet: the dialog comes up, the operator picks COM5, 115200 and the IC-7300, and the
+// window works with the radio at once; at the next start the probe finds the radio without the
+// echo and no dialog is needed.
+void TestLaterRadios::ic7300At115200WithoutEchoFromTheFirstStart() {
+    SimRadio sim({"--model", "IC-7300", "--no-echo", "--baud", "115200"});
+    QVERIFY(sim.start());
+    ClearSettings();
+    SavePortDevice(kCom5, sim.device().toStdString());
+
+    {
+        WindowFixture f;
+        SetPauseHook({});
+        bool shown = false;
+        WhenModal<CSerialport>([&shown](CSerialport* d) {
+            shown = true;
+            QTest::mouseClick(d->controls().button(IDC_COM1 + kCom5), Qt::LeftButton);
+            Combo(*d, IDC_BAUD)->setCurrentIndex(Combo(*d, IDC_BAUD)->findText("115200"));
+            Combo(*d, IDC_RADIO)
+                ->setCurrentIndex(Combo(*d, IDC_RADIO)->findText("94   -   IC-7300"));
+            QTest::mouseClick(d->controls().button(IDOK), Qt::LeftButton);
+        });
+        COrvex3Dlg& w = f.construct(WindowFixture::Link::FromSettings);
+        QVERIFY(shown);
+        QCOMPARE(int(f.link().address()), 0x94);
+        QCOMPARE(f.link().baud(), 115200u);
+        w.OnInitDialog();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QTRY_COMPARE_WITH_TIMEOUT(w.m_edtFrequency.text(), QStringLiteral("14.200000"), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(w.m_rbUsb.isChecked(), 5000);
+        TypeInto(w.m_edtFrequency, QStringLiteral("7074"));
+        QTRY_COMPARE_WITH_TIMEOUT(sim.stateFields().value("a.freq"), QStringLiteral("7.074000"),
+                                  5000);
+        QCOMPARE(sim.send(QStringLiteral("dial 50.313")), QStringLiteral("ok"));
+        QTRY_COMPARE_WITH_TIMEOUT(w.m_edtFrequency.text(), QStringLiteral("50.313000"), 5000);
+        w.OnQuit();
+    }
+    QCOMPARE(GetProfileInt(kSettingsSection, "baud", -1), 7);
+    QCOMPARE(GetProfileString(kSettingsSection, "radio", "-"), std::string("94   -   IC-7300"));
+
+    WindowFixture f;
+    SetPauseHook({});
+    // Should the probe fail, the dialog is closed at once and the caption tells.
+    WhenModal<CSerialport>([](CSerialport* d) { d->reject(); }, nullptr, 200);
+    COrvex3Dlg& w = f.construct(WindowFixture::Link::FromSettings);
+    QVERIFY2(w.windowTitle().contains(QStringLiteral("COM5")) &&
+                 w.windowTitle().endsWith(QStringLiteral(" 115200")),
+             qPrintable(w.windowTitle()));
+    w.OnInitDialog();
+    QTRY_COMPARE_WITH_TIMEOUT(w.m_edtFrequency.text(), QStringLiteral("50.313000"), 5000);
+    w.OnQuit();
+    f.destroy();
+    sim.stop();
+}
+
+QTEST_MAIN(TestLaterRadios)
+#include "test_later_radios.moc"
