@@ -2,6 +2,7 @@
 #include "radio/freq_codec.h"
 #include "radio/radio_models.h"
 
+#include <QFile>
 #include <QtTest>
 
 #include <set>
@@ -18,6 +19,16 @@ const RadioModel& Named(const char* name) {
         qFatal("no row for %s", name);
     }
     return *model;
+}
+
+// "0.03-60, 108-174", as the README writes a radio's bands.
+QString BandsText(const RadioModel& model) {
+    QStringList bands;
+    for (const FrequencyBand& band : model.bands) {
+        bands << QString::number(band.lowMHz, 'g', 10) + QLatin1Char('-') +
+                     QString::number(band.highMHz, 'g', 10);
+    }
+    return bands.join(QStringLiteral(", "));
 }
 
 } // namespace
@@ -39,6 +50,7 @@ class TestModelTable : public QObject {
     void topLimit();
     void tunes_data();
     void tunes();
+    void readmeShowsEveryRow();
 };
 
 // The first thirteen rows are the original list, spaces and all: saved "radio" texts stay valid.
@@ -192,6 +204,20 @@ void TestModelTable::tunes() {
     QFETCH(double, mhz);
     QFETCH(bool, tunes);
     QCOMPARE(ModelTunes(Named(name.toLatin1().constData()), mhz), tunes);
+}
+
+// Each radio has its row in the README's table, beginning "| address | name | bands |", and its
+// source is named there.
+void TestModelTable::readmeShowsEveryRow() {
+    QFile readme(QStringLiteral(ORVEX_README));
+    QVERIFY(readme.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QString text = QString::fromUtf8(readme.readAll());
+    for (const RadioModel& model : RadioModels()) {
+        const QString row = QStringLiteral("| %1 | %2 | %3 |")
+                                .arg(Text(model.row).left(2), Text(model.name), BandsText(model));
+        QVERIFY2(text.contains(row), qPrintable("README lacks " + row));
+        QVERIFY2(text.contains(Text(model.source)), qPrintable("README lacks " + row));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestModelTable)
