@@ -35,17 +35,17 @@ constexpr int kQuietWaitMs = 50;
 // any other command of the controller (from E0) are skipped; a frequency frame (00 or 03) is
 // shown; a mode frame (01 or 04) is shown; anything else is skipped. Before that, an answer of the
 // radio to the controller (FB, FA, a read's data) is paired with the command it answers, and an
-// FA that refuses a set-frequency frame is told to the display. Three things make the
-// reader find its way back after bytes that are not frames (line noise, a radio switched on
-// mid-frame, another controller on the bus):
+// FA that refuses a set-frequency frame is told to the display. Three things make the reader
+// find its way back after bytes that are not frames (line noise, a radio switched on mid-frame,
+// another controller on the bus):
 // - A frame begins at a preamble, FE FE. Bytes before one are dropped, and a preamble met in
 //   the middle of a frame begins a new one. No well-formed frame holds FE FE after its start
 //   (addresses and commands are never FE, data is BCD), so a frame cut short never swallows the
 //   one after it. A lone FE among frequency bytes is still taken as data.
 // - Every rule reads up to the frame's own closing FD; none of the program's frames carries FD
 //   before its end. An echo ends there too, and the radio's acknowledgement (FB, or the refusal
-//   FA) is a frame of its own that falls to the last rule: a radio that is off (echo only) or
-//   refuses costs nothing, and a report between an echo and its acknowledgement is shown.
+//   FA) is a frame of its own that falls to the last rule: a radio that is off (echo only)
+//   costs nothing, and a report between an echo and its acknowledgement is shown.
 // - A frequency frame carries four bytes (the IC-735) or five, a mode frame the mode code and,
 //   but for the IC-735, the filter byte (none counts as normal). A frame of another length is
 //   skipped, not shown: a frame cut short is not a frequency.

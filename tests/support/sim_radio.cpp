@@ -103,6 +103,14 @@ QMap<QString, QString> SimRadio::stateFields() {
     return fields;
 }
 
+QString SimRadio::stateOf(const QStringList& keys) {
+    const QMap<QString, QString> fields = stateFields();
+    QStringList parts;
+    for (const QString& key : keys)
+        parts << key + QLatin1Char('=') + fields.value(key);
+    return parts.join(QLatin1Char(' '));
+}
+
 // Reads on from where the last call stopped: benchmarks poll long logs.
 void SimRadio::readLog() const {
     const std::vector<WireEvent>& events = m_log.refresh();

@@ -57,6 +57,8 @@ class SimRadio {
     QString send(const QString& line);
     QString state();
     QMap<QString, QString> stateFields();
+    // These fields of the state as one "key=value key=value" text, for readable failures.
+    QString stateOf(const QStringList& keys);
 
     // The log so far, rx and tx lines only.
     QList<SimFrame> frames() const;

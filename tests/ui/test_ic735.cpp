@@ -8,6 +8,7 @@
 #include "tests/support/sim_radio.h"
 #include "tests/ui/expected_frames.h"
 #include "tests/ui/station_list_actions.h"
+#include "tests/ui/typing.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/control_ids.h"
 
@@ -28,24 +29,6 @@ void DoubleClickStation(COrvex3Dlg& w, const QByteArray& line) {
     QVERIFY(row < w.m_lstStations.GetCount());
     QTest::mouseClick(w.m_lstStations.viewport(), Qt::LeftButton, {}, EntryCentre(w, row));
     QTest::mouseDClick(w.m_lstStations.viewport(), Qt::LeftButton, {}, EntryCentre(w, row));
-}
-
-// As the operator does it: click into the field, type, Enter.
-void TypeInto(QLineEdit& field, const QString& text) {
-    QTest::mouseClick(&field, Qt::LeftButton);
-    field.clear();
-    QTest::keyClicks(&field, text);
-    QTest::keyClick(&field, Qt::Key_Return);
-}
-
-// The simulator's state as one "key=value" text, for readable failures.
-QString RadioState(SimRadio& sim, const QStringList& keys) {
-    const QMap<QString, QString> fields = sim.stateFields();
-    QStringList parts;
-    for (const QString& key : keys) {
-        parts << key + QLatin1Char('=') + fields.value(key);
-    }
-    return parts.join(QLatin1Char(' '));
 }
 
 bool SawFrame(SimRadio& sim, const char* hex, qsizetype from) {
@@ -109,7 +92,7 @@ void TestIc735::operatesTheRadio() {
 
     // Station tune, simplex.
     DoubleClickStation(w, kFt8);
-    QTRY_COMPARE_WITH_TIMEOUT(RadioState(sim, {"vfo", "split", "a.freq", "a.mode"}),
+    QTRY_COMPARE_WITH_TIMEOUT(sim.stateOf({"vfo", "split", "a.freq", "a.mode"}),
                               QStringLiteral("vfo=A split=off a.freq=7.074000 a.mode=USB"), 5000);
     QTRY_VERIFY_WITH_TIMEOUT(w.m_rbUsb.isChecked(), 5000);
     QCOMPARE(w.m_edtFrequency.text(), QStringLiteral("7.074000"));
@@ -118,7 +101,7 @@ void TestIc735::operatesTheRadio() {
     // radio has no filter choice and refuses the Narrow frame; its mode answer clears the box.
     DoubleClickStation(w, kRepeater);
     QTRY_COMPARE_WITH_TIMEOUT(
-        RadioState(sim, {"vfo", "split", "a.freq", "a.mode", "b.freq", "b.mode"}),
+        sim.stateOf({"vfo", "split", "a.freq", "a.mode", "b.freq", "b.mode"}),
         QStringLiteral("vfo=A split=on a.freq=29.620000 a.mode=FM b.freq=29.520000 b.mode=FM"),
         5000);
     QTRY_VERIFY_WITH_TIMEOUT(w.m_rbFm.isChecked(), 5000);

@@ -8,6 +8,7 @@
 #include "tests/support/settings_store.h"
 #include "tests/support/sim_radio.h"
 #include "tests/ui/expected_frames.h"
+#include "tests/ui/typing.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/control_ids.h"
 #include "ui/serialport.h"
@@ -18,23 +19,6 @@
 namespace {
 
 constexpr int kCom5 = 4;
-
-// As the operator does it: click into the field, type, Enter.
-void TypeInto(QLineEdit& field, const QString& text) {
-    QTest::mouseClick(&field, Qt::LeftButton);
-    field.clear();
-    QTest::keyClicks(&field, text);
-    QTest::keyClick(&field, Qt::Key_Return);
-}
-
-QString RadioState(SimRadio& sim, const QStringList& keys) {
-    const QMap<QString, QString> fields = sim.stateFields();
-    QStringList parts;
-    for (const QString& key : keys) {
-        parts << key + QLatin1Char('=') + fields.value(key);
-    }
-    return parts.join(QLatin1Char(' '));
-}
 
 QComboBox* Combo(CSerialport& d, int id) {
     return qobject_cast<QComboBox*>(d.controls().item(id));
@@ -107,7 +91,7 @@ void TestLaterRadios::ic9700TunesAndTracksOn70cm() {
 
     // One step of 1 kHz up: VFO A and VFO B both move, the radio back on VFO A.
     ClickUpperArrow(w.m_spinFrequency);
-    QTRY_COMPARE_WITH_TIMEOUT(RadioState(sim, {"vfo", "a.freq", "b.freq"}),
+    QTRY_COMPARE_WITH_TIMEOUT(sim.stateOf({"vfo", "a.freq", "b.freq"}),
                               QStringLiteral("vfo=A a.freq=145.901000 b.freq=435.301000"), 5000);
     QVERIFY(w.m_chkSatTrack.toolTip().isEmpty());
     QCOMPARE(w.m_edtFrequency.text(), QStringLiteral("145.901000"));

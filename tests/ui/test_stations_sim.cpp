@@ -17,16 +17,6 @@
 
 namespace {
 
-// The simulator's state as one "key=value" text, for readable failures.
-QString RadioState(SimRadio& sim, const QStringList& keys) {
-    const QMap<QString, QString> fields = sim.stateFields();
-    QStringList parts;
-    for (const QString& key : keys) {
-        parts << key + QLatin1Char('=') + fields.value(key);
-    }
-    return parts.join(QLatin1Char(' '));
-}
-
 const QStringList kTuneKeys{"vfo", "split", "a.freq", "a.mode", "a.filter", "b.freq", "b.mode"};
 
 const QByteArray kRelay = Station("Relay", "145.500000 ", "FM  ", "N ", "-600");
@@ -75,7 +65,7 @@ void TestStationsSim::addTuneDeleteOnTheRadio() {
     // split on, the radio back on VFO A.
     DoubleClickEntry(w, 1);
     QTRY_COMPARE_WITH_TIMEOUT(
-        RadioState(sim, kTuneKeys),
+        sim.stateOf(kTuneKeys),
         QStringLiteral("vfo=A split=on a.freq=145.500000 a.mode=FM a.filter=narrow "
                        "b.freq=144.900000 b.mode=FM"),
         5000);
@@ -87,7 +77,7 @@ void TestStationsSim::addTuneDeleteOnTheRadio() {
     ClickEntry(w, 0);
     QTest::keyClick(&w.m_lstStations, Qt::Key_Return);
     QTRY_COMPARE_WITH_TIMEOUT(
-        RadioState(sim, kTuneKeys),
+        sim.stateOf(kTuneKeys),
         QStringLiteral("vfo=A split=off a.freq=14.200000 a.mode=USB a.filter=normal "
                        "b.freq=144.900000 b.mode=FM"),
         5000);
