@@ -12,6 +12,7 @@ void RightAlignedComboBox::paintEvent(QPaintEvent*) {
     painter.drawComplexControl(QStyle::CC_ComboBox, option);
     const QRect field =
         style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
-    painter.drawItemText(field.adjusted(2, 0, -2, 0), Qt::AlignRight | Qt::AlignVCenter, palette(),
+    // A pixel inside the field on each side, as the dialog allows for when it sizes the box.
+    painter.drawItemText(field.adjusted(1, 0, -1, 0), Qt::AlignRight | Qt::AlignVCenter, palette(),
                          isEnabled(), text, QPalette::ButtonText);
 }

@@ -52,6 +52,7 @@ class TestSetupDialogs : public QObject {
     void noTextIsCut_data();
     void noTextIsCut();
     void widenedItemsKeepTheirPlace();
+    void longestRadioRowFitsTheDialog();
 };
 
 void TestSetupDialogs::firstStartShowsSerialPortDialogAndOkSaves() {
@@ -259,6 +260,17 @@ void TestSetupDialogs::widenedItemsKeepTheirPlace() {
     QCOMPARE(notice->pos(), MapDialogRect(units, QRect(40, 25, 129, 8)).topLeft());
     QVERIFY(notice->width() >= notice->sizeHint().width());
     QVERIFY(notice->geometry().right() < about.width());
+}
+
+// The radio list, widened for "6E   -   IC-756PROIII", still ends inside the dialog.
+void TestSetupDialogs::longestRadioRowFitsTheDialog() {
+    RadioLink link;
+    CSerialport d(link);
+    d.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&d));
+    const QWidget* radios = d.controls().item(IDC_RADIO);
+    QVERIFY2(radios->geometry().right() < d.width(),
+             qPrintable(QStringLiteral("%1 of %2").arg(radios->geometry().right()).arg(d.width())));
 }
 
 QTEST_MAIN(TestSetupDialogs)
