@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# The Debian package as `cmake --build build --target package` makes it: its file list, its
-# version and computed dependencies, lintian (any error fails; warnings are shown), and the
-# files inside it: the desktop entry (desktop-file-validate), the AppStream data (appstreamcli
-# validate), the manual pages (man without a warning) and the icon the desktop entry names.
+# The Debian package as `cmake --build build --target package` makes it (the same install rules
+# and package settings, without building everything again): its file list, its version and
+# computed dependencies, lintian (any error fails; warnings are shown), and the files inside it:
+# the desktop entry (desktop-file-validate), the AppStream data (appstreamcli validate), the
+# manual pages (man without a warning) and the icon the desktop entry names.
 # Last, apt resolves its dependencies on this machine (a simulated install).
 #
 # check_package.sh BUILD_DIR SOURCE_DIR VERSION
@@ -26,7 +27,13 @@ fail() {
     failed=1
 }
 
-if ! cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work" >"$work/cpack.log" 2>&1; then
+# The package target first makes the whole build again, which the test command has just done;
+# here the install rules run straight into a staging folder, stripped as CPack strips, and CPack
+# packs that folder with the build's own package settings.
+if ! { DESTDIR=$work/stage cmake --install "$build" --prefix /usr --strip &&
+       cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work" \
+           -D CPACK_INSTALL_CMAKE_PROJECTS= -D "CPACK_INSTALLED_DIRECTORIES=$work/stage;/"; } \
+       >"$work/cpack.log" 2>&1; then
     cat "$work/cpack.log" >&2
     fail "cpack could not build the package"
     exit 1
