@@ -139,10 +139,11 @@ bool RightButtonPastFocus::eventFilter(QObject* watched, QEvent* event) {
     if (mouse->button() != Qt::RightButton || QApplication::activePopupWidget() != nullptr) {
         return false;
     }
-    return deliver(*mouse);
+    deliver(*mouse);
+    return true;
 }
 
-bool RightButtonPastFocus::deliver(QMouseEvent& event) {
+void RightButtonPastFocus::deliver(const QMouseEvent& event) {
     const QPoint inWindow = event.position().toPoint();
     QWidget* under = m_window->childAt(inWindow);
     if (under == nullptr && m_window->rect().contains(inWindow)) {
@@ -163,5 +164,4 @@ bool RightButtonPastFocus::deliver(QMouseEvent& event) {
                      event.buttons(), event.modifiers(), event.pointingDevice());
     sent.setTimestamp(event.timestamp());
     QCoreApplication::sendEvent(receiver, &sent);
-    return true;
 }

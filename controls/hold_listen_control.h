@@ -60,7 +60,7 @@ class RightButtonPastFocus : public QObject {
 
   private:
     void watchWindowHandle();
-    bool deliver(QMouseEvent& event);
+    void deliver(const QMouseEvent& event);
 
     QWidget* m_window;
     QPointer<QWidget> m_pressedOn;

@@ -126,13 +126,25 @@ void TestDocs::namedTestsExist_data() {
     }
 }
 
+// A test file named in a page exists, and so does every test function named after it in
+// brackets: `tests/ui/test_enter.cpp` (`branches`, `neverClosesTheWindow`).
 void TestDocs::namedTestsExist() {
     QFETCH(QString, page);
-    static const QRegularExpression named(QStringLiteral("(tests/[A-Za-z0-9_/]+\\.(?:cpp|h))"));
+    static const QRegularExpression named(
+        QStringLiteral("(tests/[A-Za-z0-9_/]+\\.(?:cpp|h))`?(?:\\s*\\(([^)]*)\\))?"));
+    static const QRegularExpression function(QStringLiteral("`([A-Za-z_][A-Za-z0-9_]*)`"));
     QStringList missing;
     for (const auto& match : named.globalMatch(ReadText(kRoot + QLatin1Char('/') + page))) {
-        if (!QFileInfo::exists(kRoot + QLatin1Char('/') + match.captured(1))) {
+        const QString file = kRoot + QLatin1Char('/') + match.captured(1);
+        if (!QFileInfo::exists(file)) {
             missing << match.captured(1);
+            continue;
+        }
+        const QString source = ReadText(file);
+        for (const auto& name : function.globalMatch(match.captured(2))) {
+            if (!source.contains(QStringLiteral("::") + name.captured(1) + QStringLiteral("()"))) {
+                missing << match.captured(1) + QStringLiteral(": ") + name.captured(1);
+            }
         }
     }
     QCOMPARE(missing, QStringList{});
