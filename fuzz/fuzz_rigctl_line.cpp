@@ -50,8 +50,7 @@ class CheckingRig : public RigControl {
 
   private:
     void requireInRange(std::int64_t hz) {
-        FuzzRequire(hz >= range.minFrequencyHz && hz <= range.maxFrequencyHz,
-                    "a frequency within the radio's range");
+        FuzzRequire(range.tunes(hz), "a frequency within the radio's range");
         ++actions;
     }
     void requireMode(RigModeSetting mode) {
@@ -85,6 +84,8 @@ void CheckLine(std::string_view line, CheckingRig& rig) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     CheckingRig rig;
+    rig.range.ranges = {
+        {1'800'000, 2'000'000}, {3'500'000, 30'000'000}, {144'000'000, 146'000'000}};
     rig.state.frequencyHz = 14'074'000;
     rig.state.mode = RigModeSetting{};
     std::string_view rest(reinterpret_cast<const char*>(data), size);

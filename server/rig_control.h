@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 // What the network server asks of the program: act on the radio the way the window does, and
 // tell what the radio last reported. Every call is made on the window's thread and returns at
@@ -31,11 +32,23 @@ struct RigStatus {
     bool radioOn = false;
 };
 
+struct RigFrequencyRange {
+    std::int64_t lowHz;
+    std::int64_t highHz;
+};
+
 struct RigLimits {
-    std::int64_t minFrequencyHz = 30'000;
-    std::int64_t maxFrequencyHz = 200'000'000;
+    // What the radio tunes, low to high; a frequency outside every range is refused.
+    std::vector<RigFrequencyRange> ranges{{30'000, 200'000'000}};
     int minMemoryChannel = 1;
     int maxMemoryChannel = 99;
+
+    bool tunes(std::int64_t hz) const {
+        for (const RigFrequencyRange& range : ranges)
+            if (hz >= range.lowHz && hz <= range.highHz)
+                return true;
+        return false;
+    }
 };
 
 class RigControl {

@@ -66,8 +66,8 @@ std::optional<std::int64_t> ParseFrequency(std::string_view text, const RigLimit
     if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(hz))
         return std::nullopt;
     const double rounded = std::round(hz);
-    if (rounded < static_cast<double>(limits.minFrequencyHz) ||
-        rounded > static_cast<double>(limits.maxFrequencyHz))
+    // Checked as a double first: a huge value does not fit the integer.
+    if (rounded < 0 || rounded > 1e12 || !limits.tunes(static_cast<std::int64_t>(rounded)))
         return std::nullopt;
     return static_cast<std::int64_t>(rounded);
 }
@@ -259,10 +259,10 @@ std::string RigctlDumpState(const RigLimits& limits) {
     text += "1\n"; // protocol version
     text += "2\n"; // model: NET rigctl
     text += "0\n"; // ITU region: not stated
-    // Receive range: start, end, modes, lowest and highest power (none), VFOs, antennas.
-    text += std::to_string(limits.minFrequencyHz) + ".000000 " +
-            std::to_string(limits.maxFrequencyHz) + ".000000 " + Hex(modes) + " -1 -1 " + vfos +
-            " 0x1\n";
+    // Receive ranges: start, end, modes, lowest and highest power (none), VFOs, antennas.
+    for (const RigFrequencyRange& range : limits.ranges)
+        text += std::to_string(range.lowHz) + ".000000 " + std::to_string(range.highHz) +
+                ".000000 " + Hex(modes) + " -1 -1 " + vfos + " 0x1\n";
     text += "0 0 0 0 0 0 0\n";
     // No transmit ranges: a client gets no transmit control through this program.
     text += "0 0 0 0 0 0 0\n";

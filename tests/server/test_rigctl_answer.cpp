@@ -15,6 +15,8 @@ class TestRigctlAnswer : public QObject {
     void answers();
     void parsesCommands_data();
     void parsesCommands();
+    void frequencyOutsideTheBands_data();
+    void frequencyOutsideTheBands();
     void unknownRadioStateAnswers();
     void dumpStateShape();
     void everyCommandHasAShortOrLongName();
@@ -161,6 +163,7 @@ void TestRigctlAnswer::answers_data() {
         << QByteArray("f k F 7000000 f") << QByteArray("14074000\nRPRT -4\n") << none;
     QTest::newRow("backslash alone") << QByteArray("\\") << QByteArray("RPRT -4\n") << none;
     QTest::newRow("binary") << QByteArray("\x01\xff", 2) << QByteArray("RPRT -4\n") << none;
+    QTest::newRow("NUL") << QByteArray("\0f", 2) << QByteArray("RPRT -4\n") << none;
     QTest::newRow("F not a number") << QByteArray("F abc") << QByteArray("RPRT -1\n") << none;
     QTest::newRow("F trailing junk")
         << QByteArray("F 7074000abc") << QByteArray("RPRT -1\n") << none;
@@ -249,6 +252,24 @@ void TestRigctlAnswer::parsesCommands() {
     QCOMPARE(got, commands);
 }
 
+void TestRigctlAnswer::frequencyOutsideTheBands_data() {
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<QByteArray>("answer");
+    QTest::newRow("in the first band") << QByteArray("F 1800000") << QByteArray("RPRT 0\n");
+    QTest::newRow("top of the second") << QByteArray("F 54000000") << QByteArray("RPRT 0\n");
+    QTest::newRow("between the bands") << QByteArray("F 40000000") << QByteArray("RPRT -1\n");
+    QTest::newRow("below the first") << QByteArray("F 1799999") << QByteArray("RPRT -1\n");
+    QTest::newRow("split between") << QByteArray("I 40000000") << QByteArray("RPRT -1\n");
+}
+
+void TestRigctlAnswer::frequencyOutsideTheBands() {
+    QFETCH(QByteArray, line);
+    QFETCH(QByteArray, answer);
+    FakeRig rig = ReportingRig();
+    rig.range.ranges = {{1'800'000, 30'000'000}, {50'000'000, 54'000'000}};
+    QCOMPARE(QByteArray::fromStdString(AnswerRigctlLine(line.toStdString(), rig).text), answer);
+}
+
 void TestRigctlAnswer::unknownRadioStateAnswers() {
     FakeRig rig; // nothing reported yet, no radio
     QCOMPARE(AnswerRigctlLine("f m x i \\get_powerstat", rig).text,
@@ -260,10 +281,10 @@ void TestRigctlAnswer::unknownRadioStateAnswers() {
 
 void TestRigctlAnswer::dumpStateShape() {
     FakeRig rig;
-    rig.range.minFrequencyHz = 1'800'000;
-    rig.range.maxFrequencyHz = 54'000'000;
+    rig.range.ranges = {{1'800'000, 30'000'000}, {50'000'000, 54'000'000}};
     const std::string state = AnswerRigctlLine("\\dump_state", rig).text;
-    QVERIFY(state.starts_with("1\n2\n0\n1800000.000000 54000000.000000 0x7f -1 -1 0x3 0x1\n"
+    QVERIFY(state.starts_with("1\n2\n0\n1800000.000000 30000000.000000 0x7f -1 -1 0x3 0x1\n"
+                              "50000000.000000 54000000.000000 0x7f -1 -1 0x3 0x1\n"
                               "0 0 0 0 0 0 0\n0 0 0 0 0 0 0\n"));
     QVERIFY(state.find("\n0x2 2400\n0x2 500\n") != std::string::npos);
     QVERIFY(state.ends_with("has_set_freq=1\nhas_get_freq=1\nhas_set_conf=0\nhas_get_conf=0\n"
