@@ -6,6 +6,7 @@
 #include <QTcpSocket>
 
 #include <algorithm>
+#include <utility>
 
 struct RigServer::Client {
     QTcpSocket* socket = nullptr;
