@@ -3,10 +3,12 @@
 #include "platform/quit_signals.h"
 #include "platform/settings.h"
 #include "radio/radio_link.h"
+#include "server/server_settings.h"
 #include "ui/app_icons.h"
 #include "ui/control_ids.h"
 #include "ui/orvex3_dlg.h"
 #include "ui/serialport.h"
+#include "ui/window_server.h"
 
 #include <QAbstractButton>
 #include <QDialog>
@@ -51,6 +53,8 @@ void COrvex3App::InitInstance(const RunOptions& options) {
         link.close();
         return;
     }
+    WindowServer server(dlg);
+    server.start(ReadServerSettings());
     m_window = &dlg;
     dlg.DoModal();
     m_window = nullptr;

@@ -16,6 +16,9 @@ struct OperatingState {
     // wins when both are set.
     bool listActive = false;
     bool memEditActive = false;
+    // What VFO B was last sent: its frequency (0: nothing yet) and its mode button (-1: none).
+    double vfoBMHz = 0.0;
+    int vfoBModeIndex = -1;
     // Clearing Split ends tracking without the split-on frame that ending it alone sends.
     bool splitTurningOff = false;
 };

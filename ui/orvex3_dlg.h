@@ -112,6 +112,8 @@ class COrvex3Dlg : public QDialog, public RadioDisplay, public HoldListenWindow 
     void OnRepeaterMinus100();
     void OnRepeaterMinus500();
     void OnRepeaterOther();
+    // VFO B to exactly mhz (no offset added) in mode modeIndex (-1: none sent), back on VFO A.
+    void ProgramVfoBTo(double mhz, int modeIndex);
 
     // --- Memory channels (orvex3_dlg_memory.cpp)
     void OnMemoryEditSetFocus();
@@ -210,6 +212,8 @@ class COrvex3Dlg : public QDialog, public RadioDisplay, public HoldListenWindow 
     std::optional<double> SendTuned(double mhz);
     // VFO B to mhz plus the transmit offset, in mode modeIndex.
     void ProgramVfoBAtOffset(double mhz, int modeIndex);
+    // Keeps what VFO B was sent, for the network server's answers.
+    void RememberVfoB(double mhz, int modeIndex);
     // Split on with this transmit offset and VFO B programmed to it (the fixed offsets).
     void SetFixedOffset(int offsetKHz);
     // After a station file that could not be loaded: moves it aside (or keeps the list from

@@ -18,6 +18,19 @@ void SendSplit(RadioLink& link, std::uint8_t onOrOff) {
 
 void COrvex3Dlg::ProgramVfoBAtOffset(double mhz, int modeIndex) {
     ProgramVfoB(m_link, m_reader, mhz, m_state.offsetKHz, modeIndex, *this);
+    RememberVfoB(mhz + m_state.offsetKHz / 1000.0, modeIndex);
+}
+
+void COrvex3Dlg::ProgramVfoBTo(double mhz, int modeIndex) {
+    ProgramVfoB(m_link, m_reader, mhz, 0, modeIndex, *this);
+    RememberVfoB(mhz, modeIndex);
+}
+
+void COrvex3Dlg::RememberVfoB(double mhz, int modeIndex) {
+    m_state.vfoBMHz = mhz;
+    if (modeIndex >= 0) {
+        m_state.vfoBModeIndex = modeIndex;
+    }
 }
 
 // Also the Simplex action of the other offset buttons, A=B and clearing Split. It ends

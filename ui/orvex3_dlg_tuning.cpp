@@ -74,6 +74,7 @@ std::optional<double> COrvex3Dlg::SendTuned(double mhz) {
             return vfoBMHz;
         }
         SetVfoBFrequency(m_link, m_reader, mhz, m_state.satTrackDeltaMHz, *this);
+        RememberVfoB(vfoBMHz, -1);
     }
     return std::nullopt;
 }

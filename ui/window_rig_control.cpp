@@ -1,0 +1,110 @@
+#include "ui/window_rig_control.h"
+
+#include "radio/radio_link.h"
+#include "radio/radio_models.h"
+#include "radio/send_ops.h"
+#include "ui/orvex3_dlg.h"
+
+#include <array>
+#include <cmath>
+
+namespace {
+
+std::int64_t Hz(double mhz) {
+    return std::llround(mhz * 1e6);
+}
+
+double Mhz(std::int64_t hz) {
+    return static_cast<double>(hz) / 1e6;
+}
+
+} // namespace
+
+int WindowRigControl::checkedModeIndex() const {
+    const std::array<const QAbstractButton*, 7> buttons{
+        &m_window.m_rbUsb, &m_window.m_rbLsb, &m_window.m_rbAm,  &m_window.m_rbFm,
+        &m_window.m_rbWfm, &m_window.m_rbCw,  &m_window.m_rbRtty};
+    for (std::size_t index = 0; index < buttons.size(); ++index)
+        if (buttons[index]->isChecked())
+            return static_cast<int>(index);
+    return -1;
+}
+
+RigStatus WindowRigControl::status() const {
+    RigStatus status;
+    const ReaderShared& reader = m_window.readerShared();
+    const OperatingState& state = m_window.operatingState();
+    status.frequencyHz = Hz(reader.radioFreqMHz);
+    const int mode = checkedModeIndex();
+    if (mode >= 0)
+        status.mode = RigModeSetting{static_cast<RigMode>(mode), m_window.m_chkNarrow.isChecked()};
+    status.vfo = reader.vfoB == 1 ? RigVfo::B : RigVfo::A;
+    status.split = m_window.m_chkSplit.isChecked();
+    if (status.vfo == RigVfo::B) {
+        // The radio reports the VFO it is on.
+        status.splitFrequencyHz = status.frequencyHz;
+        status.splitMode = status.mode;
+    } else {
+        status.splitFrequencyHz = Hz(state.vfoBMHz);
+        if (state.vfoBModeIndex >= 0)
+            status.splitMode = RigModeSetting{static_cast<RigMode>(state.vfoBModeIndex), false};
+    }
+    bool isNumber = false;
+    const int typed = m_window.m_edtMemory.text().toInt(&isNumber);
+    status.memoryChannel = isNumber ? typed : m_window.m_nMemoryChannel;
+    RadioLink& link = m_window.link();
+    status.radioOn = link.isOpen() && link.problem().empty();
+    return status;
+}
+
+RigLimits WindowRigControl::limits() const {
+    RigLimits limits;
+    limits.ranges.clear();
+    for (const FrequencyBand& band : ModelForAddress(m_window.link().address()).bands)
+        limits.ranges.push_back({Hz(band.lowMHz), Hz(band.highMHz)});
+    return limits;
+}
+
+void WindowRigControl::setFrequency(std::int64_t hz) {
+    m_window.m_edtFrequency.setText(QString::number(Mhz(hz), 'f', 6));
+    m_window.SendTypedFrequency();
+    RequestFreqAndMode(m_window.link());
+}
+
+void WindowRigControl::setMode(RigModeSetting mode) {
+    const std::array<QAbstractButton*, 7> buttons{
+        &m_window.m_rbUsb, &m_window.m_rbLsb, &m_window.m_rbAm,  &m_window.m_rbFm,
+        &m_window.m_rbWfm, &m_window.m_rbCw,  &m_window.m_rbRtty};
+    buttons[static_cast<std::size_t>(mode.mode)]->setChecked(true);
+    m_window.m_chkNarrow.setChecked(mode.narrow);
+    m_window.OnNarrow();
+}
+
+void WindowRigControl::selectVfo(RigVfo vfo) {
+    if ((vfo == RigVfo::B) != (m_window.readerShared().vfoB == 1))
+        m_window.OnVfoButton();
+}
+
+void WindowRigControl::setSplit(bool on) {
+    if (m_window.m_chkSplit.isChecked() == on)
+        return;
+    m_window.m_chkSplit.setChecked(on);
+    m_window.OnSplit();
+}
+
+void WindowRigControl::setSplitFrequency(std::int64_t hz) {
+    m_window.ProgramVfoBTo(Mhz(hz), m_window.operatingState().vfoBModeIndex);
+}
+
+void WindowRigControl::setSplitMode(RigModeSetting mode) {
+    const OperatingState& state = m_window.operatingState();
+    // VFO B not yet given a frequency starts from the one received on.
+    const double mhz =
+        state.vfoBMHz > 0.0 ? state.vfoBMHz : m_window.readerShared().radioFreqMHz.load();
+    m_window.ProgramVfoBTo(mhz, static_cast<int>(mode.mode));
+}
+
+void WindowRigControl::recallMemory(int channel) {
+    m_window.m_edtMemory.setText(QString::number(channel));
+    m_window.SelectTypedMemoryChannel();
+}
