@@ -1,0 +1,272 @@
+// The window against the radio simulator, driven by Hamlib's NET rigctl client through the
+// network server: what the client reads, what the radio receives frame by frame, and what the
+// window shows.
+
+#include "platform/pause.h"
+#include "server/server_settings.h"
+#include "tests/support/hamlib_client.h"
+#include "tests/support/settings_store.h"
+#include "tests/support/sim_radio.h"
+#include "tests/ui/window_fixture.h"
+#include "ui/window_server.h"
+
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+#include <QThread>
+
+#include <thread>
+
+namespace {
+
+QByteArray Frame(const char* hex) {
+    return QByteArray::fromHex(hex);
+}
+
+// The frames the radio received from index from on, in hex.
+QStringList Received(const SimRadio& sim, qsizetype from) {
+    QStringList received;
+    const QList<SimFrame> frames = sim.frames();
+    for (qsizetype i = from; i < frames.size(); ++i)
+        if (frames[i].toRadio)
+            received << QString::fromLatin1(frames[i].bytes.toHex(' ').toUpper());
+    return received;
+}
+
+// Hamlib's client reads VFO B by selecting it, when it opens and after a split change (the
+// server tells it that its VFOs cannot be read otherwise): the VFO button's frames, twice.
+const QStringList kClientReadsVfoB{"FE FE 48 E0 07 01 FD", "FE FE 48 E0 03 FD",
+                                   "FE FE 48 E0 04 FD",    "FE FE 48 E0 07 00 FD",
+                                   "FE FE 48 E0 03 FD",    "FE FE 48 E0 04 FD"};
+// Waits until the radio has had nothing new for a while, so that what the window sent before
+// is all in the log.
+void Settle(const SimRadio& sim) {
+    qsizetype seen = -1;
+    for (int round = 0; round < 50 && sim.frames().size() != seen; ++round) {
+        seen = sim.frames().size();
+        QTest::qWait(300);
+    }
+}
+
+const QStringList kRequests{"FE FE 48 E0 03 FD", "FE FE 48 E0 04 FD"};
+
+} // namespace
+
+class TestWindowServerSim : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void frequencyAndMode();
+    void frequencyWithOffsetProgramsVfoB();
+    void vfoAndSplit();
+    void memoryChannel();
+    void clientVanishingMidSequence();
+    void portInUseLeavesTheWindowWorking();
+
+  private:
+    // The window open on the simulator, showing its first report, with its server on a free
+    // port (m_window, m_port).
+    bool openWindow();
+
+    std::unique_ptr<SimRadio> m_sim;
+    std::unique_ptr<WindowFixture> m_fixture;
+    std::unique_ptr<WindowServer> m_server;
+    COrvex3Dlg* m_window = nullptr;
+    quint16 m_port = 0;
+};
+
+void TestWindowServerSim::initTestCase() {
+    UseTemporarySettings();
+}
+
+void TestWindowServerSim::init() {
+    if (HamlibClient::program().isEmpty())
+        QSKIP("rigctl is not installed (Debian package libhamlib-utils)");
+    m_sim = std::make_unique<SimRadio>();
+    QVERIFY(m_sim->start());
+    ClearSettings();
+    SaveConnectionToSim(m_sim->device());
+}
+
+void TestWindowServerSim::cleanup() {
+    m_server.reset();
+    if (m_fixture && m_fixture->isOpen())
+        m_fixture->window().OnQuit();
+    m_fixture.reset();
+    if (m_sim)
+        m_sim->stop();
+    m_sim.reset();
+}
+
+bool TestWindowServerSim::openWindow() {
+    m_fixture = std::make_unique<WindowFixture>();
+    SetPauseHook({}); // real pauses: the simulator paces its answers
+    m_window = &m_fixture->construct(WindowFixture::Link::FromSettings);
+    m_window->OnInitDialog();
+    m_window->show();
+    if (!QTest::qWaitFor([this] { return m_window->m_edtFrequency.text() == "14.200000"; }, 5000))
+        return false;
+    Settle(*m_sim);
+    m_server = std::make_unique<WindowServer>(*m_window);
+    ServerSettings settings;
+    settings.port = 0; // a free port, so that runs side by side never meet
+    const QString status = m_server->start(settings);
+    m_port = m_server->server().port();
+    if (!m_server->server().isListening())
+        qWarning("%s", qPrintable(status));
+    return m_server->server().isListening();
+}
+
+void TestWindowServerSim::frequencyAndMode() {
+    QVERIFY(openWindow());
+    COrvex3Dlg& w = *m_window;
+    const qsizetype mark = m_sim->frames().size();
+    const QString out =
+        HamlibClient::run(m_port, {"F 7074000", "f", "M CW 500", "m", "M LSB 0", "m"}, 300);
+
+    QCOMPARE(HamlibClient::values(out, "Frequency"), QStringList{"7074000"});
+    QCOMPARE(HamlibClient::values(out, "Mode"), (QStringList{"CW", "LSB"}));
+    QCOMPARE(HamlibClient::values(out, "Passband"), (QStringList{"500", "2400"}));
+    // The frequency as typed (no offset set), then the radio asked for it; each mode with its
+    // filter.
+    QCOMPARE(Received(*m_sim, mark),
+             (kClientReadsVfoB + QStringList{"FE FE 48 E0 05 00 40 07 07 00 FD"} + kRequests +
+              QStringList{"FE FE 48 E0 06 03 02 FD", "FE FE 48 E0 06 00 01 FD"}));
+    const auto state = m_sim->stateFields();
+    QCOMPARE(state.value("freq"), QStringLiteral("7.074000"));
+    QCOMPARE(state.value("mode"), QStringLiteral("LSB"));
+    QCOMPARE(state.value("filter"), QStringLiteral("normal"));
+    QTRY_COMPARE(w.m_edtFrequency.text(), QStringLiteral("7.074000"));
+    QVERIFY(w.m_rbLsb.isChecked());
+    QVERIFY(!w.m_chkNarrow.isChecked());
+}
+
+void TestWindowServerSim::frequencyWithOffsetProgramsVfoB() {
+    QVERIFY(openWindow());
+    COrvex3Dlg& w = *m_window;
+    QTest::mouseClick(&w.m_rbPlus600, Qt::LeftButton);
+    QVERIFY(w.m_chkSplit.isChecked());
+    Settle(*m_sim);
+    const qsizetype mark = m_sim->frames().size();
+    const QString out = HamlibClient::run(m_port, {"F 145500000", "f", "i"}, 400);
+
+    QCOMPARE(HamlibClient::values(out, "Frequency"), QStringList{"145500000"});
+    QCOMPARE(HamlibClient::values(out, "TX Frequency"), QStringList{"146100000"});
+    // As a typed frequency with +600 set: the frequency, then VFO B 600 kHz above it in the
+    // window's mode; then the radio is asked for its frequency. With split on, the client
+    // reads VFO B for "i" by selecting it.
+    QCOMPARE(Received(*m_sim, mark),
+             (kClientReadsVfoB +
+              QStringList{"FE FE 48 E0 05 00 00 50 45 01 FD", "FE FE 48 E0 07 01 FD",
+                          "FE FE 48 E0 05 00 00 10 46 01 FD", "FE FE 48 E0 06 01 FD",
+                          "FE FE 48 E0 07 00 FD"} +
+              kRequests + kClientReadsVfoB));
+    QCOMPARE(m_sim->stateFields().value("b.freq"), QStringLiteral("146.100000"));
+    QTRY_COMPARE(w.m_edtFrequency.text(), QStringLiteral("145.500000"));
+}
+
+void TestWindowServerSim::vfoAndSplit() {
+    QVERIFY(openWindow());
+    COrvex3Dlg& w = *m_window;
+    const qsizetype mark = m_sim->frames().size();
+    const QString out = HamlibClient::run(
+        m_port,
+        {"V VFOB", "v", "f", "V VFOA", "v", "S 1 VFOB", "s", "I 7076000", "i", "X USB 0", "x"},
+        400);
+
+    QCOMPARE(HamlibClient::values(out, "VFO"), (QStringList{"VFOB", "VFOA"}));
+    QCOMPARE(HamlibClient::values(out, "Frequency"), QStringList{"7050000"}); // VFO B's
+    QCOMPARE(HamlibClient::values(out, "Split"), QStringList{"1"});
+    QCOMPARE(HamlibClient::values(out, "TX VFO"), QStringList{"VFOB"});
+    QCOMPARE(HamlibClient::values(out, "TX Frequency"), QStringList{"7076000"});
+    QCOMPARE(HamlibClient::values(out, "TX Mode"), QStringList{"USB"});
+    // The client's V VFOB and V VFOA are the VFO button's frames; split on; VFO B programmed
+    // with the split frequency (no mode given to it yet), then with the split mode.
+    QCOMPARE(Received(*m_sim, mark),
+             (kClientReadsVfoB + kClientReadsVfoB + QStringList{"FE FE 48 E0 0F 01 FD"} +
+              kClientReadsVfoB +
+              QStringList{"FE FE 48 E0 07 01 FD", "FE FE 48 E0 05 00 60 07 07 00 FD",
+                          "FE FE 48 E0 07 00 FD"} +
+              kClientReadsVfoB +
+              QStringList{"FE FE 48 E0 07 01 FD", "FE FE 48 E0 05 00 60 07 07 00 FD",
+                          "FE FE 48 E0 06 01 FD", "FE FE 48 E0 07 00 FD"}));
+    const auto state = m_sim->stateFields();
+    QCOMPARE(state.value("vfo"), QStringLiteral("A"));
+    QCOMPARE(state.value("split"), QStringLiteral("on"));
+    QCOMPARE(state.value("b.freq"), QStringLiteral("7.076000"));
+    QCOMPARE(state.value("b.mode"), QStringLiteral("USB"));
+    QVERIFY(w.m_chkSplit.isChecked());
+    QCOMPARE(w.readerShared().vfoB.load(), 0);
+    QTRY_COMPARE(w.m_edtFrequency.text(), QStringLiteral("14.200000"));
+}
+
+void TestWindowServerSim::memoryChannel() {
+    QVERIFY(openWindow());
+    COrvex3Dlg& w = *m_window;
+    const qsizetype mark = m_sim->frames().size();
+    const QString out = HamlibClient::run(m_port, {"E 5", "e", "f"}, 500);
+
+    QCOMPARE(HamlibClient::values(out, "Memory#"), QStringList{"5"});
+    // Recalled as the window recalls a typed channel.
+    QCOMPARE(
+        Received(*m_sim, mark),
+        (kClientReadsVfoB + QStringList{"FE FE 48 E0 08 05 FD", "FE FE 48 E0 0A FD"} + kRequests));
+    QCOMPARE(w.m_edtMemory.text(), QStringLiteral("5"));
+    const QString shown = m_sim->stateFields().value("freq");
+    QTRY_COMPARE(w.m_edtFrequency.text(), shown);
+    QCOMPARE(HamlibClient::values(out, "Frequency"),
+             QStringList{QString::number(qRound64(shown.toDouble() * 1e6))});
+}
+
+void TestWindowServerSim::clientVanishingMidSequence() {
+    QVERIFY(openWindow());
+    const qsizetype mark = m_sim->frames().size();
+    // A client on a thread of its own asks for VFO B and is gone while the window sends it.
+    std::thread client([port = m_port] {
+        QTcpSocket socket;
+        socket.connectToHost(QHostAddress::LocalHost, port);
+        if (socket.waitForConnected(5000)) {
+            socket.write("I 7076000\n");
+            socket.waitForBytesWritten(1000);
+            QThread::msleep(30);
+        }
+        socket.abort();
+    });
+    QTest::qWait(1000);
+    client.join();
+    QTRY_COMPARE(m_server->server().clientCount(), 0);
+    // The sequence went out whole: back on VFO A at the end.
+    QCOMPARE(Received(*m_sim, mark),
+             (QStringList{"FE FE 48 E0 07 01 FD", "FE FE 48 E0 05 00 60 07 07 00 FD",
+                          "FE FE 48 E0 07 00 FD"}));
+    QCOMPARE(m_sim->stateFields().value("vfo"), QStringLiteral("A"));
+}
+
+void TestWindowServerSim::portInUseLeavesTheWindowWorking() {
+    QTcpServer holder;
+    QVERIFY(holder.listen(QHostAddress::LocalHost, 0));
+    QVERIFY(openWindow());
+    COrvex3Dlg& w = *m_window;
+    const QString caption = w.windowTitle();
+    ServerSettings settings;
+    settings.port = holder.serverPort();
+    const QString status = m_server->start(settings);
+    QVERIFY(!m_server->server().isListening());
+    QCOMPARE(w.windowTitle(), caption + " - " + status);
+    QVERIFY2(status.contains("already in use"), qPrintable(status));
+    // The window goes on: the operator's own action reaches the radio.
+    const qsizetype mark = m_sim->frames().size();
+    QTest::mouseClick(&w.m_rbFm, Qt::LeftButton);
+    QVERIFY(m_sim->waitForFrame(Frame("FEFE48E00605FD"), 5000, true, mark));
+    // Started again where it can, the caption says nothing more.
+    settings.port = 0;
+    m_server->start(settings);
+    QVERIFY(m_server->server().isListening());
+    QCOMPARE(w.windowTitle(), caption);
+}
+
+QTEST_MAIN(TestWindowServerSim)
+#include "test_window_server_sim.moc"
