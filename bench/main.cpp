@@ -43,7 +43,7 @@ BenchOptions ParseOptions(const QApplication& app) {
         {"idle-seconds", "Length of the idle measurement.", "s", "10"},
         {"pacing-rounds", "Rounds of the window's send sequences.", "n", "10"},
         {"startup-runs", "Start-ups of each kind.", "n", "10"},
-        {"only", "Comma-separated: startup, idle, report, flood, pacing.", "list"},
+        {"only", "Comma-separated: startup, idle, report, flood, pacing, rigctl.", "list"},
         {"pacing-dump", "Write every frame of the pacing run to this CSV file.", "file"},
     };
     const QCommandLineOption markdown("markdown", "Print the table in Markdown.");
@@ -104,6 +104,7 @@ int main(int argc, char** argv) {
         {"report", "dial reports to the display", MeasureReportToDisplay},
         {"flood", "a flood into the in-process window", MeasureFloodInWindow},
         {"pacing", "the window's send sequences", MeasurePacing},
+        {"rigctl", "a network client of the rigctld-protocol server", MeasureRigctlServer},
     };
     ResultTable table;
     bool allRan = true;

@@ -20,6 +20,10 @@ bool MeasureStartup(const BenchOptions& options, ResultTable& table);
 // share and resident memory after it.
 bool MeasureIdleAndFlood(const BenchOptions& options, ResultTable& table);
 
+// A client of the window's rigctld-protocol server: the get-frequency round trip, and a
+// set-frequency from the request to its frame on the line and at the radio.
+bool MeasureRigctlServer(const BenchOptions& options, ResultTable& table);
+
 // The start-up child (orvex3-bench --startup-child): orvex3's own start-up, printing
 // "shown <nanoseconds>" when its window first paints.
 int RunStartupChild(int argc, char** argv);

@@ -1,0 +1,176 @@
+#include "bench/bench_clock.h"
+#include "bench/measurements.h"
+#include "bench/window_rig.h"
+
+#include "server/server_settings.h"
+#include "ui/window_server.h"
+
+#include <atomic>
+#include <cstdio>
+#include <string>
+#include <thread>
+
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+// A client of the window's rigctld-protocol server, on a thread of its own as another program
+// would be: get-frequency round trips, and set-frequency from the request to its frame.
+
+namespace {
+
+constexpr int kGets = 2000;
+constexpr int kSets = 100;
+// SendFrequency's own pause before its frame.
+constexpr double kSetPauseMs = 20.0;
+
+// A blocking socket to the server that sends a line and reads one answer line.
+class Client {
+  public:
+    bool open(quint16 port) {
+        m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        const int one = 1;
+        ::setsockopt(m_fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+        sockaddr_in to{};
+        to.sin_family = AF_INET;
+        to.sin_port = htons(port);
+        to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        return ::connect(m_fd, reinterpret_cast<sockaddr*>(&to), sizeof to) == 0;
+    }
+    ~Client() {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    std::string ask(const std::string& line) {
+        if (::send(m_fd, line.data(), line.size(), MSG_NOSIGNAL) != ssize_t(line.size()))
+            return {};
+        std::string answer;
+        char c = 0;
+        while (::recv(m_fd, &c, 1, 0) == 1) {
+            answer += c;
+            if (c == '\n')
+                break;
+        }
+        return answer;
+    }
+
+  private:
+    int m_fd = -1;
+};
+
+std::vector<std::uint8_t> SetFrequencyFrame(std::int64_t hz) {
+    std::vector<std::uint8_t> frame{0xFE, 0xFE, 0x48, 0xE0, 0x05};
+    for (int pair = 0; pair < 5; ++pair) {
+        const int low = int(hz % 10);
+        const int high = int(hz / 10 % 10);
+        frame.push_back(std::uint8_t(high << 4 | low));
+        hz /= 100;
+    }
+    frame.push_back(0xFD);
+    return frame;
+}
+
+struct SetSample {
+    std::int64_t hz;
+    std::int64_t askedNanos;
+};
+
+} // namespace
+
+bool MeasureRigctlServer(const BenchOptions& options, ResultTable& table) {
+    WindowRig rig(options);
+    std::string error;
+    if (!rig.open(error)) {
+        BenchRow row = ValueRow("rigctl_get_round_trip_ms", "rigctl get round trip", 0, 0);
+        row.value.reset();
+        row.note = "not run: " + error;
+        row.met = false;
+        table.add(row);
+        return false;
+    }
+    WindowServer server(rig.window());
+    ServerSettings settings;
+    settings.port = 0;
+    server.start(settings);
+    const quint16 port = server.server().port();
+
+    std::vector<double> gets;
+    std::vector<SetSample> sets;
+    std::atomic<bool> done{false};
+    bool connected = false;
+    std::thread client([&] {
+        Client c;
+        connected = c.open(port);
+        for (int i = 0; connected && i < 50; ++i)
+            c.ask("f\n"); // warm-up
+        for (int i = 0; connected && i < kGets; ++i) {
+            const std::int64_t start = NowNanos();
+            c.ask("f\n");
+            gets.push_back(double(NowNanos() - start) / kNanosPerMilli);
+        }
+        for (int i = 0; connected && i < kSets; ++i) {
+            const std::int64_t hz = 7'000'000 + 1'000 * (i + 1);
+            const std::int64_t start = NowNanos();
+            if (c.ask("F " + std::to_string(hz) + "\n") == "RPRT 0\n")
+                sets.push_back({hz, start});
+        }
+        done = true;
+    });
+    while (!done)
+        WindowRig::Settle(2);
+    client.join();
+    WindowRig::Settle(200);
+
+    // Each set's frame: handed to the port, and whole at the radio.
+    const auto writes = rig.port().writes();
+    const auto& events = rig.log().refresh();
+    std::vector<double> toWrite;
+    std::vector<double> toRadio;
+    for (const SetSample& set : sets) {
+        const auto frame = SetFrequencyFrame(set.hz);
+        for (const auto& write : writes)
+            if (write.nanos >= set.askedNanos && write.bytes == frame) {
+                toWrite.push_back(double(write.nanos - set.askedNanos) / kNanosPerMilli -
+                                  kSetPauseMs);
+                break;
+            }
+        for (const WireEvent& event : events)
+            if (event.kind == WireEvent::Kind::Received && event.bytes == frame &&
+                event.usec * kNanosPerMicro >= set.askedNanos) {
+                toRadio.push_back(double(event.usec * kNanosPerMicro - set.askedNanos) /
+                                      kNanosPerMilli -
+                                  kSetPauseMs);
+                break;
+            }
+    }
+
+    BenchRow get =
+        DistributionRow("rigctl_get_round_trip_ms", "rigctl get frequency round trip (ms)", gets);
+    get.target = "median < 0.3";
+    get.met = !gets.empty() && get.stats->median < 0.3;
+    get.note = "a client on loopback asks \"f\" and reads the answer, one at a time";
+    table.add(get);
+
+    BenchRow write =
+        DistributionRow("rigctl_set_to_write_ms",
+                        "rigctl set frequency to its frame written, less 20 ms (ms)", toWrite);
+    write.target = "median < 1";
+    write.met = toWrite.size() == sets.size() && !toWrite.empty() && write.stats->median < 1.0;
+    char note[300];
+    std::snprintf(note, sizeof note,
+                  "%zu of %d sets answered; from the client's request to the program's write of "
+                  "the set-frequency frame, less SendFrequency's own 20 ms pause (its sleep's "
+                  "lateness on a busy machine stays in)",
+                  sets.size(), kSets);
+    write.note = note;
+    table.add(write);
+
+    BenchRow radio =
+        DistributionRow("rigctl_set_to_radio_ms",
+                        "rigctl set frequency to its frame at the radio, less 20 ms (ms)", toRadio);
+    radio.note = "to the simulator's log of the frame's last byte; the pseudo-terminal carries "
+                 "the bytes at once, where a serial line at 19200 baud adds 5.7 ms";
+    table.add(radio);
+    return connected;
+}
