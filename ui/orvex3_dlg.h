@@ -82,6 +82,9 @@ class COrvex3Dlg : public QDialog, public RadioDisplay, public HoldListenWindow 
     ReaderShared& readerShared() { return m_reader; }
     OperatingState& operatingState() { return m_state; }
 
+    // The mode buttons in the order of their index.
+    std::array<QAbstractButton*, kModeCount> ModeButtons();
+
     // Dialog helpers over the template's controls.
     QWidget* GetDlgItem(int id) const { return m_controls.item(id); }
     void CheckRadioButton(int firstId, int lastId, int checkId);
@@ -190,8 +193,6 @@ class COrvex3Dlg : public QDialog, public RadioDisplay, public HoldListenWindow 
   private:
     void BuildLayout();
     void WireControls();
-    // The mode buttons in the order of their index.
-    std::array<QAbstractButton*, kModeCount> ModeButtons();
     bool DoDataExchange(bool saveAndValidate);
     bool ExchangeMemoryChannel(bool saveAndValidate);
     void RunOnWindowThread(std::function<void()> update);

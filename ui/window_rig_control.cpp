@@ -5,7 +5,6 @@
 #include "radio/send_ops.h"
 #include "ui/orvex3_dlg.h"
 
-#include <array>
 #include <cmath>
 
 namespace {
@@ -21,9 +20,7 @@ double Mhz(std::int64_t hz) {
 } // namespace
 
 int WindowRigControl::checkedModeIndex() const {
-    const std::array<const QAbstractButton*, 7> buttons{
-        &m_window.m_rbUsb, &m_window.m_rbLsb, &m_window.m_rbAm,  &m_window.m_rbFm,
-        &m_window.m_rbWfm, &m_window.m_rbCw,  &m_window.m_rbRtty};
+    const auto buttons = m_window.ModeButtons();
     for (std::size_t index = 0; index < buttons.size(); ++index)
         if (buttons[index]->isChecked())
             return static_cast<int>(index);
@@ -72,10 +69,7 @@ void WindowRigControl::setFrequency(std::int64_t hz) {
 }
 
 void WindowRigControl::setMode(RigModeSetting mode) {
-    const std::array<QAbstractButton*, 7> buttons{
-        &m_window.m_rbUsb, &m_window.m_rbLsb, &m_window.m_rbAm,  &m_window.m_rbFm,
-        &m_window.m_rbWfm, &m_window.m_rbCw,  &m_window.m_rbRtty};
-    buttons[static_cast<std::size_t>(mode.mode)]->setChecked(true);
+    m_window.ModeButtons()[static_cast<std::size_t>(mode.mode)]->setChecked(true);
     m_window.m_chkNarrow.setChecked(mode.narrow);
     m_window.OnNarrow();
 }
