@@ -54,7 +54,7 @@ void COrvex3App::InitInstance(const RunOptions& options) {
         return;
     }
     WindowServer server(dlg);
-    server.start(ReadServerSettings());
+    server.start(WithRunOptions(ReadServerSettings(), options));
     m_window = &dlg;
     dlg.DoModal();
     m_window = nullptr;

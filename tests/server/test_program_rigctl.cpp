@@ -60,6 +60,7 @@ class TestProgramRigctl : public QObject {
     void cleanup();
     void clientDrivesTheRadio();
     void serverSwitchedOff();
+    void commandLineOverridesTheSettings();
 
   private:
     std::unique_ptr<SimRadio> m_sim;
@@ -113,6 +114,24 @@ void TestProgramRigctl::serverSwitchedOff() {
     QTest::qWait(500);
     QVERIFY(!Answers(port));
     QVERIFY(app.isRunning());
+    app.sendSignal(SIGTERM);
+    QVERIFY(app.waitForExit(kStartMs));
+    QCOMPARE(app.exitCode(), 0);
+}
+
+void TestProgramRigctl::commandLineOverridesTheSettings() {
+    const quint16 saved = FreePort();
+    quint16 given = FreePort();
+    if (given == saved)
+        given = quint16(saved + 1);
+    WriteProfileInt(kSettingsSection, kServerPortEntry, saved);
+    WriteProfileInt(kSettingsSection, kServerEnabledEntry, 0);
+    AppProcess app(UseTemporarySettings(), m_work.path());
+    QVERIFY(app.start({"--rigctl", "on", "--rigctl-port", QString::number(given)}));
+    QVERIFY2(WaitForOpening(*m_sim), qPrintable(app.output()));
+    QVERIFY2(QTest::qWaitFor([given] { return Answers(given); }, kStartMs),
+             qPrintable(app.output()));
+    QVERIFY(!Answers(saved));
     app.sendSignal(SIGTERM);
     QVERIFY(app.waitForExit(kStartMs));
     QCOMPARE(app.exitCode(), 0);
