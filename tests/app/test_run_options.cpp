@@ -1,6 +1,7 @@
 // The real program started with the run options against the simulated IC-7300, over an empty
 // settings store: it connects to the device given, at the radio's address, without the Set
 // Serial Port dialog; it keeps its stations in the file given; and it saves none of the options.
+// The network server is switched off, so that the test takes no fixed port.
 #include "tests/faults/app_process.h"
 #include "tests/faults/fault_support.h"
 #include "tests/support/sim_radio.h"
@@ -40,7 +41,8 @@ void TestRunOptions::connectsAsToldAndSavesNothing() {
     QVERIFY(
         app.start({QStringLiteral("--device"), sim.device(), QStringLiteral("--radio"),
                    QStringLiteral("IC-7300"), QStringLiteral("--baud"), QStringLiteral("115200"),
-                   QStringLiteral("--stations"), QStringLiteral("lists/club.txt")}));
+                   QStringLiteral("--stations"), QStringLiteral("lists/club.txt"),
+                   QStringLiteral("--rigctl"), QStringLiteral("off")}));
     // The probe, then the window's opening (VFO A, split off), all to the IC-7300's 94.
     QVERIFY2(sim.waitForFrame(QByteArray::fromHex("FEFE94E004FD"), kStartMs),
              qPrintable(app.output()));
@@ -56,7 +58,7 @@ void TestRunOptions::connectsAsToldAndSavesNothing() {
     // Nothing of the command line went into the settings.
     const QByteArray settings =
         ReadWholeFile(config.filePath(QStringLiteral("OrvexRadioCntl/orvex3.conf")));
-    for (const char* entry : {"port=", "baud=", "radio=", "COM"}) {
+    for (const char* entry : {"port=", "baud=", "radio=", "COM", "rigctl"}) {
         QVERIFY2(!settings.contains(entry), settings.constData());
     }
 }
