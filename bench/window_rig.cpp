@@ -2,7 +2,6 @@
 
 #include "platform/serial_port.h"
 #include "radio/radio_link.h"
-#include "ui/control_ids.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -75,12 +74,7 @@ bool WindowRig::open(std::string& error) {
     m_link = std::make_unique<RadioLink>(std::move(timed), kRadioAddress, baud);
 
     m_window = std::make_unique<COrvex3Dlg>(*m_link);
-    auto* field = qobject_cast<QLineEdit*>(m_window->GetDlgItem(IDC_FREQUENCY));
-    if (field == nullptr) {
-        error = "the window has no frequency field 1022";
-        return false;
-    }
-    m_display = std::make_unique<DisplayRecorder>(*field);
+    m_display = std::make_unique<DisplayRecorder>(m_window->m_edtFrequency);
     m_window->OnInitDialog();
     m_window->show();
     for (int waited = 0; waited < kExposeTimeoutMs; waited += 10) {

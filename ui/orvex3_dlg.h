@@ -1,25 +1,17 @@
 #pragma once
 
-#include "controls/freq_entry.h"
 #include "controls/hold_listen_window.h"
-#include "controls/my_button.h"
-#include "controls/my_combo_box.h"
-#include "controls/my_spin.h"
-#include "controls/my_spin_button.h"
 #include "radio/civ_modes.h"
 #include "radio/display.h"
 #include "radio/reader_shared.h"
 #include "stations/station_file.h"
 #include "ui/dialog_template.h"
+#include "ui/main_window_controls.h"
 #include "ui/operating_state.h"
-#include "ui/station_list_box.h"
 
-#include <QCheckBox>
 #include <QDialog>
 #include <QFont>
 #include <QIcon>
-#include <QPushButton>
-#include <QRadioButton>
 #include <QString>
 
 #include <array>
@@ -41,7 +33,10 @@ class RadioLink;
 //
 // Handlers live in files by subject: tuning, mode, vfo, offset, memory, enter, stations; the
 // construction, layout, wiring, display operations, painting and Quit are in orvex3_dlg.cpp.
-class COrvex3Dlg : public QDialog, public RadioDisplay, public HoldListenWindow {
+class COrvex3Dlg : public QDialog,
+                   public MainWindowControls,
+                   public RadioDisplay,
+                   public HoldListenWindow {
     Q_OBJECT
   public:
     explicit COrvex3Dlg(RadioLink& link, QWidget* parent = nullptr,
@@ -138,36 +133,6 @@ class COrvex3Dlg : public QDialog, public RadioDisplay, public HoldListenWindow 
     // --- Window (orvex3_dlg.cpp)
     void OnAboutBox();
     void OnQuit();
-
-    // Controls, in the order the exchange binds them.
-    CMyButton<QPushButton> m_btnVfo;
-    CMyButton<QPushButton> m_btnAEqualsB;
-    CMyButton<QCheckBox> m_chkNarrow;
-    CMySpin m_spinMemory;
-    StationListBox m_lstStations;
-    CMyButton<QRadioButton> m_rbSimplex;
-    CMyButton<QCheckBox> m_chkSatTrack;
-    CMyButton<QCheckBox> m_chkSplit;
-    CMyButton<QRadioButton> m_rbMinus500;
-    CMyButton<QRadioButton> m_rbMinus100;
-    CMyButton<QRadioButton> m_rbOther;
-    CMyButton<QRadioButton> m_rbPlus600;
-    CMyButton<QRadioButton> m_rbMinus600;
-    CMyButton<QPushButton> m_btnDelete;
-    CMyButton<QPushButton> m_btnQuit;
-    CMyButton<QPushButton> m_btnAdd;
-    // The mode buttons look like push buttons: checkable, one exclusive group.
-    CMyButton<QPushButton> m_rbRtty;
-    CMyButton<QPushButton> m_rbCw;
-    CMyButton<QPushButton> m_rbWfm;
-    CMyButton<QPushButton> m_rbFm;
-    CMyButton<QPushButton> m_rbAm;
-    CMyButton<QPushButton> m_rbLsb;
-    CMyButton<QPushButton> m_rbUsb;
-    CMyComboBox m_cmbStep;
-    CFreqEntry m_edtMemory;
-    CFreqEntry m_edtFrequency;
-    CMySpinButton m_spinFrequency;
 
     // Exchanged values.
     int m_nMode;            // checked mode button 0-6 (USB, LSB, AM, FM, WFM, CW, RTTY), -1 none
