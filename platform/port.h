@@ -53,6 +53,9 @@ class Port {
     virtual std::string failure() const { return {}; }
     // Opens the device last opened once more, as exclusively as before, at the speed last
     // configured and with the time-outs in force. False, with lastError(), while it cannot be
-    // opened; a port that cannot reopen always says false.
+    // opened; failure() then names a device that is there but refuses. A port that cannot
+    // reopen always says false.
     virtual bool reopen() { return false; }
+    // Whether a reopen may find the device again once it has failed.
+    virtual bool canReopen() const { return false; }
 };

@@ -43,6 +43,10 @@ class SerialPort : public Port {
     std::string lastError() const override;
     std::string failure() const override;
     bool reopen() override;
+    // Not for a pseudo-terminal named by its own /dev/pts path: once hung up it is gone, and
+    // the kernel hands its number to the next terminal opened, which is not the radio. A
+    // stable link to one (the simulator's --link) is reopened like any device.
+    bool canReopen() const override;
 
   private:
     // Reads what has arrived, waiting up to waitMs for a first byte; a wakeFd of -1 is no

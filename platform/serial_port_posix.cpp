@@ -153,7 +153,15 @@ bool SerialPort::reopen() {
     std::unique_lock lock(m_fdLock);
     closeLocked();
     const std::string devicePath = device();
-    if (devicePath.empty() || !openLocked(devicePath)) {
+    if (devicePath.empty()) {
+        return false;
+    }
+    if (!openLocked(devicePath)) {
+        // A device that is not there (yet) leaves the reason the line went down; one that is
+        // there and refuses us (busy, no permission) is the reason now.
+        if (::access(devicePath.c_str(), F_OK) == 0) {
+            setFailure(lastError());
+        }
         return false;
     }
     speed_t speed{};
@@ -165,6 +173,11 @@ bool SerialPort::reopen() {
     }
     setFailure({});
     return true;
+}
+
+bool SerialPort::canReopen() const {
+    const std::string path = device();
+    return !path.empty() && !path.starts_with("/dev/pts/");
 }
 
 bool SerialPort::openLocked(const std::string& devicePath) {

@@ -89,8 +89,10 @@ class TestSerialPortReopen : public QObject {
     void hangUpClosesThePort();
     void closeForgetsTheFailure();
     void reopenNeedsAnOpenFirst();
+    void onlyAStableNameComesBack();
     void reopenAfterTheNodeCameBack();
     void reopenTheSameNode();
+    void reopenRefusedSaysWhy();
     void reopenWhileOtherThreadsReadAndWrite();
 };
 
@@ -134,8 +136,28 @@ void TestSerialPortReopen::closeForgetsTheFailure() {
 
 void TestSerialPortReopen::reopenNeedsAnOpenFirst() {
     SerialPort port;
+    QVERIFY(!port.canReopen());
     QVERIFY(!port.reopen());
     QVERIFY(!port.isOpen());
+}
+
+// A pseudo-terminal's own node is not worth reopening once it hung up: its number goes to the
+// next terminal. A stable link to one is.
+void TestSerialPortReopen::onlyAStableNameComesBack() {
+    PtyPair pty;
+    QVERIFY(pty.isValid());
+    DeviceLink link;
+    QVERIFY(link.pointTo(pty));
+    SerialPort direct;
+    QVERIFY(direct.open(pty.device()));
+    QVERIFY(!direct.canReopen());
+    direct.close();
+    SerialPort viaLink;
+    QVERIFY(viaLink.open(link.path()));
+    QVERIFY(viaLink.canReopen());
+    SerialPort missing;
+    QVERIFY(!missing.open("/dev/orvex-no-such-port"));
+    QVERIFY(missing.canReopen());
 }
 
 // The adapter is pulled: the node and the stable link to it go away, reopening fails and says
@@ -194,6 +216,31 @@ void TestSerialPortReopen::reopenTheSameNode() {
     QVERIFY(SpeedIs(pty, B4800));
     QCOMPARE(port.write(kFrame, sizeof kFrame), int(sizeof kFrame));
     QCOMPARE(DrainMaster(pty.master()).size(), sizeof kFrame);
+}
+
+// Plugged back in, the device is there but taken by another program: the caption's reason is
+// now that, no longer the unplugged cable.
+void TestSerialPortReopen::reopenRefusedSaysWhy() {
+    DeviceLink link;
+    auto first = std::make_unique<PtyPair>();
+    QVERIFY(first->isValid());
+    QVERIFY(link.pointTo(*first));
+    SerialPort port;
+    QVERIFY(port.open(link.path()));
+    first.reset();
+    QCOMPARE(Find(Finder::Read, port), 0);
+    QCOMPARE(port.failure(), std::string("cable unplugged"));
+
+    PtyPair second;
+    QVERIFY(second.isValid());
+    QVERIFY(link.pointTo(second));
+    SerialPort other;
+    QVERIFY(other.open(link.path()));
+    QVERIFY(!port.reopen());
+    QCOMPARE(port.failure(), link.path() + ": Device or resource busy");
+    other.close();
+    QVERIFY(port.reopen());
+    QVERIFY(port.failure().empty());
 }
 
 // The reader's thread waits on the line and the window's thread writes while the line hangs up
