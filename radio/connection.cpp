@@ -137,6 +137,7 @@ bool ConnectRadio(RadioLink& link, const ConnectionOverrides& overrides) {
     if (const std::uint32_t baud = overrides.baud.value_or(BaudForIndex(baudIndex)); baud != 0) {
         link.setBaud(baud);
     }
+    link.setPollInterval(LoadPollSetting().interval());
     if (overrides.device) {
         OpenDevice(link, *overrides.device);
     } else {
@@ -146,10 +147,16 @@ bool ConnectRadio(RadioLink& link, const ConnectionOverrides& overrides) {
 }
 
 std::string ConnectionSummary(const RadioLink& link) {
+    if (const std::string down = link.lineDown(); !down.empty()) {
+        return "no radio: " + down + (link.retrying() ? ", retrying" : "");
+    }
     if (link.isOpen() && link.problem().empty()) {
         std::string summary = link.portLabel();
         if (link.baud() != 0) {
             summary += " " + std::to_string(link.baud());
+        }
+        if (link.radioSilent()) {
+            summary += ": radio not answering";
         }
         return summary;
     }
@@ -158,4 +165,18 @@ std::string ConnectionSummary(const RadioLink& link) {
     }
     return link.port() != nullptr ? "no radio: " + link.portLabel() + " closed"
                                   : "no radio: no port chosen";
+}
+
+PollSetting LoadPollSetting() {
+    PollSetting setting;
+    setting.on = GetProfileInt(kSettingsSection, kPollEntry, 0) == 1;
+    setting.intervalMs =
+        std::clamp(GetProfileInt(kSettingsSection, kPollIntervalEntry, kDefaultPollMs),
+                   kShortestPollMs, kLongestPollMs);
+    return setting;
+}
+
+void SavePollSetting(const PollSetting& setting) {
+    WriteProfileInt(kSettingsSection, kPollEntry, setting.on ? 1 : 0);
+    WriteProfileInt(kSettingsSection, kPollIntervalEntry, setting.intervalMs);
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "radio/link_schedule.h"
+
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -35,6 +38,29 @@ void OpenDevice(RadioLink& link, const std::string& path);
 // Address, speed and port from the settings (or the overrides), then the probe: true when the
 // radio answered.
 bool ConnectRadio(RadioLink& link, const ConnectionOverrides& overrides = {});
+// Asking the radio on a quiet line (polling), as the settings keep it: "poll" 1 switches it on
+// (off when absent or anything else), "pollMs" is the quiet time in milliseconds, 500 when absent,
+// held to 100 to 60000.
+inline constexpr const char* kPollEntry = "poll";
+inline constexpr const char* kPollIntervalEntry = "pollMs";
+inline constexpr int kDefaultPollMs = static_cast<int>(LinkSchedule::kDefaultPollInterval.count());
+inline constexpr int kShortestPollMs =
+    static_cast<int>(LinkSchedule::kShortestPollInterval.count());
+inline constexpr int kLongestPollMs = 60000;
+struct PollSetting {
+    bool on = false;
+    int intervalMs = kDefaultPollMs;
+    // The link's poll interval: zero while off.
+    std::chrono::milliseconds interval() const {
+        return std::chrono::milliseconds(on ? intervalMs : 0);
+    }
+};
+PollSetting LoadPollSetting();
+void SavePollSetting(const PollSetting& setting);
+
 // One line for the window's caption: "COM5 /dev/ttyUSB0 19200", or "no radio: <reason>", e.g.
-// "no radio: COM5 /dev/ttyUSB0: the radio did not answer".
+// "no radio: COM5 /dev/ttyUSB0: the radio did not answer". A port that failed and is being
+// reopened: "no radio: cable unplugged, retrying", or the reason it failed (without
+// ", retrying" for a device that cannot come back). An open port whose radio was asked and has
+// said nothing for a while: "COM5 /dev/ttyUSB0 19200: radio not answering".
 std::string ConnectionSummary(const RadioLink& link);

@@ -20,4 +20,12 @@ class RadioDisplay {
     // The radio refused a frequency it was sent (FA), one in a gap between its bands, say. The
     // window then asks the radio for its frequency, so that the field shows where it really is.
     virtual void RadioRefusedFrequency() {}
+
+    // The link's state changed (its port failed or came back, the radio fell silent or spoke
+    // again): the caption says so.
+    virtual void ShowLinkState() {}
+    // The port came back: the window asks the radio for frequency and mode.
+    virtual void AskRadioAfterReopen() {}
+    // A poll is due: the window sends it (RadioLink::startPoll).
+    virtual void PollRadio() {}
 };

@@ -24,6 +24,16 @@ void LinkSchedule::portClosed(TimePoint now) {
     m_waitingForAnswer = false;
 }
 
+void LinkSchedule::portReleased() {
+    m_open = false;
+    m_retrying = false;
+    m_waitingForAnswer = false;
+}
+
+void LinkSchedule::pollTaken(TimePoint now) {
+    m_pollTaken = std::max(m_pollTaken, now);
+}
+
 void LinkSchedule::lineBusy(TimePoint now) {
     m_quietSince = std::max(m_quietSince, now);
 }
@@ -46,7 +56,7 @@ bool LinkSchedule::retryDue(TimePoint now) const {
 }
 
 bool LinkSchedule::pollDue(TimePoint now) const {
-    return m_open && m_pollInterval > Ms{0} && now - m_quietSince >= m_pollInterval;
+    return m_open && m_pollInterval > Ms{0} && now - pollCountFrom() >= m_pollInterval;
 }
 
 bool LinkSchedule::radioSilent(TimePoint now) const {
@@ -60,7 +70,7 @@ LinkSchedule::TimePoint LinkSchedule::nextChange(TimePoint now) const {
         consider(m_nextRetry);
     }
     if (m_open && m_pollInterval > Ms{0}) {
-        consider(m_quietSince + m_pollInterval);
+        consider(pollCountFrom() + m_pollInterval);
     }
     if (m_open && m_waitingForAnswer) {
         const TimePoint silentAt = m_askedAt + kSilenceLimit;
@@ -69,4 +79,8 @@ LinkSchedule::TimePoint LinkSchedule::nextChange(TimePoint now) const {
         }
     }
     return next;
+}
+
+LinkSchedule::TimePoint LinkSchedule::pollCountFrom() const {
+    return std::max(m_quietSince, m_pollTaken);
 }

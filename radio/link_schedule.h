@@ -34,6 +34,8 @@ class LinkSchedule {
     // The port failed and is closed: the next attempt to reopen is one interval away. An
     // attempt that fails says so too.
     void portClosed(TimePoint now);
+    // The program closed the port: nothing is retried or polled until it is opened again.
+    void portReleased();
     // Bytes went out or came in: the line is not quiet.
     void lineBusy(TimePoint now);
     // A request went out that the radio answers (frequency or mode).
@@ -42,6 +44,12 @@ class LinkSchedule {
     void radioSpoke(TimePoint now);
 
     // Before the first portOpened() the port is neither open nor retried.
+    // The owner took a poll that was due (to send it from another thread): the next is due once
+    // the line has been quiet for the interval after now.
+    void pollTaken(TimePoint now);
+    // Nothing went out or came in after then: a poll taken then may still be sent.
+    bool lineQuietSince(TimePoint then) const { return m_quietSince <= then; }
+
     bool isOpen() const { return m_open; }
     bool retryDue(TimePoint now) const;
     bool pollDue(TimePoint now) const;
@@ -51,11 +59,15 @@ class LinkSchedule {
     TimePoint nextChange(TimePoint now) const;
 
   private:
+    // The poll interval runs from the last busy moment or the last poll taken.
+    TimePoint pollCountFrom() const;
+
     Ms m_pollInterval{0};
     bool m_open = false;
     bool m_retrying = false;
     TimePoint m_nextRetry{};
     TimePoint m_quietSince{};
+    TimePoint m_pollTaken{};
     bool m_waitingForAnswer = false;
     TimePoint m_askedAt{}; // the first request still unanswered
 };

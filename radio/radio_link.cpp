@@ -2,6 +2,7 @@
 
 #include "platform/pause.h"
 #include "platform/port.h"
+#include "radio/civ_commands.h"
 
 RadioLink::RadioLink() = default;
 
@@ -17,15 +18,18 @@ bool RadioLink::isOpen() const {
 void RadioLink::setPort(std::unique_ptr<Port> port, std::string portName) {
     m_port = std::move(port);
     m_portName = std::move(portName);
+    releaseLine();
 }
 
 void RadioLink::dropPort() {
     m_port.reset();
     m_portName.clear();
+    releaseLine();
 }
 
 std::unique_ptr<Port> RadioLink::takePort() {
     m_portName.clear();
+    releaseLine();
     return std::move(m_port);
 }
 
@@ -33,6 +37,14 @@ void RadioLink::close() {
     if (m_port) {
         m_port->close();
     }
+    releaseLine();
+}
+
+void RadioLink::releaseLine() {
+    const std::lock_guard lock(m_tendMutex);
+    m_schedule.portReleased();
+    m_lineDown.clear();
+    m_radioSilent = false;
 }
 
 void RadioLink::configure() {
@@ -58,9 +70,118 @@ void RadioLink::sendAfter(int pauseMs, std::initializer_list<std::uint8_t> comma
 }
 
 void RadioLink::write(const CivFrame& frame) {
-    if (isOpen()) {
-        // Noted first: the answer may be read before the write returns.
-        m_pendingAnswers.noteSent(frame.bytes[kCivCommandByte]);
-        m_port->write(frame.data(), frame.length);
+    if (!isOpen()) {
+        return;
     }
+    // Noted first: the answer may be read before the write returns.
+    const std::uint8_t command = frame.bytes[kCivCommandByte];
+    m_pendingAnswers.noteSent(command);
+    noteSent(command);
+    m_port->write(frame.data(), frame.length);
+}
+
+void RadioLink::noteSent(std::uint8_t command) {
+    const auto now = LinkSchedule::Clock::now();
+    const std::lock_guard lock(m_tendMutex);
+    if (command == kCmdReadFrequency || command == kCmdReadMode) {
+        m_schedule.asked(now);
+    } else {
+        m_schedule.lineBusy(now);
+    }
+}
+
+RadioLink::Tending RadioLink::tend(LinkSchedule::TimePoint now) {
+    Tending tending;
+    if (!m_port) {
+        return tending;
+    }
+    const bool open = m_port->isOpen();
+    const std::lock_guard lock(m_tendMutex);
+    if (open && !m_schedule.isOpen()) {
+        m_schedule.portOpened(now); // the port the link was given, at the reader's start
+    } else if (!open && m_schedule.isOpen()) {
+        const std::string why = m_port->failure();
+        if (why.empty()) {
+            m_schedule.portReleased(); // closed on purpose: not ours to reopen
+        } else {
+            m_retrying = m_port->canReopen();
+            if (m_retrying) {
+                m_schedule.portClosed(now);
+            } else {
+                m_schedule.portReleased();
+            }
+            m_lineDown = why;
+            tending.stateChanged = true;
+        }
+    }
+    if (m_schedule.retryDue(now)) {
+        if (m_port->reopen()) {
+            m_schedule.portOpened(now);
+            m_lineDown.clear();
+            tending.reopened = true;
+            tending.stateChanged = true;
+        } else {
+            m_schedule.portClosed(now);
+            if (const std::string why = m_port->failure(); !why.empty() && why != m_lineDown) {
+                m_lineDown = why;
+                tending.stateChanged = true;
+            }
+        }
+    }
+    if (const bool silent = m_schedule.radioSilent(now); silent != m_radioSilent) {
+        m_radioSilent = silent;
+        tending.stateChanged = true;
+    }
+    if (m_schedule.pollDue(now)) {
+        m_schedule.pollTaken(now);
+        m_pollTakenAt = now;
+        tending.pollDue = true;
+    }
+    tending.nextChange = m_schedule.nextChange(now);
+    return tending;
+}
+
+void RadioLink::setPollInterval(std::chrono::milliseconds interval) {
+    const std::lock_guard lock(m_tendMutex);
+    m_schedule.setPollInterval(interval);
+}
+
+std::chrono::milliseconds RadioLink::pollInterval() const {
+    const std::lock_guard lock(m_tendMutex);
+    return m_schedule.pollInterval();
+}
+
+void RadioLink::noteBytesRead(LinkSchedule::TimePoint now) {
+    const std::lock_guard lock(m_tendMutex);
+    m_schedule.lineBusy(now);
+}
+
+void RadioLink::noteRadioSpoke(LinkSchedule::TimePoint now) {
+    const std::lock_guard lock(m_tendMutex);
+    m_schedule.radioSpoke(now);
+}
+
+bool RadioLink::startPoll() {
+    {
+        const std::lock_guard lock(m_tendMutex);
+        if (!m_schedule.isOpen() || !m_schedule.lineQuietSince(m_pollTakenAt)) {
+            return false;
+        }
+    }
+    send({kCmdReadFrequency});
+    return true;
+}
+
+void RadioLink::finishPoll() {
+    send({kCmdReadMode});
+}
+
+std::string RadioLink::lineDown() const {
+    const std::lock_guard lock(m_tendMutex);
+    return m_lineDown;
+}
+
+bool RadioLink::retrying() const {
+    const std::lock_guard lock(m_tendMutex);
+    return !m_lineDown.empty() && m_retrying;
 }

@@ -2,12 +2,16 @@
 
 #include "platform/port.h"
 #include "radio/civ_frame.h"
+#include "radio/link_schedule.h"
 #include "radio/pending_answers.h"
 #include "radio/radio_models.h"
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <mutex>
 #include <string>
 
 // The line to the radio: the open port, the radio's CI-V address and the line speed. Every frame
@@ -65,11 +69,57 @@ class RadioLink {
     // Writes a frame built before (nothing while no port is open).
     void write(const CivFrame& frame);
 
+    // Keeping the line up. A port that fails closes itself; the reader's thread then calls
+    // tend() on every pass, which reopens the same device once a second, and tells when to
+    // ask the radio (after a reopen, or when polling is on and the line has been quiet for the
+    // interval) and when the radio has stopped answering. Safe from any thread.
+    struct Tending {
+        bool stateChanged = false; // the caption has something new to say
+        bool reopened = false;     // open again: the radio is to be asked where it is
+        bool pollDue = false;      // a poll was taken: the window sends it with startPoll()
+        LinkSchedule::TimePoint nextChange = LinkSchedule::TimePoint::max();
+    };
+    Tending tend(LinkSchedule::TimePoint now = LinkSchedule::Clock::now());
+    // Zero switches polling off.
+    void setPollInterval(std::chrono::milliseconds interval);
+    std::chrono::milliseconds pollInterval() const;
+    // What the reader read: bytes, and among them frames the radio sent.
+    void noteBytesRead(LinkSchedule::TimePoint now = LinkSchedule::Clock::now());
+    void noteRadioSpoke(LinkSchedule::TimePoint now = LinkSchedule::Clock::now());
+    // A poll asks for frequency and mode as RequestFreqAndMode does, 03 and then 04 after
+    // kPollModeDelayMs, but in two steps, so that the window's thread does not sleep between
+    // them: startPoll() sends the 03 for the poll tend() took, unless something went on the
+    // line since (a send sequence ran meanwhile), and says whether it did; finishPoll() sends
+    // the 04.
+    static constexpr int kPollModeDelayMs = 100;
+    bool startPoll();
+    void finishPoll();
+    // Why the port failed ("cable unplugged"), until it is open again; empty while it has not.
+    std::string lineDown() const;
+    // The failed port is being reopened (not so a port that cannot come back).
+    bool retrying() const;
+    // Asked and silent for a while; the next frame from the radio ends it.
+    bool radioSilent() const { return m_radioSilent; }
+
   private:
+    // The port was replaced or closed by the program: nothing to retry or poll on it yet.
+    void releaseLine();
+    // A frame with this command goes out now: the line is busy, and a read request is a
+    // question the radio owes an answer to.
+    void noteSent(std::uint8_t command);
+
     std::unique_ptr<Port> m_port;
     std::string m_portName;
     std::uint8_t m_address = 0;
     std::uint32_t m_baud = 0;
     std::string m_problem;
     PendingAnswers m_pendingAnswers;
+
+    // The schedule and what tend() last reported, shared by the reader's and window's threads.
+    mutable std::mutex m_tendMutex;
+    LinkSchedule m_schedule;
+    std::string m_lineDown;
+    bool m_retrying = false;
+    LinkSchedule::TimePoint m_pollTakenAt{};
+    std::atomic<bool> m_radioSilent{false};
 };

@@ -28,6 +28,24 @@ constexpr int kReadChunk = 256;
 constexpr int kShortReadsBeforeQuiet = 20;
 constexpr int kQuietWaitMs = 50;
 
+// A wait on a quiet line ends in time for the link's next change (a retry, a poll, the radio
+// found silent).
+int QuietWaitMs(LinkSchedule::TimePoint nextChange, LinkSchedule::TimePoint now) {
+    if (nextChange == LinkSchedule::TimePoint::max())
+        return kQuietWaitMs;
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(nextChange - now).count();
+    return static_cast<int>(std::clamp<long long>(left, 0, kQuietWaitMs));
+}
+
+void TellWindow(const RadioLink::Tending& tending, RadioDisplay& window) {
+    if (tending.stateChanged)
+        window.ShowLinkState();
+    if (tending.reopened)
+        window.AskRadioAfterReopen();
+    if (tending.pollDue)
+        window.PollRadio();
+}
+
 } // namespace
 
 // How the line is read. After its header a frame is taken by the first rule that fits: the echo
@@ -135,6 +153,8 @@ void CivDecoder::chooseRule() {
     const std::uint8_t command = m_bytes[4];
     const bool readRequest = command == kCmdReadFrequency || command == kCmdReadMode;
     const bool echo = (readRequest && to == m_radioAddress) || from == kControllerAddress;
+    if (!echo && from == m_radioAddress)
+        ++m_framesFromRadio;
     m_filled = 0;
     if (to == kControllerAddress && !echo) {
         takeAnswer(command);
@@ -202,16 +222,23 @@ unsigned ReaderThreadProc(RadioLink& link, ReaderShared& shared, RadioDisplay& w
     while (!shared.stop) {
         decoder.followVfoFlag();
         const auto passStart = std::chrono::steady_clock::now();
+        const RadioLink::Tending tending = link.tend(passStart);
+        TellWindow(tending, window);
         Port* port = link.port();
         int count = 0;
         if (port != nullptr) {
             count = emptyReads < kShortReadsBeforeQuiet
                         ? port->read(buffer.data(), kReadChunk)
-                        : port->readWaiting(buffer.data(), kReadChunk, kQuietWaitMs);
+                        : port->readWaiting(buffer.data(), kReadChunk,
+                                            QuietWaitMs(tending.nextChange, passStart));
         }
         if (count > 0) {
             emptyReads = 0;
+            link.noteBytesRead();
+            const std::size_t spoken = decoder.framesFromRadio();
             decoder.feed(buffer.data(), static_cast<std::size_t>(count));
+            if (decoder.framesFromRadio() != spoken)
+                link.noteRadioSpoke();
             continue;
         }
         emptyReads = std::min(emptyReads + 1, kShortReadsBeforeQuiet);

@@ -25,6 +25,9 @@ class CivDecoder {
     void feed(const std::uint8_t* data, std::size_t length);
     // Called once per loop pass: shows the VFO icon when the VFO flag has changed since last seen.
     void followVfoFlag();
+    // How many frames from the radio's address have begun so far (answers, acknowledgements,
+    // reports; not the echo of the program's own).
+    std::size_t framesFromRadio() const { return m_framesFromRadio; }
 
   private:
     // What the bytes that come next are read into.
@@ -54,13 +57,16 @@ class CivDecoder {
     std::size_t m_filled = 0;
     std::uint8_t m_previous = 0; // the byte taken before this one, whatever the step
     int m_lastVfoFlag = 0;
+    std::size_t m_framesFromRadio = 0;
 };
 
 // The reader thread's procedure: reads the link's port and feeds a decoder until shared.stop is
 // set. It reads with the port's short read while bytes come; once the line has been quiet for
 // 100 ms it waits for them with readWaiting(), up to 50 ms at a time, so that the VFO icon still
 // follows the VFO flag. A pass that brings nothing lasts at least 5 ms, also when there is no
-// port or its reads fail at once. Returns 0.
+// port or its reads fail at once. Every pass tends the link: a port that failed is reopened on
+// its schedule, and the window hears of changes to the link's state, of a reopen and of a poll
+// that is due. Returns 0.
 unsigned ReaderThreadProc(RadioLink& link, ReaderShared& shared, RadioDisplay& window);
 
 // Sets shared.stop and cuts short a wait in the port's read: a reader then ends within a few

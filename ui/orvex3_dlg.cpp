@@ -136,6 +136,10 @@ COrvex3Dlg::COrvex3Dlg(RadioLink& link, QWidget* parent, std::string stationFile
 
     BuildLayout();
     WireControls();
+    ShowCaption();
+}
+
+void COrvex3Dlg::ShowCaption() {
     // The caption names the connection, so an operator whose port failed can see why.
     setWindowTitle(QStringLiteral("%1 - %2").arg(
         QLatin1String(kTitle), QString::fromStdString(ConnectionSummary(m_link))));
@@ -399,6 +403,26 @@ void COrvex3Dlg::SetNarrowBox(bool checked) {
 // answer puts the field back to where the radio is.
 void COrvex3Dlg::RadioRefusedFrequency() {
     RunOnWindowThread([this] { m_link.sendAfter(20, {kCmdReadFrequency}); });
+}
+
+void COrvex3Dlg::ShowLinkState() {
+    RunOnWindowThread([this] { ShowCaption(); });
+}
+
+// Only frequency and mode: the opening's VFO A and split off would undo what the operator set
+// on the radio while the cable was out.
+void COrvex3Dlg::AskRadioAfterReopen() {
+    RunOnWindowThread([this] { RequestFreqAndMode(m_link); });
+}
+
+// Queued behind whatever the window is doing, a poll never lands inside a send sequence; the
+// second frame waits on a timer, not in a pause, so the window stays responsive.
+void COrvex3Dlg::PollRadio() {
+    RunOnWindowThread([this] {
+        if (m_link.startPoll()) {
+            QTimer::singleShot(RadioLink::kPollModeDelayMs, this, [this] { m_link.finishPoll(); });
+        }
+    });
 }
 
 void COrvex3Dlg::OnRButtonDown() {

@@ -63,6 +63,9 @@ class COrvex3Dlg : public QDialog,
     void SelectModeButton(int controlId) override;
     void SetNarrowBox(bool checked) override;
     void RadioRefusedFrequency() override;
+    void ShowLinkState() override;
+    void AskRadioAfterReopen() override;
+    void PollRadio() override;
 
     // HoldListenWindow: the window variant of hold-to-listen (background, labels, frames) and
     // the control variant (a hold over one of the controls).
@@ -161,6 +164,8 @@ class COrvex3Dlg : public QDialog,
     bool DoDataExchange(bool saveAndValidate);
     bool ExchangeMemoryChannel(bool saveAndValidate);
     void RunOnWindowThread(std::function<void()> update);
+    // "orvex3 - " and what the link says of itself.
+    void ShowCaption();
     // Carries out the updates the reader has queued, oldest first.
     void RunQueuedUpdates();
     // m_strFrequency as last refreshed, read by the leading-number rule from its first 31

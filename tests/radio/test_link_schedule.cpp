@@ -14,8 +14,9 @@ LinkSchedule::TimePoint At(int ms) {
 }
 
 // One step of a script: "open@0" feeds an event at 0 ms; "poll@500=yes" asks whether a poll is
-// due at 500 ms and gives the answer in the same form. Events: open, close, busy, ask, spoke.
-// Questions: poll, retry, silent (yes or no) and next (the time in ms, or never).
+// due at 500 ms and gives the answer in the same form. Events: open, close, release, busy, ask,
+// spoke, take (a poll). Questions: poll, retry, silent, quiet (since then; yes or no) and next (the
+// time in ms, or never).
 QString Run(LinkSchedule& schedule, const QString& step) {
     const QStringList parts = step.split(QLatin1Char('@'));
     if (parts.size() != 2) {
@@ -37,6 +38,12 @@ QString Run(LinkSchedule& schedule, const QString& step) {
         schedule.asked(now);
     } else if (name == "spoke") {
         schedule.radioSpoke(now);
+    } else if (name == "release") {
+        schedule.portReleased();
+    } else if (name == "take") {
+        schedule.pollTaken(now);
+    } else if (name == "quiet") {
+        return yesNo(schedule.lineQuietSince(now));
     } else if (name == "poll") {
         return yesNo(schedule.pollDue(now));
     } else if (name == "retry") {
@@ -85,6 +92,13 @@ void TestLinkSchedule::script_data() {
         << 500 << "open@0 close@100 poll@1000=no poll@99000=no";
     QTest::newRow("reopened: quiet from the opening")
         << 500 << "open@0 close@100 open@1100 poll@1500=no poll@1600=yes";
+
+    QTest::newRow("a poll taken: the next one interval later, not at once")
+        << 500 << "open@0 poll@500=yes take@500 poll@501=no next@501=1000 poll@1000=yes";
+    QTest::newRow("a poll taken is sent only while the line stays quiet")
+        << 500 << "open@0 take@500 quiet@500=yes busy@520 quiet@500=no quiet@520=yes";
+    QTest::newRow("released by the program: no polls, no retries")
+        << 500 << "open@0 close@0 release@10 poll@5000=no retry@5000=no next@5000=never";
 
     // Retrying a failed port.
     QTest::newRow("a failed port is retried a second later")
