@@ -59,3 +59,6 @@ inline constexpr int IDC_COM1 = 1001;
 inline constexpr int IDC_COM8 = 1008;
 inline constexpr int IDC_BAUD = 1076;
 inline constexpr int IDC_RADIO = 1077;
+// Added on this platform: polling on a quiet line, and its interval in milliseconds.
+inline constexpr int IDC_POLL = 1078;
+inline constexpr int IDC_POLL_MS = 1079;

@@ -10,9 +10,12 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QIntValidator>
+#include <QLineEdit>
 #include <QScreen>
 #include <QStyle>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -46,7 +49,7 @@ const char* BaudRows() {
 }
 
 const DialogItem kSerialPortItems[] = {
-    {IDOK, Kind::DefPushButton, "OK", 68, 92, 37, 14, Group | TabStop},
+    {IDOK, Kind::DefPushButton, "OK", 68, 102, 37, 14, Group | TabStop},
     {1001, Kind::RadioButton, "Com &1", 23, 19, 35, 11, Group | TabStop},
     {1002, Kind::RadioButton, "Com &2", 23, 28, 35, 11, 0},
     {1003, Kind::RadioButton, "Com &3", 59, 19, 35, 11, 0},
@@ -60,9 +63,12 @@ const DialogItem kSerialPortItems[] = {
     {IDC_RADIO, Kind::ComboBox, RadioRowsText(), 93, 64, 60, 90, TabStop | RightText},
     {IDC_STATIC, Kind::Label, "Baud Rate", 19, 51, 41, 11, 0},
     {IDC_STATIC, Kind::Label, "Address  -  Radio Type", 91, 51, 74, 11, 0},
+    {IDC_POLL, Kind::CheckBox, "&Ask the radio every", 18, 83, 78, 10, Group | TabStop},
+    {IDC_POLL_MS, Kind::Edit, "", 97, 82, 30, 12, TabStop},
+    {IDC_STATIC, Kind::Label, "ms", 130, 84, 14, 10, 0},
 };
 
-const DialogTemplate kSerialPortTemplate{"Set Serial Port", "MS Sans Serif", 8, 173, 119,
+const DialogTemplate kSerialPortTemplate{"Set Serial Port", "MS Sans Serif", 8, 173, 129,
                                          kSerialPortItems};
 
 } // namespace
@@ -80,7 +86,8 @@ CSerialport::CSerialport(RadioLink& link, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                           Qt::WindowStaysOnTopHint),
-      m_nPort(2), m_nBaud(4), m_strRadio(QStringLiteral("38   -    IC-728")), m_link(link) {
+      m_nPort(2), m_nBaud(4), m_strRadio(QStringLiteral("38   -    IC-728")),
+      m_poll(LoadPollSetting()), m_link(link) {
     m_controls = BuildDialog(*this, kSerialPortTemplate);
     setFixedSize(size());
     // System-modal: nothing else of the program takes input until it is closed.
@@ -90,20 +97,34 @@ CSerialport::CSerialport(RadioLink& link, QWidget* parent)
             ->setToolTip(QString::fromStdString(DevicePathForPort(index)));
     }
     connect(m_controls.button(IDOK), &QAbstractButton::clicked, this, &CSerialport::OnOK);
+    auto* interval = qobject_cast<QLineEdit*>(m_controls.item(IDC_POLL_MS));
+    interval->setValidator(new QIntValidator(kShortestPollMs, kLongestPollMs, interval));
+    interval->setAlignment(Qt::AlignRight);
+    connect(m_controls.button(IDC_POLL), &QAbstractButton::toggled, interval, &QWidget::setEnabled);
     UpdateData(false);
 }
 
 void CSerialport::UpdateData(bool save) {
     auto* baud = qobject_cast<QComboBox*>(m_controls.item(IDC_BAUD));
     auto* radio = qobject_cast<QComboBox*>(m_controls.item(IDC_RADIO));
+    QAbstractButton* poll = m_controls.button(IDC_POLL);
+    auto* interval = qobject_cast<QLineEdit*>(m_controls.item(IDC_POLL_MS));
     if (save) {
         m_nPort = m_controls.checkedRadioIndex(IDC_COM1);
         m_nBaud = baud->currentIndex();
         m_strRadio = radio->currentText();
+        m_poll.on = poll->isChecked();
+        bool number = false;
+        const int ms = interval->text().trimmed().toInt(&number);
+        m_poll.intervalMs =
+            number ? std::clamp(ms, kShortestPollMs, kLongestPollMs) : kDefaultPollMs;
         return;
     }
     m_controls.setCheckedRadioIndex(IDC_COM1, m_nPort);
     baud->setCurrentIndex(m_nBaud);
+    poll->setChecked(m_poll.on);
+    interval->setText(QString::number(m_poll.intervalMs));
+    interval->setEnabled(m_poll.on);
     // The first row that begins with the text, in any case; none when no row does.
     radio->setCurrentIndex(radio->findText(m_strRadio, Qt::MatchStartsWith));
 }
@@ -115,8 +136,10 @@ void CSerialport::OnOK() {
     }
     const std::string radio = m_strRadio.toLatin1().toStdString();
     m_link.setAddress(static_cast<std::uint8_t>(ParseRadioAddress(radio) & 0xFF));
+    m_link.setPollInterval(m_poll.interval());
     OpenComPort(m_link, m_nPort);
     m_link.configure();
+    SavePollSetting(m_poll);
     WriteProfileInt(kSettingsSection, "baud", m_nBaud);
     WriteProfileInt(kSettingsSection, "port", m_nPort);
     WriteProfileString(kSettingsSection, "radio", radio);

@@ -48,3 +48,8 @@ void SaveConnectionToSim(const QString& device, const std::string& radioRow, int
     SaveConnection(kSimPortIndex, baudIndex, radioRow);
     SavePortDevice(kSimPortIndex, device.toStdString());
 }
+
+void SavePolling(bool on, int intervalMs) {
+    WriteProfileInt(kSettingsSection, "poll", on ? 1 : 0);
+    WriteProfileInt(kSettingsSection, "pollMs", intervalMs);
+}

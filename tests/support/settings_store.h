@@ -26,3 +26,5 @@ void SavePortDevice(int portIndex, const std::string& device);
 // speed index and the radio row.
 void SaveConnectionToSim(const QString& device, const std::string& radioRow = "48   -   IC-706",
                          int baudIndex = 4);
+// Polling as the Set Serial Port dialog saves it: "poll" (1 on, 0 off) and "pollMs".
+void SavePolling(bool on, int intervalMs = 500);

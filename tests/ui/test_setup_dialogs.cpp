@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QLineEdit>
 #include <QTest>
 
 #include <memory>
@@ -34,6 +35,10 @@ QComboBox* Combo(const CSerialport& d, int id) {
     return qobject_cast<QComboBox*>(d.controls().item(id));
 }
 
+QLineEdit* PollInterval(const CSerialport& d) {
+    return qobject_cast<QLineEdit*>(d.controls().item(IDC_POLL_MS));
+}
+
 } // namespace
 
 class TestSetupDialogs : public QObject {
@@ -47,6 +52,9 @@ class TestSetupDialogs : public QObject {
     void usbRadioAtItsSpeedIsSaved();
     void chosenPortSpeedAndRadioAreSaved();
     void escapeSavesNothing();
+    void pollingOpensOffAtItsDefault();
+    void pollingIsSavedAndSetOnTheLink_data();
+    void pollingIsSavedAndSetOnTheLink();
     void portTooltipsNameTheDevices();
     void f1OpensTheAboutBox();
     void noTextIsCut_data();
@@ -141,6 +149,66 @@ void TestSetupDialogs::chosenPortSpeedAndRadioAreSaved() {
     QVERIFY(!f.link().isOpen());
     QVERIFY(QString::fromStdString(ConnectionSummary(f.link()))
                 .contains(QStringLiteral("no-such-tty7")));
+}
+
+// Polling is off unless the operator switches it on; the interval waits at 500 ms, greyed.
+void TestSetupDialogs::pollingOpensOffAtItsDefault() {
+    RadioLink link;
+    CSerialport d(link);
+    QCOMPARE(d.controls().button(IDC_POLL)->text(), QStringLiteral("&Ask the radio every"));
+    QVERIFY(!d.controls().button(IDC_POLL)->isChecked());
+    QCOMPARE(PollInterval(d)->text(), QStringLiteral("500"));
+    QVERIFY(!PollInterval(d)->isEnabled());
+    QCOMPARE(link.pollInterval().count(), 0);
+}
+
+void TestSetupDialogs::pollingIsSavedAndSetOnTheLink_data() {
+    QTest::addColumn<bool>("check");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("savedOn");
+    QTest::addColumn<int>("savedMs");
+    QTest::addColumn<int>("linkMs");
+
+    QTest::newRow("switched on at the default") << true << QString() << 1 << 500 << 500;
+    QTest::newRow("switched on, 750 typed") << true << "750" << 1 << 750 << 750;
+    QTest::newRow("below the shortest") << true << "20" << 1 << 100 << 100;
+    QTest::newRow("emptied: the default") << true << "" << 1 << 500 << 500;
+    QTest::newRow("left off") << false << QString() << 0 << 500 << 0;
+}
+
+// Through the dialog as the operator uses it: the box clicked, the interval typed, OK. The link
+// polls at once, and the next dialog opens on what was saved.
+void TestSetupDialogs::pollingIsSavedAndSetOnTheLink() {
+    QFETCH(bool, check);
+    QFETCH(QString, typed);
+    QFETCH(int, savedOn);
+    QFETCH(int, savedMs);
+    QFETCH(int, linkMs);
+    WindowFixture f;
+    PointPortsAtNothing(f.workDir());
+    CSerialport d(f.link());
+    d.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&d));
+    if (check) {
+        QTest::mouseClick(d.controls().button(IDC_POLL), Qt::LeftButton);
+        QVERIFY(d.controls().button(IDC_POLL)->isChecked());
+        QVERIFY(PollInterval(d)->isEnabled());
+    }
+    if (!typed.isNull()) {
+        PollInterval(d)->setFocus();
+        PollInterval(d)->selectAll();
+        QTest::keyClick(PollInterval(d), Qt::Key_Backspace);
+        QTest::keyClicks(PollInterval(d), typed);
+    }
+    QTest::mouseClick(d.controls().button(IDOK), Qt::LeftButton);
+    QCOMPARE(d.result(), int(QDialog::Accepted));
+    QCOMPARE(GetProfileInt(kSettingsSection, "poll", -1), savedOn);
+    QCOMPARE(GetProfileInt(kSettingsSection, "pollMs", -1), savedMs);
+    QCOMPARE(int(f.link().pollInterval().count()), linkMs);
+
+    CSerialport again(f.link());
+    QCOMPARE(again.controls().button(IDC_POLL)->isChecked(), check);
+    QCOMPARE(PollInterval(again)->text(), QString::number(savedMs));
 }
 
 void TestSetupDialogs::escapeSavesNothing() {
