@@ -6,8 +6,8 @@
 #include <memory>
 
 // A port in front of another that counts what passes: how often it was read (short reads and
-// waiting reads alike) and written, and how many bytes the writes placed. The reader's passes
-// over a dead line show in reads().
+// waiting reads alike), written and reopened, and how many bytes the writes placed. The reader's
+// passes over a dead line show in reads().
 class CountingPort : public Port {
   public:
     explicit CountingPort(std::unique_ptr<Port> inner) : m_inner(std::move(inner)) {}
@@ -15,6 +15,7 @@ class CountingPort : public Port {
     long long reads() const { return m_reads; }
     long long writes() const { return m_writes; }
     long long bytesWritten() const { return m_bytesWritten; }
+    long long reopens() const { return m_reopens; }
 
     bool isOpen() const override { return m_inner->isOpen(); }
     int read(std::uint8_t* buf, int maxBytes) override {
@@ -38,10 +39,17 @@ class CountingPort : public Port {
     void close() override { m_inner->close(); }
     std::string device() const override { return m_inner->device(); }
     std::string lastError() const override { return m_inner->lastError(); }
+    std::string failure() const override { return m_inner->failure(); }
+    bool canReopen() const override { return m_inner->canReopen(); }
+    bool reopen() override {
+        ++m_reopens;
+        return m_inner->reopen();
+    }
 
   private:
     std::unique_ptr<Port> m_inner;
     std::atomic<long long> m_reads{0};
     std::atomic<long long> m_writes{0};
     std::atomic<long long> m_bytesWritten{0};
+    std::atomic<long long> m_reopens{0};
 };

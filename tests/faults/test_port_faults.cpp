@@ -5,6 +5,7 @@
 #include "radio/connection.h"
 #include "tests/faults/counting_port.h"
 #include "tests/faults/fault_support.h"
+#include "tests/faults/window_on_sim.h"
 #include "tests/support/modal_dialogs.h"
 #include "tests/support/settings_store.h"
 #include "tests/support/sim_radio.h"
@@ -25,32 +26,6 @@ const QByteArray kZed = "Zed                7.05000  LSB           ";
 
 QByteArray Frame(const char* hex) {
     return QByteArray::fromHex(hex);
-}
-
-// The window connected to the simulator through the settings store, as at a real start, with
-// real pauses (the simulator paces its answers) and its port behind a counter; opened, shown,
-// and showing the radio's answer to the opening request.
-CountingPort* OpenOnSimulator(WindowFixture& f, SimRadio& sim) {
-    ClearSettings();
-    SaveConnectionToSim(sim.device());
-    SetPauseHook({});
-    f.link().dropPort();
-    COrvex3Dlg& w = f.construct(WindowFixture::Link::FromSettings);
-    if (!w.windowTitle().contains(QStringLiteral("COM5"))) {
-        qWarning("not connected: %s", qPrintable(w.windowTitle()));
-        return nullptr;
-    }
-    auto counting = std::make_unique<CountingPort>(f.link().takePort());
-    CountingPort* port = counting.get();
-    f.link().setPort(std::move(counting));
-    w.OnInitDialog();
-    w.show();
-    if (!QTest::qWaitForWindowExposed(&w) ||
-        !QTest::qWaitFor([&w] { return w.m_edtFrequency.text() == "14.200000"; }, 5000)) {
-        qWarning("the window does not show the radio: '%s'", qPrintable(w.m_edtFrequency.text()));
-        return nullptr;
-    }
-    return port;
 }
 
 // A radio that refuses everything: each frame comes back as the bus echoes it, then FA.
@@ -103,12 +78,16 @@ void TestPortFaults::portVanishesWhileTheWindowRuns() {
     QVERIFY(sim.start());
     WindowFixture f;
     f.writeStationFile({kBeacon, kZed});
-    CountingPort* port = OpenOnSimulator(f, sim);
+    CountingPort* port = OpenOnSimulator(f, sim.device());
     QVERIFY(port != nullptr);
     COrvex3Dlg& w = f.window();
     QCOMPARE(w.m_lstStations.count(), 2);
 
+    // The window was given the pseudo-terminal itself, not a stable link: once hung up it is
+    // not reopened, since its number may go to another terminal.
     sim.stop();
+    QTRY_COMPARE_WITH_TIMEOUT(w.windowTitle(), QStringLiteral("orvex3 - no radio: cable unplugged"),
+                              5000);
     QTest::qWait(200);
 
     // No busy loop: the reader goes on reading the dead line every few milliseconds. Over two
@@ -124,6 +103,7 @@ void TestPortFaults::portVanishesWhileTheWindowRuns() {
     const long long reads = port->reads() - readsBefore;
     const long long ticks = ProcessCpuTicks() - ticksBefore;
     qInfo("dead line: %lld reads and %lld clock ticks in %lld ms", reads, ticks, elapsedMs);
+    QCOMPARE(port->reopens(), 0);
     QVERIFY2(reads > 0, "the reader stopped reading");
     QVERIFY2(reads <= elapsedMs,
              qPrintable(QStringLiteral("%1 reads in %2 ms").arg(reads).arg(elapsedMs)));
@@ -163,7 +143,7 @@ void TestPortFaults::radioSwitchedOffAnswersNothing() {
     QVERIFY(sim.start());
     WindowFixture f;
     f.writeStationFile({kBeacon});
-    QVERIFY(OpenOnSimulator(f, sim) != nullptr);
+    QVERIFY(OpenOnSimulator(f, sim.device()) != nullptr);
     COrvex3Dlg& w = f.window();
     QTRY_VERIFY_WITH_TIMEOUT(w.m_rbUsb.isChecked(), 5000);
 

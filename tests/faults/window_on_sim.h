@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+class CountingPort;
+class SimRadio;
+class WindowFixture;
+
+// The window connected to the simulator through the settings store, as at a real start, with
+// real pauses (the simulator paces its answers) and its port behind a counter; opened, shown,
+// and showing the radio's answer to the opening request. device is the path the settings name:
+// the simulator's device, or its link, the stable path that survives a re-plug. pollMs above 0
+// switches polling on with that interval. Null, with a warning, when the window does not get
+// there.
+CountingPort* OpenOnSimulator(WindowFixture& f, const QString& device, int pollMs = 0);
