@@ -15,9 +15,9 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QStyle>
 #include <QStyleOptionComboBox>
-#include <QLineEdit>
 #include <QTest>
 
 #include <memory>
