@@ -12,7 +12,6 @@
 #include "tests/support/transcript.h"
 #include "tests/ui/window_fixture.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTest>
 
@@ -93,16 +92,12 @@ void TestPortFaults::portVanishesWhileTheWindowRuns() {
     // No busy loop: the reader goes on reading the dead line every few milliseconds. Over two
     // seconds it may read at most once a millisecond, and the process may use at most half a
     // processor; a spinning reader would do a hundred times either.
-    const long long readsBefore = port->reads();
-    const long long ticksBefore = ProcessCpuTicks();
-    QVERIFY(ticksBefore >= 0);
-    QElapsedTimer clock;
-    clock.start();
-    QTest::qWait(2000);
-    const long long elapsedMs = clock.elapsed();
-    const long long reads = port->reads() - readsBefore;
-    const long long ticks = ProcessCpuTicks() - ticksBefore;
+    const IdleCost cost = MeasureIdle(*port, 2000);
+    const long long elapsedMs = cost.elapsedMs;
+    const long long reads = cost.reads;
+    const long long ticks = cost.ticks;
     qInfo("dead line: %lld reads and %lld clock ticks in %lld ms", reads, ticks, elapsedMs);
+    QVERIFY(ticks >= 0);
     QCOMPARE(port->reopens(), 0);
     QVERIFY2(reads > 0, "the reader stopped reading");
     QVERIFY2(reads <= elapsedMs,

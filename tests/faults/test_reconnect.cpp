@@ -10,7 +10,6 @@
 #include "tests/support/sim_radio.h"
 #include "tests/ui/window_fixture.h"
 
-#include <QElapsedTimer>
 #include <QTest>
 
 namespace {
@@ -159,19 +158,14 @@ void TestReconnect::noBusyLoopWhileTheDeviceIsGone() {
     QCOMPARE(sim.send(QStringLiteral("vanish")), QStringLiteral("ok"));
     QTRY_COMPARE_WITH_TIMEOUT(w.windowTitle(), kUnplugged, kWaitMs);
 
-    const long long readsBefore = port->reads();
-    const long long reopensBefore = port->reopens();
-    const long long ticksBefore = ProcessCpuTicks();
-    QVERIFY(ticksBefore >= 0);
-    QElapsedTimer clock;
-    clock.start();
-    QTest::qWait(2000);
-    const long long elapsedMs = clock.elapsed();
-    const long long reads = port->reads() - readsBefore;
-    const long long reopens = port->reopens() - reopensBefore;
-    const long long ticks = ProcessCpuTicks() - ticksBefore;
+    const IdleCost cost = MeasureIdle(*port, 2000);
+    const long long elapsedMs = cost.elapsedMs;
+    const long long reads = cost.reads;
+    const long long reopens = cost.reopens;
+    const long long ticks = cost.ticks;
     qInfo("device gone: %lld reads, %lld reopens and %lld clock ticks in %lld ms", reads, reopens,
           ticks, elapsedMs);
+    QVERIFY(ticks >= 0);
     QVERIFY2(reads <= elapsedMs,
              qPrintable(QStringLiteral("%1 reads in %2 ms").arg(reads).arg(elapsedMs)));
     QVERIFY2(reopens >= 1 && reopens <= elapsedMs / 1000 + 1,

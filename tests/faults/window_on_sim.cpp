@@ -2,9 +2,11 @@
 
 #include "platform/pause.h"
 #include "tests/faults/counting_port.h"
+#include "tests/faults/fault_support.h"
 #include "tests/support/settings_store.h"
 #include "tests/ui/window_fixture.h"
 
+#include <QElapsedTimer>
 #include <QTest>
 
 #include <memory>
@@ -33,4 +35,20 @@ CountingPort* OpenOnSimulator(WindowFixture& f, const QString& device, int pollM
         return nullptr;
     }
     return port;
+}
+
+IdleCost MeasureIdle(const CountingPort& port, int ms) {
+    const long long readsBefore = port.reads();
+    const long long reopensBefore = port.reopens();
+    const long long ticksBefore = ProcessCpuTicks();
+    QElapsedTimer clock;
+    clock.start();
+    QTest::qWait(ms);
+    IdleCost cost;
+    cost.elapsedMs = clock.elapsed();
+    cost.reads = port.reads() - readsBefore;
+    cost.reopens = port.reopens() - reopensBefore;
+    const long long ticksAfter = ProcessCpuTicks();
+    cost.ticks = ticksBefore < 0 || ticksAfter < 0 ? -1 : ticksAfter - ticksBefore;
+    return cost;
 }

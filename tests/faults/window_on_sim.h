@@ -13,3 +13,13 @@ class WindowFixture;
 // switches polling on with that interval. Null, with a warning, when the window does not get
 // there.
 CountingPort* OpenOnSimulator(WindowFixture& f, const QString& device, int pollMs = 0);
+
+// What the process spent while the test waited ms milliseconds: the port's reads and reopens,
+// and the processor's clock ticks (-1 when they cannot be read).
+struct IdleCost {
+    long long elapsedMs = 0;
+    long long reads = 0;
+    long long reopens = 0;
+    long long ticks = -1;
+};
+IdleCost MeasureIdle(const CountingPort& port, int ms);

@@ -77,6 +77,19 @@ bool SpeedIs(const PtyPair& pty, speed_t speed) {
            (tio.c_lflag & (ICANON | ECHO)) == 0 && (tio.c_cflag & CSIZE) == CS8;
 }
 
+// A port opened through link on a pty that is then pulled out: the hang-up found by a read
+// has closed the port.
+bool OpenThenPull(DeviceLink& link, SerialPort& port, std::uint32_t baud = 0) {
+    auto first = std::make_unique<PtyPair>();
+    if (!first->isValid() || !link.pointTo(*first) || !port.open(link.path()) ||
+        (baud != 0 && !port.configure(baud))) {
+        return false;
+    }
+    first.reset();
+    link.remove();
+    return Find(Finder::Read, port) == 0 && !port.isOpen();
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Finder)
@@ -165,19 +178,10 @@ void TestSerialPortReopen::onlyAStableNameComesBack() {
 // the first open did, at the speed set before.
 void TestSerialPortReopen::reopenAfterTheNodeCameBack() {
     DeviceLink link;
-    auto first = std::make_unique<PtyPair>();
-    QVERIFY(first->isValid());
-    QVERIFY(link.pointTo(*first));
     SerialPort port;
-    QVERIFY(port.open(link.path()));
-    QVERIFY(port.configure(9600));
+    QVERIFY(OpenThenPull(link, port, 9600));
     const CommTimeouts waiting{kTimeoutMax, kTimeoutMax, 20, 0, 0};
     port.setTimeouts(waiting);
-
-    first.reset();
-    link.remove();
-    QCOMPARE(Find(Finder::WaitingRead, port), 0);
-    QVERIFY(!port.isOpen());
     QVERIFY(!port.reopen());
     QCOMPARE(port.lastError(), link.path() + ": No such file or directory");
     QCOMPARE(port.failure(), std::string("cable unplugged"));
@@ -222,13 +226,8 @@ void TestSerialPortReopen::reopenTheSameNode() {
 // now that, no longer the unplugged cable.
 void TestSerialPortReopen::reopenRefusedSaysWhy() {
     DeviceLink link;
-    auto first = std::make_unique<PtyPair>();
-    QVERIFY(first->isValid());
-    QVERIFY(link.pointTo(*first));
     SerialPort port;
-    QVERIFY(port.open(link.path()));
-    first.reset();
-    QCOMPARE(Find(Finder::Read, port), 0);
+    QVERIFY(OpenThenPull(link, port));
     QCOMPARE(port.failure(), std::string("cable unplugged"));
 
     PtyPair second;
