@@ -59,7 +59,9 @@ tail -n +2 -f "$work/sim.out" --pid "$sim_pid" 2>/dev/null &
 # The radio is given on the command line, for this run only; the settings store is an empty
 # throw-away one, so the operator's own settings are neither read nor changed.
 mkdir -p "$work/config"
-device=$(readlink "$work/radio")
+# The program is given the link, the stable name: after the simulator's vanish and appear (or
+# hangup) it reopens the link and finds the new device, as a USB cable's /dev/serial/by-id/ name.
+device=$work/radio
 
 run_dir=${ORVEX_DEMO_DIR:-$work/run}
 mkdir -p "$run_dir"
@@ -68,8 +70,8 @@ mkdir -p "$run_dir"
 if [ -z "${ORVEX_DEMO_DIR:-}" ]; then
     cp "$(dirname "${BASH_SOURCE[0]}")/../resources/demo-stations.txt" "$run_dir/freqs.txt"
 fi
-echo "orvex3 against a simulated $model at $address on $device."
-[ -t 0 ] && echo "Type simulator commands here, for example: dial 7.05, mode FM, help."
+echo "orvex3 against a simulated $model at $address on $device ($(readlink "$device"))."
+[ -t 0 ] && echo "Type simulator commands here, for example: dial 7.05, mode FM, hangup, help."
 # In the background so that a signal to this script ends the window too.
 (cd "$run_dir" && XDG_CONFIG_HOME="$work/config" exec "$app" --device "$device" \
     --radio "$address" --baud 19200) &
