@@ -50,14 +50,6 @@ std::size_t ReportsSent(const std::vector<WireEvent>& events, std::size_t from) 
     return count;
 }
 
-BenchRow NotRun(const std::string& name, const std::string& label, const std::string& why) {
-    BenchRow row = ValueRow(name, label, 0, 0);
-    row.value.reset();
-    row.met = false;
-    row.note = "not run: " + why;
-    return row;
-}
-
 std::string TopWakers(const ProcessSample& before, const ProcessSample& after, double seconds) {
     std::vector<std::pair<double, std::string>> rates;
     for (const auto& [tid, thread] : after.threads) {
@@ -110,7 +102,7 @@ bool MeasureStartup(const BenchOptions& options, ResultTable& table) {
         rss.push_back(static_cast<double>(SampleProcess(app.process().pid()).rssKiB) / 1024.0);
     }
     if (!failure.empty()) {
-        table.add(NotRun("startup_to_first_frame_ms", "start-up: exec to 07 00", failure));
+        table.add(NotRunRow("startup_to_first_frame_ms", "start-up: exec to 07 00", failure));
         return false;
     }
 
@@ -140,7 +132,8 @@ bool MeasureStartup(const BenchOptions& options, ResultTable& table) {
     opened.note = "orvex3 itself: the last frame of the opening, after which the window is shown";
     table.add(opened);
     if (toShown.empty()) {
-        table.add(NotRun("startup_to_window_shown_ms", "start-up: exec to window shown", failure));
+        table.add(
+            NotRunRow("startup_to_window_shown_ms", "start-up: exec to window shown", failure));
     } else {
         BenchRow shown = DistributionRow("startup_to_window_shown_ms",
                                          "start-up: exec to window shown (ms)", toShown);
@@ -160,7 +153,7 @@ bool MeasureIdleAndFlood(const BenchOptions& options, ResultTable& table) {
         !app.waitForLog(
             [](const std::vector<WireEvent>& events) { return FindOpening(events).readMode >= 0; },
             kStartTimeoutMs)) {
-        table.add(NotRun("idle_cpu_percent", "idle: CPU", error.empty() ? "no opening" : error));
+        table.add(NotRunRow("idle_cpu_percent", "idle: CPU", error.empty() ? "no opening" : error));
         return false;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(kAfterOpeningMs));

@@ -14,6 +14,8 @@ constexpr const char* kSettingsText = "[OrvexRadioCntl]\n"
                                       "port=4\n"
                                       "baud=4\n"
                                       "radio=\"48   -   IC-706\"\n"
+                                      "poll=%2\n"
+                                      "pollMs=%3\n"
                                       "\n"
                                       "[Ports]\n"
                                       "COM5=%1\n";
@@ -30,8 +32,10 @@ long IndexOfReceived(const std::vector<WireEvent>& events, const std::vector<std
     return -1;
 }
 
-AppUnderTest::AppUnderTest(const BenchOptions& options, std::vector<std::string> argv)
-    : m_options(options), m_argv(std::move(argv)) {}
+AppUnderTest::AppUnderTest(const BenchOptions& options, std::vector<std::string> argv, int pollMs,
+                           std::vector<std::string> simArgs)
+    : m_options(options), m_argv(std::move(argv)), m_pollMs(pollMs), m_simArgs(std::move(simArgs)) {
+}
 
 AppUnderTest::~AppUnderTest() {
     stop();
@@ -53,8 +57,11 @@ bool AppUnderTest::writeSettings(std::string& error) {
         error = "cannot write the settings store";
         return false;
     }
-    file.write(
-        QString::fromLatin1(kSettingsText).arg(QString::fromStdString(m_sim->device())).toUtf8());
+    file.write(QString::fromLatin1(kSettingsText)
+                   .arg(QString::fromStdString(m_sim->device()))
+                   .arg(m_pollMs > 0 ? 1 : 0)
+                   .arg(m_pollMs > 0 ? m_pollMs : 500)
+                   .toUtf8());
     return true;
 }
 
@@ -65,7 +72,7 @@ bool AppUnderTest::start(std::string& error) {
     }
     m_sim = std::make_unique<SimProcess>(m_options.simPath,
                                          m_dir.filePath(QStringLiteral("wire.log")).toStdString(),
-                                         m_options.baud);
+                                         m_options.baud, m_simArgs);
     if (!m_sim->start(error) || !writeSettings(error)) {
         return false;
     }

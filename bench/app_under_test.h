@@ -17,7 +17,9 @@
 // dialog, and a throw-away working directory for "freqs.txt".
 class AppUnderTest {
   public:
-    AppUnderTest(const BenchOptions& options, std::vector<std::string> argv);
+    // pollMs above 0 saves polling on at that interval; simArgs go to the simulator.
+    AppUnderTest(const BenchOptions& options, std::vector<std::string> argv, int pollMs = 0,
+                 std::vector<std::string> simArgs = {});
     ~AppUnderTest();
     AppUnderTest(const AppUnderTest&) = delete;
     AppUnderTest& operator=(const AppUnderTest&) = delete;
@@ -34,6 +36,8 @@ class AppUnderTest {
 
     BenchOptions m_options;
     std::vector<std::string> m_argv;
+    int m_pollMs = 0;
+    std::vector<std::string> m_simArgs;
     QTemporaryDir m_dir;
     std::unique_ptr<SimProcess> m_sim;
     ChildProcess m_process;

@@ -43,7 +43,9 @@ BenchOptions ParseOptions(const QApplication& app) {
         {"idle-seconds", "Length of the idle measurement.", "s", "10"},
         {"pacing-rounds", "Rounds of the window's send sequences.", "n", "10"},
         {"startup-runs", "Start-ups of each kind.", "n", "10"},
-        {"only", "Comma-separated: startup, idle, report, flood, pacing, rigctl.", "list"},
+        {"replug-rounds", "Times the device vanishes and comes back.", "n", "10"},
+        {"only", "Comma-separated: startup, idle, report, flood, pacing, rigctl, replug, polling.",
+         "list"},
         {"pacing-dump", "Write every frame of the pacing run to this CSV file.", "file"},
     };
     const QCommandLineOption markdown("markdown", "Print the table in Markdown.");
@@ -64,6 +66,7 @@ BenchOptions ParseOptions(const QApplication& app) {
     options.idleSeconds = IntOption(parser, "idle-seconds", options.idleSeconds);
     options.pacingRounds = IntOption(parser, "pacing-rounds", options.pacingRounds);
     options.startupRuns = IntOption(parser, "startup-runs", options.startupRuns);
+    options.replugRounds = IntOption(parser, "replug-rounds", options.replugRounds);
     options.only = parser.value("only").toStdString();
     options.markdown = parser.isSet(markdown);
     options.pacingDump = parser.value("pacing-dump").toStdString();
@@ -105,6 +108,8 @@ int main(int argc, char** argv) {
         {"flood", "a flood into the in-process window", MeasureFloodInWindow},
         {"pacing", "the window's send sequences", MeasurePacing},
         {"rigctl", "a network client of the rigctld-protocol server", MeasureRigctlServer},
+        {"replug", "the device vanishing and coming back", MeasureReplug},
+        {"polling", "idle bus load with polling off and on", MeasureIdleBusLoad},
     };
     ResultTable table;
     bool allRan = true;

@@ -23,6 +23,12 @@ bool MeasureIdleAndFlood(const BenchOptions& options, ResultTable& table);
 // A client of the window's rigctld-protocol server: the get-frequency round trip, and a
 // set-frequency from the request to its frame on the line and at the radio.
 bool MeasureRigctlServer(const BenchOptions& options, ResultTable& table);
+// The simulator's device vanishes and comes back while the window runs on its link: from the
+// device's return to the frequency field showing where the radio is.
+bool MeasureReplug(const BenchOptions& options, ResultTable& table);
+// The real program idle on a radio whose transceive reports are off, polling off and on: bytes
+// on the bus and CPU.
+bool MeasureIdleBusLoad(const BenchOptions& options, ResultTable& table);
 
 // The start-up child (orvex3-bench --startup-child): orvex3's own start-up, printing
 // "shown <nanoseconds>" when its window first paints.

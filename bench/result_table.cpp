@@ -161,3 +161,11 @@ BenchRow ValueRow(std::string name, std::string label, double value, std::size_t
     row.count = count;
     return row;
 }
+
+BenchRow NotRunRow(const std::string& name, const std::string& label, const std::string& why) {
+    BenchRow row = ValueRow(name, label, 0, 0);
+    row.value.reset();
+    row.met = false;
+    row.note = "not run: " + why;
+    return row;
+}

@@ -41,3 +41,5 @@ class ResultTable {
 // The row of a distribution, with its ratio to a limit and a target when given.
 BenchRow DistributionRow(std::string name, std::string label, const std::vector<double>& samples);
 BenchRow ValueRow(std::string name, std::string label, double value, std::size_t count);
+// A row for a measurement that could not run, saying why; it counts as missed.
+BenchRow NotRunRow(const std::string& name, const std::string& label, const std::string& why);

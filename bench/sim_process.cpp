@@ -8,16 +8,19 @@ constexpr int kAnswerTimeoutMs = 5000;
 
 } // namespace
 
-SimProcess::SimProcess(std::string simPath, std::string logPath, long baud)
-    : m_simPath(std::move(simPath)), m_baud(baud), m_log(std::move(logPath)) {}
+SimProcess::SimProcess(std::string simPath, std::string logPath, long baud,
+                       std::vector<std::string> extraArgs)
+    : m_simPath(std::move(simPath)), m_baud(baud), m_extraArgs(std::move(extraArgs)),
+      m_log(std::move(logPath)) {}
 
 SimProcess::~SimProcess() {
     stop();
 }
 
 bool SimProcess::start(std::string& error) {
-    const std::vector<std::string> argv{m_simPath, "--baud",     std::to_string(m_baud),
-                                        "--log",   m_log.path(), "--quit-on-eof"};
+    std::vector<std::string> argv{m_simPath, "--baud",     std::to_string(m_baud),
+                                  "--log",   m_log.path(), "--quit-on-eof"};
+    argv.insert(argv.end(), m_extraArgs.begin(), m_extraArgs.end());
     if (!m_process.start(argv, {}, {}, {}, error)) {
         return false;
     }

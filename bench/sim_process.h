@@ -4,12 +4,15 @@
 #include "tools/wire_log/wire_log.h"
 
 #include <string>
+#include <vector>
 
 // The radio simulator (tools/civ-sim) as the bench's radio: a pty device, every byte it sends
 // paced at the line speed, its wire log in a file, operator commands on its standard input.
 class SimProcess {
   public:
-    SimProcess(std::string simPath, std::string logPath, long baud);
+    // extraArgs go to the simulator as they stand ("--link", path; "--transceive", "off").
+    SimProcess(std::string simPath, std::string logPath, long baud,
+               std::vector<std::string> extraArgs = {});
     ~SimProcess();
     SimProcess(const SimProcess&) = delete;
     SimProcess& operator=(const SimProcess&) = delete;
@@ -27,6 +30,7 @@ class SimProcess {
   private:
     std::string m_simPath;
     long m_baud;
+    std::vector<std::string> m_extraArgs;
     ChildProcess m_process;
     WireLog m_log;
     std::string m_device;

@@ -32,6 +32,9 @@ class TimedPort : public Port {
     void close() override { m_inner->close(); }
     std::string device() const override { return m_inner->device(); }
     std::string lastError() const override { return m_inner->lastError(); }
+    std::string failure() const override { return m_inner->failure(); }
+    bool reopen() override { return m_inner->reopen(); }
+    bool canReopen() const override { return m_inner->canReopen(); }
 
     std::vector<Write> writes() const;
     std::size_t writeCount() const;

@@ -56,14 +56,19 @@ bool WindowRig::open(std::string& error) {
     }
     QDir::setCurrent(m_dir.path());
 
+    const std::string link = m_dir.filePath(QStringLiteral("radio")).toStdString();
+    std::vector<std::string> simArgs;
+    if (m_throughLink) {
+        simArgs = {"--link", link};
+    }
     m_sim = std::make_unique<SimProcess>(m_options.simPath,
                                          m_dir.filePath(QStringLiteral("wire.log")).toStdString(),
-                                         m_options.baud);
+                                         m_options.baud, simArgs);
     if (!m_sim->start(error)) {
         return false;
     }
     auto serial = std::make_unique<SerialPort>();
-    if (!serial->open(m_sim->device())) {
+    if (!serial->open(m_throughLink ? link : m_sim->device())) {
         error = serial->lastError();
         return false;
     }

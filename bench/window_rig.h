@@ -21,6 +21,9 @@
 class WindowRig {
   public:
     explicit WindowRig(const BenchOptions& options, std::vector<std::string> stationLines = {});
+    // Opens the simulator's --link, a stable name, rather than its device: a re-plug needs no
+    // new path.
+    void openThroughLink() { m_throughLink = true; }
     ~WindowRig();
     WindowRig(const WindowRig&) = delete;
     WindowRig& operator=(const WindowRig&) = delete;
@@ -41,6 +44,7 @@ class WindowRig {
   private:
     BenchOptions m_options;
     std::vector<std::string> m_stationLines;
+    bool m_throughLink = false;
     QTemporaryDir m_dir;
     QString m_previousDir;
     std::unique_ptr<SimProcess> m_sim;
