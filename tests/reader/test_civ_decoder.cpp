@@ -54,6 +54,8 @@ class TestCivDecoder : public QObject {
     void echoOfReadRequestFollowsRadioAddress();
     void shortForms_data();
     void shortForms();
+    void framesFromTheRadioAreCounted_data();
+    void framesFromTheRadioAreCounted();
     void refusedFrequencyIsTold_data();
     void refusedFrequencyIsTold();
 };
@@ -219,6 +221,31 @@ void TestCivDecoder::echoOfReadRequestFollowsRadioAddress() {
     QCOMPARE(
         Decode(Hex("FE FE 48 E0 03 FD FE FE 58 E1 03 FD FE FE E0 58 03 00 00 25 14 00 FD"), 0x58),
         QStringList{"freq [014.250000] 14.25"});
+}
+
+// What the link takes as a sign of life: every frame from the radio's address (answers,
+// acknowledgements, refusals, reports, even one with bad data), never an echo of the program's
+// own frames, another radio's, or a frame cut short before its command.
+void TestCivDecoder::framesFromTheRadioAreCounted_data() {
+    QTest::addColumn<QByteArray>("stream");
+    QTest::addColumn<int>("frames");
+
+    QTest::newRow("a session") << SessionStream() << 10;
+    QTest::newRow("echoes only: a radio switched off")
+        << Hex("FE FE 48 E0 03 FD FE FE 48 E0 04 FD FE FE 48 E0 06 05 FD") << 0;
+    QTest::newRow("another radio on the bus") << Hex("FE FE 00 58 00 00 00 25 14 00 FD") << 0;
+    QTest::newRow("cut short before its command") << Hex("FE FE E0 48 FD") << 0;
+    QTest::newRow("noise") << Hex("AA BB CC FD 00 48 FD") << 0;
+}
+
+void TestCivDecoder::framesFromTheRadioAreCounted() {
+    QFETCH(QByteArray, stream);
+    QFETCH(int, frames);
+    RecordingDisplay display;
+    CivDecoder decoder(display, display.shared, 0x48);
+    QCOMPARE(decoder.framesFromRadio(), std::size_t(0));
+    decoder.feed(Data(stream), static_cast<std::size_t>(stream.size()));
+    QCOMPARE(int(decoder.framesFromRadio()), frames);
 }
 
 // The IC-735's frames: four frequency bytes, no filter byte. The same text and value as a
