@@ -46,9 +46,14 @@ RigStatus WindowRigControl::status() const {
         if (state.vfoBModeIndex >= 0)
             status.splitMode = RigModeSetting{static_cast<RigMode>(state.vfoBModeIndex), false};
     }
+    // The field as it shows now; while it holds no channel, the last good one.
     bool isNumber = false;
     const int typed = m_window.m_edtMemory.text().toInt(&isNumber);
-    status.memoryChannel = isNumber ? typed : m_window.m_nMemoryChannel;
+    const RigLimits range = limits();
+    status.memoryChannel =
+        isNumber && typed >= range.minMemoryChannel && typed <= range.maxMemoryChannel
+            ? typed
+            : m_window.m_nMemoryChannel;
     RadioLink& link = m_window.link();
     status.radioOn = link.isOpen() && link.problem().empty();
     return status;
