@@ -1,9 +1,12 @@
 #pragma once
 
+#include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 // A pseudo-terminal whose far end (the master) the test holds: the port under test opens
@@ -36,3 +39,20 @@ class PtyPair {
     int m_master = -1;
     std::string m_device;
 };
+
+// Everything the master can read within waitMs of silence.
+inline std::vector<std::uint8_t> DrainMaster(int master, int waitMs = 50) {
+    std::vector<std::uint8_t> bytes;
+    for (;;) {
+        pollfd pfd{master, POLLIN, 0};
+        if (::poll(&pfd, 1, waitMs) <= 0) {
+            return bytes;
+        }
+        std::uint8_t buf[512];
+        const ssize_t n = ::read(master, buf, sizeof buf);
+        if (n <= 0) {
+            return bytes;
+        }
+        bytes.insert(bytes.end(), buf, buf + n);
+    }
+}

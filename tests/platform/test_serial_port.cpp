@@ -13,23 +13,6 @@
 
 namespace {
 
-// Everything the master can read within waitMs of silence.
-std::vector<std::uint8_t> DrainMaster(int master, int waitMs = 50) {
-    std::vector<std::uint8_t> bytes;
-    for (;;) {
-        pollfd pfd{master, POLLIN, 0};
-        if (::poll(&pfd, 1, waitMs) <= 0) {
-            return bytes;
-        }
-        std::uint8_t buf[512];
-        const ssize_t n = ::read(master, buf, sizeof buf);
-        if (n <= 0) {
-            return bytes;
-        }
-        bytes.insert(bytes.end(), buf, buf + n);
-    }
-}
-
 // Reads the port until count bytes came or a read brought nothing a few times in a row.
 std::vector<std::uint8_t> ReadPort(SerialPort& port, int count, int maxPerRead = 512) {
     std::vector<std::uint8_t> bytes;

@@ -20,23 +20,6 @@ namespace {
 
 const std::uint8_t kFrame[] = {0xFE, 0xFE, 0x48, 0xE0, 0x03, 0xFD};
 
-// What the far end has been sent, within waitMs of silence.
-std::vector<std::uint8_t> DrainMaster(int master, int waitMs = 50) {
-    std::vector<std::uint8_t> bytes;
-    for (;;) {
-        pollfd pfd{master, POLLIN, 0};
-        if (::poll(&pfd, 1, waitMs) <= 0) {
-            return bytes;
-        }
-        std::uint8_t buf[512];
-        const ssize_t n = ::read(master, buf, sizeof buf);
-        if (n <= 0) {
-            return bytes;
-        }
-        bytes.insert(bytes.end(), buf, buf + n);
-    }
-}
-
 // A symbolic link standing for a stable device name (as /dev/serial/by-id/ gives): it leads to
 // one pty, goes away with it, and comes back leading to another.
 class DeviceLink {
