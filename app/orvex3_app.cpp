@@ -3,6 +3,7 @@
 #include "platform/quit_signals.h"
 #include "platform/settings.h"
 #include "radio/radio_link.h"
+#include "radio/radio_session.h"
 #include "server/server_settings.h"
 #include "ui/app_icons.h"
 #include "ui/control_ids.h"
@@ -46,14 +47,15 @@ void COrvex3App::InitInstance(const RunOptions& options) {
 
     RadioLink link;
     ConnectToRadio(link, options.connection);
-    COrvex3Dlg dlg(link, nullptr, options.stationFile);
+    RadioSession session(link);
+    COrvex3Dlg dlg(session, nullptr, options.stationFile);
     if (m_quitSignalled) {
         // Ended while the Set Serial Port dialog was up: the station list has not been loaded
         // yet, so there is nothing to save, and saving would empty the file.
         link.close();
         return;
     }
-    WindowServer server(dlg);
+    WindowServer server(dlg, session);
     server.start(WithRunOptions(ReadServerSettings(), options));
     m_window = &dlg;
     dlg.DoModal();

@@ -89,7 +89,7 @@ bool MeasureRigctlServer(const BenchOptions& options, ResultTable& table) {
         table.add(row);
         return false;
     }
-    WindowServer server(rig.window());
+    WindowServer server(rig.window(), rig.session());
     ServerSettings settings;
     settings.port = 0;
     server.start(settings);

@@ -1,5 +1,7 @@
 #include "bench/window_rig.h"
 
+#include "radio/radio_session.h"
+
 #include "platform/serial_port.h"
 #include "radio/radio_link.h"
 
@@ -35,6 +37,7 @@ WindowRig::~WindowRig() {
     // The window joins its reader; the port goes after it, then the radio.
     m_display.reset();
     m_window.reset();
+    m_session.reset();
     m_link.reset();
     if (m_sim) {
         m_sim->stop();
@@ -78,7 +81,8 @@ bool WindowRig::open(std::string& error) {
     m_port = timed.get();
     m_link = std::make_unique<RadioLink>(std::move(timed), kRadioAddress, baud);
 
-    m_window = std::make_unique<COrvex3Dlg>(*m_link);
+    m_session = std::make_unique<RadioSession>(*m_link);
+    m_window = std::make_unique<COrvex3Dlg>(*m_session);
     m_display = std::make_unique<DisplayRecorder>(m_window->m_edtFrequency);
     m_window->OnInitDialog();
     m_window->show();

@@ -31,6 +31,7 @@ class WindowRig {
     bool open(std::string& error);
 
     COrvex3Dlg& window() { return *m_window; }
+    RadioSession& session() { return *m_session; }
     SimProcess& sim() { return *m_sim; }
     WireLog& log() { return m_sim->log(); }
     TimedPort& port() { return *m_port; }
@@ -50,6 +51,7 @@ class WindowRig {
     std::unique_ptr<SimProcess> m_sim;
     TimedPort* m_port = nullptr;
     std::unique_ptr<RadioLink> m_link;
+    std::unique_ptr<RadioSession> m_session;
     std::unique_ptr<COrvex3Dlg> m_window;
     std::unique_ptr<DisplayRecorder> m_display;
 };

@@ -8,6 +8,7 @@ namespace {
 
 std::mutex g_hookMutex;
 std::function<void(int)> g_pauseHook;
+thread_local std::function<void(int)> t_threadPause;
 
 } // namespace
 
@@ -22,9 +23,17 @@ void Pause(int ms) {
         hook(ms);
         return;
     }
+    if (t_threadPause) {
+        t_threadPause(ms);
+        return;
+    }
     if (ms > 0) {
         std::this_thread::sleep_for(std::chrono::milliseconds(ms));
     }
+}
+
+void SetThreadPause(std::function<void(int ms)> pause) {
+    t_threadPause = std::move(pause);
 }
 
 void SetPauseHook(std::function<void(int ms)> hook) {

@@ -2,8 +2,12 @@
 
 #include <functional>
 
-// The blocking sleep that paces every frame sent to the radio.
+// The pause that paces every frame sent to the radio. On the radio worker's thread it is the
+// worker's own, which goes on reading the radio meanwhile; elsewhere it sleeps.
 void Pause(int ms);
 
-// Tests replace the sleep with a recorder; an empty function restores the real sleep.
+// The calling thread's own pause (the radio worker's); an empty function gives the sleep back.
+void SetThreadPause(std::function<void(int ms)> pause);
+
+// Tests replace every thread's pause with a recorder; an empty function restores them.
 void SetPauseHook(std::function<void(int ms)> hook);

@@ -3,7 +3,7 @@
 #include "platform/pause.h"
 #include "radio/civ_commands.h"
 #include "radio/radio_link.h"
-#include "radio/reader_shared.h"
+#include "radio/radio_state.h"
 #include "radio/send_ops.h"
 
 #include <cstdint>
@@ -12,17 +12,17 @@ namespace {
 
 // The flag changes only after the first request pair, so the reader sees the new VFO's answers
 // arrive before it switches the VFO button's icon.
-void ListenOn(RadioLink& link, ReaderShared& shared, std::uint8_t vfo, int vfoFlag) {
+void ListenOn(RadioLink& link, RadioState& state, std::uint8_t vfo, bool vfoB) {
     link.sendAfter(20, {kCmdSelectVfo, vfo});
     link.sendAfter(40, {kCmdReadFrequency});
     link.sendAfter(100, {kCmdReadMode});
-    shared.vfoB = vfoFlag;
+    state.vfoB = vfoB;
     RequestFreqAndMode(link);
 }
 
 // The flag changes before any frame.
-void WindowListenOn(RadioLink& link, ReaderShared& shared, std::uint8_t vfo, int vfoFlag) {
-    shared.vfoB = vfoFlag;
+void WindowListenOn(RadioLink& link, RadioState& state, std::uint8_t vfo, bool vfoB) {
+    state.vfoB = vfoB;
     link.sendAfter(20, {kCmdSelectVfo, vfo});
     Pause(40);
     RequestFreqAndMode(link);
@@ -30,18 +30,18 @@ void WindowListenOn(RadioLink& link, ReaderShared& shared, std::uint8_t vfo, int
 
 } // namespace
 
-void HoldListenPress(RadioLink& link, ReaderShared& shared) {
-    ListenOn(link, shared, kVfoB, 1);
+void HoldListenPress(RadioLink& link, RadioState& state) {
+    ListenOn(link, state, kVfoB, true);
 }
 
-void HoldListenRelease(RadioLink& link, ReaderShared& shared) {
-    ListenOn(link, shared, kVfoA, 0);
+void HoldListenRelease(RadioLink& link, RadioState& state) {
+    ListenOn(link, state, kVfoA, false);
 }
 
-void WindowHoldPress(RadioLink& link, ReaderShared& shared) {
-    WindowListenOn(link, shared, kVfoB, 1);
+void WindowHoldPress(RadioLink& link, RadioState& state) {
+    WindowListenOn(link, state, kVfoB, true);
 }
 
-void WindowHoldRelease(RadioLink& link, ReaderShared& shared) {
-    WindowListenOn(link, shared, kVfoA, 0);
+void WindowHoldRelease(RadioLink& link, RadioState& state) {
+    WindowListenOn(link, state, kVfoA, false);
 }

@@ -2,11 +2,11 @@
 
 #include "platform/pause.h"
 #include "radio/civ_commands.h"
-#include "radio/civ_modes.h"
 #include "radio/display.h"
 #include "radio/freq_codec.h"
+#include "radio/modes.h"
 #include "radio/radio_link.h"
-#include "radio/reader_shared.h"
+#include "radio/radio_state.h"
 
 void SendMode(RadioLink& link, std::uint8_t modeCode) {
     link.send({kCmdSetMode, modeCode});
@@ -48,12 +48,12 @@ void SendFrequency(RadioLink& link, double mhz, RadioDisplay& display, bool show
     }
 }
 
-void ProgramVfoB(RadioLink& link, ReaderShared& shared, double mhz, int offsetKHz, int modeIndex,
+void ProgramVfoB(RadioLink& link, RadioState& state, double mhz, int offsetKHz, int modeIndex,
                  RadioDisplay& display) {
     const int modeCode = ModeCodeForIndex(modeIndex);
     link.sendAfter(20, {kCmdSelectVfo, kVfoB});
     const double transmitMHz = mhz + offsetKHz / 1000.0;
-    shared.vfoB = 1;
+    state.vfoB = true;
     SendFrequency(link, transmitMHz, display, false);
     // With no mode button selected there is no mode to program; the pauses pace only that frame.
     if (modeCode >= 0) {
@@ -61,15 +61,15 @@ void ProgramVfoB(RadioLink& link, ReaderShared& shared, double mhz, int offsetKH
         link.sendAfter(30, {kCmdSetMode, static_cast<std::uint8_t>(modeCode)});
     }
     link.sendAfter(20, {kCmdSelectVfo, kVfoA});
-    shared.vfoB = 0;
+    state.vfoB = false;
 }
 
-void SetVfoBFrequency(RadioLink& link, ReaderShared& shared, double mhz, double deltaMHz,
+void SetVfoBFrequency(RadioLink& link, RadioState& state, double mhz, double deltaMHz,
                       RadioDisplay& display) {
     link.sendAfter(20, {kCmdSelectVfo, kVfoB});
     const double transmitMHz = mhz + deltaMHz;
-    shared.vfoB = 1;
+    state.vfoB = true;
     SendFrequency(link, transmitMHz, display, false);
     link.sendAfter(20, {kCmdSelectVfo, kVfoA});
-    shared.vfoB = 0;
+    state.vfoB = false;
 }

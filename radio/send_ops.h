@@ -4,10 +4,10 @@
 
 class RadioDisplay;
 class RadioLink;
-struct ReaderShared;
+struct RadioState;
 
 // What the program tells the radio, frame by frame with the pauses between them. Each goes over
-// the link; those that move the radio to VFO B and back keep the reader's VFO flag in step.
+// the link; those that move the radio to VFO B and back keep the radio state's VFO in step.
 
 void SendMode(RadioLink& link, std::uint8_t modeCode);
 // Mode and filter together, after a pause of 20 ms.
@@ -18,8 +18,8 @@ void SplitOn(RadioLink& link);
 // 100 MHz or more then gets nothing, not even the read request that would put the field back.
 void SendFrequency(RadioLink& link, double mhz, RadioDisplay& display, bool showText = true);
 // VFO B to mhz plus the transmit offset, in mode modeIndex (none sent for -1), back on VFO A.
-void ProgramVfoB(RadioLink& link, ReaderShared& shared, double mhz, int offsetKHz, int modeIndex,
+void ProgramVfoB(RadioLink& link, RadioState& state, double mhz, int offsetKHz, int modeIndex,
                  RadioDisplay& display);
 // VFO B to mhz plus the satellite tracking distance, back on VFO A.
-void SetVfoBFrequency(RadioLink& link, ReaderShared& shared, double mhz, double deltaMHz,
+void SetVfoBFrequency(RadioLink& link, RadioState& state, double mhz, double deltaMHz,
                       RadioDisplay& display);

@@ -1,5 +1,7 @@
 #include "stations/station_line.h"
 
+#include "radio/modes.h"
+
 #include <array>
 #include <charconv>
 #include <system_error>
@@ -13,10 +15,6 @@ constexpr std::size_t kNarrowColumn = 33;
 constexpr std::size_t kOffsetColumn = 35;
 constexpr std::size_t kPointPosition = 3;
 constexpr std::size_t kMinDigitsLength = 9;
-
-constexpr std::array<std::string_view, 7> kModeTexts = {"USB ", "LSB ", "AM  ", "FM  ",
-                                                        "WFM ", "CW  ", "RTTY"};
-constexpr std::string_view kModeChars = "ULAFWCR";
 
 std::string_view Columns(std::string_view line, std::size_t first, std::size_t width) {
     if (first >= line.size())
@@ -79,9 +77,8 @@ std::string FormatFrequencyField(std::string_view typed) {
 }
 
 std::string ModeText(int modeIndex) {
-    if (modeIndex < 0 || modeIndex >= static_cast<int>(kModeTexts.size()))
-        return {};
-    return std::string(kModeTexts[static_cast<std::size_t>(modeIndex)]);
+    const ModeRow* mode = ModeAt(modeIndex);
+    return mode != nullptr ? std::string(mode->stationText) : std::string();
 }
 
 std::string NarrowText(bool narrow) {
@@ -111,8 +108,7 @@ std::string BuildStationLine(std::string_view name, std::string_view frequencyTe
 }
 
 int ModeIndexForChar(char modeChar) {
-    const auto index = kModeChars.find(modeChar);
-    return (modeChar == '\0' || index == std::string_view::npos) ? -1 : static_cast<int>(index);
+    return ModeIndexForStationChar(modeChar);
 }
 
 StationLineFields ReadStationLine(std::string_view line) {

@@ -20,8 +20,8 @@ inline constexpr std::string_view kStationLineTail = "        ";
 // zeros blanked, spaces appended to eleven. "14.25" gives " 14.25000  ".
 std::string FormatFrequencyField(std::string_view typed);
 
-// "USB ", "LSB ", "AM  ", "FM  ", "WFM ", "CW  ", "RTTY" for mode indexes 0 to 6 (button
-// order); the empty text for any other index, which leaves the line without a mode field.
+// The mode's four columns from the mode table ("USB ", "AM  "); the empty text for an index
+// outside it, which leaves the line without a mode field.
 std::string ModeText(int modeIndex);
 // "N " for the narrow filter, two spaces otherwise.
 std::string NarrowText(bool narrow);
@@ -46,5 +46,5 @@ struct StationLineFields {
 // Reads the fixed columns, whatever the line holds; columns past its end count as empty.
 StationLineFields ReadStationLine(std::string_view line);
 
-// 0-6 for "U", "L", "A", "F", "W", "C", "R"; -1 for any other character.
+// The mode whose station text begins with the character; -1 for any other character.
 int ModeIndexForChar(char modeChar);

@@ -1,14 +1,8 @@
 #include "ui/orvex3_dlg.h"
 
 #include "controls/hold_listen_control.h"
-#include "platform/pause.h"
-#include "radio/civ_commands.h"
-#include "radio/connection.h"
-#include "radio/freq_codec.h"
-#include "radio/hold_listen.h"
 #include "radio/radio_link.h"
-#include "radio/reader.h"
-#include "radio/send_ops.h"
+#include "radio/radio_session.h"
 #include "stations/station_file.h"
 #include "stations/station_file_aside.h"
 #include "ui/about_dlg.h"
@@ -21,10 +15,8 @@
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMessageBox>
-#include <QMetaObject>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QThread>
 #include <QTimer>
 #include <QToolButton>
 
@@ -122,11 +114,11 @@ QFont CellFont(const char* face, QFontDatabase::SystemFont fallback, int cellHei
 
 } // namespace
 
-COrvex3Dlg::COrvex3Dlg(RadioLink& link, QWidget* parent, std::string stationFile)
+COrvex3Dlg::COrvex3Dlg(RadioSession& session, QWidget* parent, std::string stationFile)
     : QDialog(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint),
-      m_link(link), m_stationFile(std::move(stationFile)) {
+      m_session(session), m_stationFile(std::move(stationFile)) {
     m_nMode = 0;
     m_strFrequency.clear();
     m_nMemoryChannel = 1;
@@ -136,20 +128,25 @@ COrvex3Dlg::COrvex3Dlg(RadioLink& link, QWidget* parent, std::string stationFile
 
     BuildLayout();
     WireControls();
+    WireSession();
     ShowCaption();
+}
+
+RadioLink& COrvex3Dlg::link() {
+    return m_session.link();
 }
 
 void COrvex3Dlg::ShowCaption() {
     // The caption names the connection, so an operator whose port failed can see why.
-    setWindowTitle(QStringLiteral("%1 - %2").arg(
-        QLatin1String(kTitle), QString::fromStdString(ConnectionSummary(m_link))));
+    setWindowTitle(QStringLiteral("%1 - %2").arg(QLatin1String(kTitle),
+                                                 QString::fromStdString(m_session.linkSummary())));
 }
 
+// A window that ends without Quit (a test, an exception) must not leave the worker telling a
+// destroyed window what the radio does.
 COrvex3Dlg::~COrvex3Dlg() {
-    // A window that ends without Quit (a test, an exception) must not leave the reader running
-    // on a destroyed window.
-    if (m_readerThread.joinable()) {
-        StopReader(m_readerThread, m_link, m_reader);
+    if (!m_quitting) {
+        m_session.stop();
     }
 }
 
@@ -273,10 +270,7 @@ void COrvex3Dlg::OnInitDialog() {
     setWindowIcon(m_hIcon);
 
     const StationFileResult loaded = LoadStationFile(m_lstStations, m_stationFile);
-    m_readerThread = std::thread([this] { ReaderThreadProc(m_link, m_reader, *this); });
-
-    m_link.sendAfter(20, {kCmdSelectVfo, kVfoA});
-    m_link.send({kCmdSplit, kSplitOff});
+    m_session.start();
 
     m_fontFrequency = CellFont("Arial", QFontDatabase::GeneralFont, 25);
     m_edtFrequency.setFont(m_fontFrequency);
@@ -287,10 +281,7 @@ void COrvex3Dlg::OnInitDialog() {
     m_controls.setCheckedRadioIndex(IDC_USB, -1);
     m_spinMemory.setRange(1, 99);
     m_cmbStep.setCurrentIndex(kStepIndexAtStart);
-    ShowVfoIndicator(0);
-
-    Pause(100);
-    RequestFreqAndMode(m_link);
+    ShowVfoIndicator(false);
 
     if (!loaded.ok) {
         // Said once the window is up; the list then starts empty.
@@ -347,98 +338,50 @@ void COrvex3Dlg::CheckRadioButton(int firstId, int lastId, int checkId) {
     m_controls.checkRadioButton(firstId, lastId, checkId);
 }
 
-void COrvex3Dlg::RunOnWindowThread(std::function<void()> update) {
-    if (QThread::currentThread() == thread()) {
-        update();
+void COrvex3Dlg::WireSession() {
+    connect(&m_session, &RadioSession::frequencyShown, this, &COrvex3Dlg::ShowFrequency);
+    connect(&m_session, &RadioSession::vfoShown, this, &COrvex3Dlg::ShowVfoIndicator);
+    connect(&m_session, &RadioSession::modeShown, this, &COrvex3Dlg::ShowMode);
+    connect(&m_session, &RadioSession::narrowShown, this, &COrvex3Dlg::SetNarrowBox);
+    connect(&m_session, &RadioSession::trackingReach, this, &COrvex3Dlg::ShowTrackingReach);
+    connect(&m_session, &RadioSession::linkChanged, this, &COrvex3Dlg::ShowCaption);
+    connect(&m_session, &RadioSession::splitShown, this, &COrvex3Dlg::ShowSplit);
+    connect(&m_session, &RadioSession::memoryChannelShown, this, &COrvex3Dlg::ShowMemoryChannel);
+}
+
+void COrvex3Dlg::ShowFrequency(const QString& text) {
+    m_edtFrequency.setText(text);
+}
+
+void COrvex3Dlg::ShowVfoIndicator(bool vfoB) {
+    m_btnVfo.setIcon(LoadAppIcon(vfoB ? IDI_VFOB : IDI_VFOA));
+}
+
+void COrvex3Dlg::ShowMode(int modeIndex) {
+    if (ModeAt(modeIndex) == nullptr) {
         return;
     }
-    bool post = false;
-    {
-        const std::lock_guard lock(m_updatesMutex);
-        m_queuedUpdates.push_back(std::move(update));
-        post = !std::exchange(m_updatesPosted, true);
-    }
-    if (post) {
-        QMetaObject::invokeMethod(this, &COrvex3Dlg::RunQueuedUpdates, Qt::QueuedConnection);
-    }
-}
-
-void COrvex3Dlg::RunQueuedUpdates() {
-    std::vector<std::function<void()>> updates;
-    {
-        const std::lock_guard lock(m_updatesMutex);
-        updates.swap(m_queuedUpdates);
-        m_updatesPosted = false;
-    }
-    for (const auto& update : updates) {
-        update();
-    }
-}
-
-void COrvex3Dlg::ShowFrequency(const std::string& text) {
-    const QString shown = QString::fromStdString(FrequencyDisplayText(text));
-    RunOnWindowThread([this, shown] { m_edtFrequency.setText(shown); });
-}
-
-void COrvex3Dlg::ShowVfoIndicator(int flag) {
-    if (flag != 0 && flag != 1) {
-        return;
-    }
-    RunOnWindowThread(
-        [this, flag] { m_btnVfo.setIcon(LoadAppIcon(flag == 0 ? IDI_VFOA : IDI_VFOB)); });
-}
-
-void COrvex3Dlg::SelectModeButton(int controlId) {
-    if (controlId < IDC_USB || controlId > IDC_RTTY) {
-        return;
-    }
-    RunOnWindowThread([this, controlId] { CheckRadioButton(IDC_USB, IDC_RTTY, controlId); });
+    CheckRadioButton(IDC_USB, IDC_RTTY, IDC_USB + modeIndex);
 }
 
 void COrvex3Dlg::SetNarrowBox(bool checked) {
-    RunOnWindowThread([this, checked] { m_chkNarrow.setChecked(checked); });
-}
-
-// Sent from the window's thread once the sequence that held the refused frame is done; the
-// answer puts the field back to where the radio is.
-void COrvex3Dlg::RadioRefusedFrequency() {
-    RunOnWindowThread([this] { m_link.sendAfter(20, {kCmdReadFrequency}); });
-}
-
-void COrvex3Dlg::ShowLinkState() {
-    RunOnWindowThread([this] { ShowCaption(); });
-}
-
-// Only frequency and mode: the opening's VFO A and split off would undo what the operator set
-// on the radio while the cable was out.
-void COrvex3Dlg::AskRadioAfterReopen() {
-    RunOnWindowThread([this] { RequestFreqAndMode(m_link); });
-}
-
-// Queued behind whatever the window is doing, a poll never lands inside a send sequence; the
-// second frame waits on a timer, not in a pause, so the window stays responsive.
-void COrvex3Dlg::PollRadio() {
-    RunOnWindowThread([this] {
-        if (m_link.startPoll()) {
-            QTimer::singleShot(RadioLink::kPollModeDelayMs, this, [this] { m_link.finishPoll(); });
-        }
-    });
+    m_chkNarrow.setChecked(checked);
 }
 
 void COrvex3Dlg::OnRButtonDown() {
-    WindowHoldPress(m_link, m_reader);
+    m_session.holdBegin(false);
 }
 
 void COrvex3Dlg::OnRButtonUp() {
-    WindowHoldRelease(m_link, m_reader);
+    m_session.holdEnd(false);
 }
 
 void COrvex3Dlg::OnControlHoldBegan() {
-    HoldListenPress(m_link, m_reader);
+    m_session.holdBegin(true);
 }
 
 void COrvex3Dlg::OnControlHoldEnded() {
-    HoldListenRelease(m_link, m_reader);
+    m_session.holdEnd(true);
 }
 
 void COrvex3Dlg::mousePressEvent(QMouseEvent* event) {
@@ -537,8 +480,8 @@ void COrvex3Dlg::OnQuit() {
         return;
     }
     m_quitting = true;
-    StopReader(m_readerThread, m_link, m_reader);
-    m_link.close();
+    m_session.stop();
+    m_session.link().close();
     // A failed save asks before the list is given up; the operator may fix the cause and retry.
     while (!m_keepStationFile) {
         const StationFileResult saved = SaveStationFile(m_lstStations, m_stationFile);

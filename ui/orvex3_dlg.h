@@ -1,9 +1,7 @@
 #pragma once
 
 #include "controls/hold_listen_window.h"
-#include "radio/civ_modes.h"
-#include "radio/display.h"
-#include "radio/reader_shared.h"
+#include "radio/modes.h"
 #include "stations/station_file.h"
 #include "ui/dialog_template.h"
 #include "ui/main_window_controls.h"
@@ -15,31 +13,26 @@
 #include <QString>
 
 #include <array>
-#include <functional>
-#include <mutex>
 #include <optional>
-#include <thread>
-#include <vector>
 
 class QToolButton;
 class RadioLink;
+class RadioSession;
 
-// The main window: a modal dialog (template 102) that is the whole program. It talks to the
-// radio over a link made before it (ConnectToRadio) and borrowed for the window's life; its
-// opening loads the station list (from stationFile, "freqs.txt" in the working folder unless the
-// run names another), starts the reader and puts the radio on VFO A with split off.
-// The reader reaches it through RadioDisplay; the right button held anywhere over it listens on
-// VFO B. Only Quit closes it.
+// The main window: a modal dialog (template 102) that is the whole program. It works the radio
+// through a radio session made before it (on a link ConnectToRadio set up) and borrowed for the
+// window's life: its handlers take what the operator set in the controls and hand it to the
+// session's operations, and the session's signals set the controls. Its opening loads the
+// station list (from stationFile, "freqs.txt" in the working folder unless the run names
+// another) and starts the session, which puts the radio on VFO A with split off. The right
+// button held anywhere over it listens on VFO B. Only Quit closes it.
 //
 // Handlers live in files by subject: tuning, mode, vfo, offset, memory, enter, stations; the
 // construction, layout, wiring, display operations, painting and Quit are in orvex3_dlg.cpp.
-class COrvex3Dlg : public QDialog,
-                   public MainWindowControls,
-                   public RadioDisplay,
-                   public HoldListenWindow {
+class COrvex3Dlg : public QDialog, public MainWindowControls, public HoldListenWindow {
     Q_OBJECT
   public:
-    explicit COrvex3Dlg(RadioLink& link, QWidget* parent = nullptr,
+    explicit COrvex3Dlg(RadioSession& session, QWidget* parent = nullptr,
                         std::string stationFile = kStationFileName);
     ~COrvex3Dlg() override;
 
@@ -56,16 +49,12 @@ class COrvex3Dlg : public QDialog,
     // returns false then. Load direction (false): puts the members into the controls.
     bool UpdateData(bool saveAndValidate = true);
 
-    // RadioDisplay: from the reader thread each call is queued to the window's thread, in
-    // order, without waiting; on the window's thread it applies at once.
-    void ShowFrequency(const std::string& text) override;
-    void ShowVfoIndicator(int flag) override;
-    void SelectModeButton(int controlId) override;
-    void SetNarrowBox(bool checked) override;
-    void RadioRefusedFrequency() override;
-    void ShowLinkState() override;
-    void AskRadioAfterReopen() override;
-    void PollRadio() override;
+    // What the session tells of the radio, shown in the controls.
+    void ShowFrequency(const QString& text);
+    void ShowVfoIndicator(bool vfoB);
+    // Checks the button of the mode (an index of the mode table) and clears the others.
+    void ShowMode(int modeIndex);
+    void SetNarrowBox(bool checked);
 
     // HoldListenWindow: the window variant of hold-to-listen (background, labels, frames) and
     // the control variant (a hold over one of the controls).
@@ -74,10 +63,9 @@ class COrvex3Dlg : public QDialog,
     void OnControlHoldBegan() override;
     void OnControlHoldEnded() override;
 
-    RadioLink& link() { return m_link; }
-    bool readerRunning() const { return m_readerThread.joinable(); }
-    // What the window and its reader share, and what the operator has set up.
-    ReaderShared& readerShared() { return m_reader; }
+    RadioSession& session() { return m_session; }
+    RadioLink& link();
+    // What the operator has set up in the window.
     OperatingState& operatingState() { return m_state; }
 
     // The mode buttons in the order of their index.
@@ -96,7 +84,7 @@ class COrvex3Dlg : public QDialog,
     void SendTypedFrequency();
 
     // --- Mode and filter (orvex3_dlg_mode.cpp)
-    // A mode button: modeIndex 0-6 (USB, LSB, AM, FM, WFM, CW, RTTY), the buttons' order.
+    // A mode button: modeIndex of the mode table, the buttons' order.
     void OnMode(int modeIndex);
     void OnNarrow();
 
@@ -138,7 +126,7 @@ class COrvex3Dlg : public QDialog,
     void OnQuit();
 
     // Exchanged values.
-    int m_nMode;            // checked mode button 0-6 (USB, LSB, AM, FM, WFM, CW, RTTY), -1 none
+    int m_nMode;            // checked mode button (the mode table's order), -1 none
     QString m_strFrequency; // text of the frequency field
     int m_nMemoryChannel;   // 1-99
     int m_nOffset;          // checked offset button 0-5 (Simplex, -600, +600, Other, -100, -500)
@@ -161,13 +149,11 @@ class COrvex3Dlg : public QDialog,
   private:
     void BuildLayout();
     void WireControls();
+    void WireSession();
     bool DoDataExchange(bool saveAndValidate);
     bool ExchangeMemoryChannel(bool saveAndValidate);
-    void RunOnWindowThread(std::function<void()> update);
     // "orvex3 - " and what the link says of itself.
     void ShowCaption();
-    // Carries out the updates the reader has queued, oldest first.
-    void RunQueuedUpdates();
     // m_strFrequency as last refreshed, read by the leading-number rule from its first 31
     // characters; not normalised.
     double FrequencyTextValue() const;
@@ -177,25 +163,22 @@ class COrvex3Dlg : public QDialog,
     // After a tuning step: tells the operator when tracking could not send VFO B to
     // unreachedMHz (outside 0.03 MHz to the radio's top), and takes the word back once VFO B
     // follows again.
-    void ShowTrackingReach(std::optional<double> unreachedMHz);
-    // Sends a tuned frequency, and VFO B after it while an offset or tracking is on; gives the
-    // frequency tracking could not send VFO B to.
-    std::optional<double> SendTuned(double mhz);
-    // VFO B to mhz plus the transmit offset, in mode modeIndex.
-    void ProgramVfoBAtOffset(double mhz, int modeIndex);
-    // Keeps what VFO B was sent, for the network server's answers.
-    void RememberVfoB(double mhz, int modeIndex);
+    void ShowTrackingReach(bool reached, double unreachedMHz);
+    // The field's frequency one step of the Step list up or down, kept in the sendable range.
+    double SteppedFrequency(bool up) const;
     // Split on with this transmit offset and VFO B programmed to it (the fixed offsets).
     void SetFixedOffset(int offsetKHz);
+    // The window's side of Simplex: split and tracking boxes cleared.
+    void ShowSimplex();
+    // A network client set split or recalled a channel: the boxes and field say so.
+    void ShowSplit(bool on);
+    void ShowMemoryChannel(int channel);
     // After a station file that could not be loaded: moves it aside (or keeps the list from
     // being saved over it) and gives the operator's warning, which says what became of it.
     QString SetAsideUnreadStationFile(const std::string& loadFailure);
 
-    RadioLink& m_link;
+    RadioSession& m_session;
     const std::string m_stationFile;
-    ReaderShared m_reader;
-    // Started when the window opens, joined by Quit (or the destructor).
-    std::thread m_readerThread;
     OperatingState m_state;
 
     DialogControls m_controls;
@@ -207,10 +190,4 @@ class COrvex3Dlg : public QDialog,
     bool m_keepStationFile = false;
     // The operator has been told, in this tracking run, that VFO B could not follow.
     bool m_trackingLimitTold = false;
-    // Updates from the reader thread, waiting for the window's thread. The hand-over is ours,
-    // under this mutex, so that it is plain to see (for ThreadSanitizer too); the event that
-    // runs them carries no data.
-    std::mutex m_updatesMutex;
-    std::vector<std::function<void()>> m_queuedUpdates;
-    bool m_updatesPosted = false;
 };

@@ -1,14 +1,13 @@
 #include "ui/orvex3_dlg.h"
 
-#include "radio/civ_commands.h"
-#include "radio/radio_link.h"
+#include "radio/radio_session.h"
 
 // The Enter key: keyPressEvent in orvex3_dlg.cpp routes Enter here; it never ends the window.
 
 // The radio's split follows the offset first, whatever Enter then does; the station list wins
 // over the memory field when both count as active.
 void COrvex3Dlg::OnOK() {
-    m_link.send({kCmdSplit, m_state.offsetKHz != 0 ? kSplitOn : kSplitOff});
+    m_session.sendSplitForOffset();
     if (m_state.listActive) {
         TuneSelectedStation();
     } else if (m_state.memEditActive) {

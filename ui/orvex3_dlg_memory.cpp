@@ -1,10 +1,6 @@
 #include "ui/orvex3_dlg.h"
 
-#include "platform/pause.h"
-#include "radio/civ_commands.h"
-#include "radio/freq_codec.h"
-#include "radio/radio_link.h"
-#include "radio/send_ops.h"
+#include "radio/radio_session.h"
 
 // Memory channels: the memory field's focus, the memory spin and the typed channel.
 
@@ -12,20 +8,9 @@ namespace {
 
 constexpr int kLastChannel = 99;
 
-// Channel 5 is 0x05, 42 is 0x42.
-std::uint8_t ChannelByte(int channel) {
-    return BcdFromDigits(QStringLiteral("%1").arg(channel, 2, 10, QLatin1Char('0')).toStdString());
-}
-
 // Any step lands in 1 to 99: past 99 it goes on from 1, below 1 from 99.
 int WrapChannel(int channel) {
     return ((channel - 1) % kLastChannel + kLastChannel) % kLastChannel + 1;
-}
-
-// Selects the channel and copies it to the VFO.
-void RecallChannel(RadioLink& link, int channel) {
-    link.send({kCmdSelectMemory, ChannelByte(channel)});
-    link.sendAfter(100, {kCmdMemoryToVfo});
 }
 
 } // namespace
@@ -47,9 +32,7 @@ void COrvex3Dlg::OnMemorySpinDelta(int delta) {
         return;
     }
     const int channel = WrapChannel(m_nMemoryChannel + delta);
-    RecallChannel(m_link, channel);
-    Pause(100);
-    RequestFreqAndMode(m_link);
+    m_session.recallMemory(channel);
     // The spin writes the same number after this for a step of one; a larger step must show
     // the channel that was sent too.
     m_edtMemory.setText(QString::number(channel));
@@ -61,7 +44,12 @@ void COrvex3Dlg::SelectTypedMemoryChannel() {
         // A channel that fails the check is not recalled.
         return;
     }
-    RecallChannel(m_link, m_nMemoryChannel);
-    Pause(100);
-    RequestFreqAndMode(m_link);
+    m_session.recallMemory(m_nMemoryChannel);
+}
+
+void COrvex3Dlg::ShowMemoryChannel(int channel) {
+    if (m_edtMemory.text() != QString::number(channel)) {
+        m_edtMemory.setText(QString::number(channel));
+    }
+    m_nMemoryChannel = channel;
 }

@@ -1,7 +1,6 @@
 #include "ui/orvex3_dlg.h"
 
-#include "radio/civ_modes.h"
-#include "radio/send_ops.h"
+#include "radio/radio_session.h"
 
 #include <array>
 
@@ -11,27 +10,24 @@ std::array<QAbstractButton*, kModeCount> COrvex3Dlg::ModeButtons() {
     return {&m_rbUsb, &m_rbLsb, &m_rbAm, &m_rbFm, &m_rbWfm, &m_rbCw, &m_rbRtty};
 }
 
-// The mode button's index is not the CI-V mode code.
 void COrvex3Dlg::OnMode(int modeIndex) {
-    SendMode(m_link, static_cast<std::uint8_t>(ModeCodeForIndex(modeIndex)));
+    m_session.setMode(modeIndex);
 }
 
 // Resends the checked mode with the filter the box now shows.
 void COrvex3Dlg::OnNarrow() {
     const std::array<QAbstractButton*, kModeCount> modeButtons = ModeButtons();
-    int modeCode = -1;
+    int checked = kNoMode;
     for (int index = 0; index < kModeCount; ++index) {
         if (modeButtons[static_cast<std::size_t>(index)]->isChecked()) {
-            modeCode = ModeCodeForIndex(index);
+            checked = index;
         }
     }
-    if (modeCode < 0) {
+    if (checked == kNoMode) {
         // Before the radio's first mode report there is no mode to send the filter with; the
         // box goes back to the filter the radio was last told or reported.
-        m_chkNarrow.setChecked(m_reader.narrow);
+        m_chkNarrow.setChecked(m_session.status().narrow);
         return;
     }
-    const bool narrow = m_chkNarrow.isChecked();
-    SendModeAndFilter(m_link, static_cast<std::uint8_t>(modeCode), narrow);
-    m_reader.narrow = narrow;
+    m_session.setModeAndFilter(checked, m_chkNarrow.isChecked());
 }

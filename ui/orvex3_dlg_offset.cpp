@@ -1,57 +1,33 @@
 #include "ui/orvex3_dlg.h"
 
-#include "radio/civ_commands.h"
-#include "radio/radio_link.h"
-#include "radio/send_ops.h"
+#include "radio/radio_session.h"
 #include "ui/set_other_offset_dlg.h"
 
 // The transmit offset buttons. The radio receives on VFO A and transmits on VFO B, which holds
 // the receive frequency plus the offset while split is on.
 
-namespace {
-
-void SendSplit(RadioLink& link, std::uint8_t onOrOff) {
-    link.sendAfter(40, {kCmdSplit, onOrOff});
-}
-
-} // namespace
-
-void COrvex3Dlg::ProgramVfoBAtOffset(double mhz, int modeIndex) {
-    ProgramVfoB(m_link, m_reader, mhz, m_state.offsetKHz, modeIndex, *this);
-    RememberVfoB(mhz + m_state.offsetKHz / 1000.0, modeIndex);
-}
-
 void COrvex3Dlg::ProgramVfoBTo(double mhz, int modeIndex) {
-    ProgramVfoB(m_link, m_reader, mhz, 0, modeIndex, *this);
-    RememberVfoB(mhz, modeIndex);
+    m_session.programVfoBTo(mhz, modeIndex);
 }
 
-void COrvex3Dlg::RememberVfoB(double mhz, int modeIndex) {
-    m_state.vfoBMHz = mhz;
-    if (modeIndex >= 0) {
-        m_state.vfoBModeIndex = modeIndex;
-    }
-}
-
-// Also the Simplex action of the other offset buttons, A=B and clearing Split. It ends
-// tracking as well as clearing its box, so tuning stops moving VFO B.
-void COrvex3Dlg::OnRepeaterSimplex() {
-    m_state.offsetKHz = 0;
-    m_state.satTrackDeltaMHz = 0.0;
-    const double mhz = ReadFrequency(); // refreshes m_nMode too
-    ProgramVfoBAtOffset(mhz, m_nMode);
+void COrvex3Dlg::ShowSimplex() {
     m_chkSplit.setChecked(false);
     m_chkSatTrack.setChecked(false);
-    SendSplit(m_link, kSplitOff);
     m_chkSatTrack.setEnabled(false);
+}
+
+// Also the Simplex action of the other offset buttons. It ends tracking as well as clearing its
+// box, so tuning stops moving VFO B.
+void COrvex3Dlg::OnRepeaterSimplex() {
+    const double mhz = ReadFrequency(); // refreshes m_nMode too
+    m_session.simplex(mhz, m_nMode);
+    ShowSimplex();
 }
 
 void COrvex3Dlg::SetFixedOffset(int offsetKHz) {
     m_chkSplit.setChecked(true);
-    m_state.offsetKHz = offsetKHz;
-    SendSplit(m_link, kSplitOn);
     const double mhz = ReadFrequency(); // refreshes m_nMode too
-    ProgramVfoBAtOffset(mhz, m_nMode);
+    m_session.setFixedOffset(offsetKHz, mhz, m_nMode);
     m_chkSatTrack.setEnabled(true);
 }
 
@@ -76,20 +52,14 @@ void COrvex3Dlg::OnRepeaterMinus500() {
     SetFixedOffset(-500);
 }
 
-// "Other" stays checked after Cancel or an offset of 0, although the offset is then simplex.
+// "Other" stays checked after Cancel or an offset of 0, although the offset is then simplex. The
+// dialog starts from the offset Simplex has just cleared.
 void COrvex3Dlg::OnRepeaterOther() {
     OnRepeaterSimplex();
-    CSetOtherOffset dialog(m_state.offsetKHz, this);
-    if (dialog.exec() == QDialog::Accepted) {
-        m_state.offsetKHz = dialog.chosenOffsetKHz();
-    }
-    if (m_state.offsetKHz != 0) {
-        m_chkSplit.setChecked(true);
-        SendSplit(m_link, kSplitOn);
-    } else {
-        m_chkSplit.setChecked(false);
-    }
+    CSetOtherOffset dialog(0, this);
+    const int offsetKHz = dialog.exec() == QDialog::Accepted ? dialog.chosenOffsetKHz() : 0;
+    m_chkSplit.setChecked(offsetKHz != 0);
     const double mhz = ReadFrequency(); // refreshes m_nMode too
-    ProgramVfoBAtOffset(mhz, m_nMode);
+    m_session.setOtherOffset(offsetKHz, mhz, m_nMode);
     m_chkSatTrack.setEnabled(true);
 }

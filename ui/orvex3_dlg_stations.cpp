@@ -1,10 +1,6 @@
 #include "ui/orvex3_dlg.h"
 
-#include "platform/pause.h"
-#include "radio/civ_commands.h"
-#include "radio/civ_modes.h"
-#include "radio/radio_link.h"
-#include "radio/send_ops.h"
+#include "radio/radio_session.h"
 #include "stations/station_file.h"
 #include "stations/station_line.h"
 #include "ui/control_ids.h"
@@ -44,9 +40,9 @@ int OffsetButtonFor(int offsetKHz) {
 void COrvex3Dlg::OnAddStation() {
     // As every handler, goes on with what was read when the memory field fails its check.
     UpdateData(true);
-    CStation dialog({m_strFrequency.toLatin1().toStdString(), m_nMode, m_state.offsetKHz,
-                     m_reader.narrow.load()},
-                    this);
+    const RadioState radio = m_session.status();
+    CStation dialog(
+        {m_strFrequency.toLatin1().toStdString(), m_nMode, radio.offsetKHz, radio.narrow}, this);
     if (dialog.exec() != QDialog::Accepted) {
         return;
     }
@@ -72,43 +68,19 @@ void COrvex3Dlg::TuneSelectedStation() {
         return;
     }
     const StationLineFields station = ReadStationLine(m_lstStations.GetText(selected));
-    const double mhz = station.frequencyMHz;
-    SendFrequency(m_link, mhz, *this);
-
-    // A mode character outside the table checks no mode button and sends no mode frame; the
-    // pauses pace only that frame.
-    const int modeCode = ModeCodeForIndex(station.modeIndex);
-    CheckRadioButton(IDC_USB, IDC_RTTY, modeCode >= 0 ? kFirstModeButtonId + station.modeIndex : 0);
-    if (modeCode >= 0) {
-        Pause(100);
-        SendMode(m_link, static_cast<std::uint8_t>(modeCode));
-        Pause(100);
-    }
-
+    // A mode character outside the table checks no mode button.
+    const int modeIndex = ModeAt(station.modeIndex) != nullptr ? station.modeIndex : kNoMode;
+    CheckRadioButton(IDC_USB, IDC_RTTY, modeIndex != kNoMode ? IDC_USB + modeIndex : 0);
     m_chkNarrow.setChecked(station.narrow);
-    OnNarrow();
-
-    m_state.offsetKHz = station.offsetKHz;
-    RequestFreqAndMode(m_link);
+    m_session.tuneStation({station.frequencyMHz, modeIndex, station.narrow, station.offsetKHz});
 
     m_state.listActive = false;
     m_state.memEditActive = false;
     // Clearing the box ends tracking too, or the spin would keep moving VFO B by the old delta.
     m_chkSatTrack.setChecked(false);
-    m_state.satTrackDeltaMHz = 0.0;
-
-    const bool split = m_state.offsetKHz != 0;
-    if (split) {
-        ProgramVfoBAtOffset(mhz, station.modeIndex);
-    }
     // Any offset other than 0 is a split, as the window's own "Other" makes it.
-    m_chkSplit.setChecked(split);
-    if (split) {
-        SplitOn(m_link);
-    } else {
-        m_link.sendAfter(40, {kCmdSplit, kSplitOff});
-    }
-    CheckRadioButton(IDC_SIMPLEX, IDC_MINUS500, OffsetButtonFor(m_state.offsetKHz));
+    m_chkSplit.setChecked(station.offsetKHz != 0);
+    CheckRadioButton(IDC_SIMPLEX, IDC_MINUS500, OffsetButtonFor(station.offsetKHz));
 }
 
 void COrvex3Dlg::OnStationListSetFocus() {

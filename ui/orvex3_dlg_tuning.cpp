@@ -1,8 +1,7 @@
 #include "ui/orvex3_dlg.h"
 
 #include "radio/freq_codec.h"
-#include "radio/radio_link.h"
-#include "radio/send_ops.h"
+#include "radio/radio_session.h"
 
 #include <QMessageBox>
 
@@ -44,13 +43,9 @@ const TuningStep& StepAt(int stepIndex) {
     return kTuningSteps[static_cast<std::size_t>(index)];
 }
 
-bool IsSendable(double mhz, double topMHz) {
-    return mhz >= kMinFrequencyMHz && mhz <= topMHz;
-}
-
 // A stepped frequency outside the sendable range is not applied: the unstepped one goes again.
 double KeepInRange(double stepped, double unstepped, double topMHz) {
-    return IsSendable(stepped, topMHz) ? stepped : unstepped;
+    return stepped >= kMinFrequencyMHz && stepped <= topMHz ? stepped : unstepped;
 }
 
 QString MHzText(double mhz) {
@@ -59,84 +54,59 @@ QString MHzText(double mhz) {
 
 } // namespace
 
-// VFO B follows a tuned frequency with the offset, or else at the tracking distance. A tracked
-// VFO B beyond 0.03 MHz to the radio's top (a 70 cm downlink for a 2 m uplink on a radio without
-// 70 cm, whose top is 200 MHz) is left where it is: sent, a sum above the top would be read as
-// kHz and the radio's VFO B setting lost. Returns the frequency VFO B could not be sent to, for
-// the operator to be told.
-std::optional<double> COrvex3Dlg::SendTuned(double mhz) {
-    SendFrequency(m_link, mhz, *this);
-    if (m_state.offsetKHz != 0) {
-        ProgramVfoBAtOffset(mhz, m_nMode);
-    } else if (m_state.satTrackDeltaMHz != 0.0) {
-        const double vfoBMHz = mhz + m_state.satTrackDeltaMHz;
-        if (!IsSendable(vfoBMHz, m_link.topFrequencyMHz())) {
-            return vfoBMHz;
-        }
-        SetVfoBFrequency(m_link, m_reader, mhz, m_state.satTrackDeltaMHz, *this);
-        RememberVfoB(vfoBMHz, -1);
-    }
-    return std::nullopt;
-}
-
 double COrvex3Dlg::FrequencyTextValue() const {
     return LeadingNumber(m_strFrequency.left(kMaxFrequencyTextChars).toStdString());
 }
 
 double COrvex3Dlg::ReadFrequency() {
     UpdateData(true);
-    return NormaliseFrequency(FrequencyTextValue(), m_link.topFrequencyMHz());
+    return NormaliseFrequency(FrequencyTextValue(), m_session.topFrequencyMHz());
 }
 
 void COrvex3Dlg::SendTypedFrequency() {
     const double mhz = ReadFrequency();
-    SendFrequency(m_link, mhz, *this);
-    if (m_state.offsetKHz != 0) {
-        ProgramVfoBAtOffset(mhz, m_nMode);
-    }
+    m_session.sendTypedFrequency(mhz, m_nMode);
 }
 
-// The spin keeps its default range, upper end below lower, so the upper arrow reports -1.
+// The spin keeps its default range, upper end below lower, so the upper arrow reports -1. While
+// the radio is on VFO B, the session leaves an offset or tracking pair untuned.
 void COrvex3Dlg::OnFreqSpinDelta(int delta) {
     UpdateData(true);
     m_state.memEditActive = false;
-    // While VFO B is selected, an offset or tracking pair is not retuned.
-    if ((m_state.offsetKHz != 0 || m_chkSatTrack.isChecked()) && m_reader.vfoB == 1) {
+    if (delta == 0) {
         return;
     }
-    if (delta < 0) {
-        TuneUp();
-    } else if (delta > 0) {
-        TuneDown();
-    }
+    m_session.tuneStep(SteppedFrequency(delta < 0), m_nMode, m_chkSatTrack.isChecked());
+}
+
+double COrvex3Dlg::SteppedFrequency(bool up) const {
+    const double mhz = FrequencyTextValue();
+    const TuningStep& step = StepAt(m_state.stepIndex);
+    const double top = m_session.topFrequencyMHz();
+    const double stepped = up ? mhz + step.upMHz : mhz - step.downMHz;
+    return NormaliseFrequency(KeepInRange(stepped, mhz, top), top);
 }
 
 void COrvex3Dlg::TuneUp() {
-    const double mhz = FrequencyTextValue();
-    const double up = StepAt(m_state.stepIndex).upMHz;
-    const double top = m_link.topFrequencyMHz();
-    ShowTrackingReach(SendTuned(NormaliseFrequency(KeepInRange(mhz + up, mhz, top), top)));
+    m_session.tuneTo(SteppedFrequency(true), m_nMode);
 }
 
 void COrvex3Dlg::TuneDown() {
-    const double mhz = FrequencyTextValue();
-    const double down = StepAt(m_state.stepIndex).downMHz;
-    const double top = m_link.topFrequencyMHz();
-    ShowTrackingReach(SendTuned(NormaliseFrequency(KeepInRange(mhz - down, mhz, top), top)));
+    m_session.tuneTo(SteppedFrequency(false), m_nMode);
 }
 
 // The tooltip says it for as long as it lasts; the message comes once per tracking run, so that
 // tuning on with the arrows is not interrupted at every step.
-void COrvex3Dlg::ShowTrackingReach(std::optional<double> unreachedMHz) {
-    if (!unreachedMHz) {
+void COrvex3Dlg::ShowTrackingReach(bool reached, double unreachedMHz) {
+    if (reached) {
         m_chkSatTrack.setToolTip({});
         return;
     }
     const QString why =
         QStringLiteral("VFO B stays where it is: VFO A plus the tracking distance is %1 MHz, "
                        "outside the %2 to %3 MHz a frequency is sent with.")
-            .arg(MHzText(*unreachedMHz), QString::number(kMinFrequencyMHz),
-                 QString::number(m_link.topFrequencyMHz()));
+            .arg(MHzText(unreachedMHz), QString::number(kMinFrequencyMHz),
+                 QString::number(m_session.topFrequencyMHz()));
     m_chkSatTrack.setToolTip(why);
     if (m_trackingLimitTold) {
         return;

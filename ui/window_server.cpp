@@ -3,8 +3,8 @@
 #include "server/server_settings.h"
 #include "ui/orvex3_dlg.h"
 
-WindowServer::WindowServer(COrvex3Dlg& window)
-    : m_window(window), m_caption(window.windowTitle()), m_control(window), m_server(m_control) {}
+WindowServer::WindowServer(COrvex3Dlg& window, RadioSession& session)
+    : m_window(window), m_caption(window.windowTitle()), m_control(session), m_server(m_control) {}
 
 WindowServer::~WindowServer() {
     m_server.close();

@@ -1,18 +1,20 @@
 #pragma once
 
 #include "server/rig_server.h"
-#include "ui/window_rig_control.h"
+#include "server/session_rig_control.h"
 
 #include <QString>
 
 class COrvex3Dlg;
+class RadioSession;
 struct ServerSettings;
 
-// The network server of the main window: other programs reach the radio through the window's
-// own operations. Made after the window and destroyed before it.
+// The network server beside the main window: other programs reach the radio through the
+// window's radio session, and the window's caption tells when the server could not start. Made
+// after the window and destroyed before it.
 class WindowServer {
   public:
-    explicit WindowServer(COrvex3Dlg& window);
+    WindowServer(COrvex3Dlg& window, RadioSession& session);
     ~WindowServer();
     WindowServer(const WindowServer&) = delete;
     WindowServer& operator=(const WindowServer&) = delete;
@@ -25,6 +27,6 @@ class WindowServer {
   private:
     COrvex3Dlg& m_window;
     QString m_caption; // the window's caption without the server's word
-    WindowRigControl m_control;
+    SessionRigControl m_control;
     RigServer m_server;
 };

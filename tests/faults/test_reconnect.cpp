@@ -203,7 +203,7 @@ void TestReconnect::quitWhileThePortIsClosed() {
     w.m_lstStations.AddString(kRelay.toStdString());
     QTest::mouseClick(&w.m_btnQuit, Qt::LeftButton);
     QVERIFY(!w.isVisible());
-    QVERIFY(!w.readerRunning());
+    QVERIFY(!w.session().running());
     QVERIFY(!f.link().isOpen());
     QCOMPARE(f.readStationFile(), StationFileOf({kBeacon, kRelay, kZed}));
     QCOMPARE(watch.seen(), 0);

@@ -3,7 +3,7 @@
 #include "radio/hold_listen.h"
 
 #include "platform/pause.h"
-#include "radio/reader_shared.h"
+#include "radio/radio_state.h"
 #include "tests/support/transcript.h"
 
 #include <QtTest>
@@ -18,32 +18,32 @@ class TestHoldOps : public QObject {
 
 void TestHoldOps::controlPressListensOnVfoB() {
     Transcript t;
-    ReaderShared shared;
+    RadioState shared;
     HoldListenPress(t.link(), shared);
     QCOMPARE(t.events(),
              (QStringList{"P20", "FE FE 48 E0 07 01 FD", "P40", "FE FE 48 E0 03 FD", "P100",
                           "FE FE 48 E0 04 FD", "FE FE 48 E0 03 FD", "P100", "FE FE 48 E0 04 FD"}));
-    QCOMPARE(shared.vfoB.load(), 1);
+    QCOMPARE(int(shared.vfoB), 1);
 }
 
 void TestHoldOps::controlReleaseReturnsToVfoA() {
     Transcript t;
-    ReaderShared shared;
-    shared.vfoB = 1;
+    RadioState shared;
+    shared.vfoB = true;
     HoldListenRelease(t.link(), shared);
     QCOMPARE(t.events(),
              (QStringList{"P20", "FE FE 48 E0 07 00 FD", "P40", "FE FE 48 E0 03 FD", "P100",
                           "FE FE 48 E0 04 FD", "FE FE 48 E0 03 FD", "P100", "FE FE 48 E0 04 FD"}));
-    QCOMPARE(shared.vfoB.load(), 0);
+    QCOMPARE(int(shared.vfoB), 0);
 }
 
 // The control variant changes the flag after its first request pair, the window variant before
 // its first frame.
 void TestHoldOps::flagFollowsTheFirstRequestPair() {
     Transcript t;
-    ReaderShared shared;
+    RadioState shared;
     QList<int> flagAtPause;
-    SetPauseHook([&](int) { flagAtPause.append(shared.vfoB.load()); });
+    SetPauseHook([&](int) { flagAtPause.append(int(shared.vfoB)); });
     HoldListenPress(t.link(), shared);
     QCOMPARE(flagAtPause, (QList<int>{0, 0, 0, 1}));
     flagAtPause.clear();

@@ -3,7 +3,7 @@
 #include "platform/pause.h"
 #include "radio/display.h"
 #include "radio/radio_link.h"
-#include "radio/reader_shared.h"
+#include "radio/radio_state.h"
 #include "tests/support/transcript.h"
 
 #include <QtTest>
@@ -16,9 +16,9 @@ class RecordingDisplay : public RadioDisplay {
     void ShowFrequency(const std::string& text) override {
         shown.append(QString::fromStdString(text));
     }
-    void ShowVfoIndicator(int) override {}
-    void SelectModeButton(int) override {}
-    void SetNarrowBox(bool) override {}
+    void ShowVfo(bool) override {}
+    void ShowMode(int) override {}
+    void ShowNarrow(bool) override {}
 
     QStringList shown;
 };
@@ -54,12 +54,12 @@ class TestSendOps : public QObject {
 
   private:
     RecordingDisplay m_window;
-    ReaderShared m_shared;
+    RadioState m_shared;
 };
 
 void TestSendOps::init() {
     m_window.shown.clear();
-    m_shared.vfoB = 0;
+    m_shared.vfoB = false;
 }
 
 void TestSendOps::cleanup() {}
@@ -157,17 +157,17 @@ void TestSendOps::programVfoB() {
     ProgramVfoB(t.link(), m_shared, mhz, offsetKHz, modeIndex, m_window);
     QCOMPARE(t.events(), events);
     QVERIFY(m_window.shown.isEmpty());
-    QCOMPARE(m_shared.vfoB.load(), 0);
+    QCOMPARE(int(m_shared.vfoB), 0);
 }
 
 void TestSendOps::programVfoBFlagsDuringSequence() {
     Transcript t;
     QList<int> vfoAtPause;
-    SetPauseHook([&](int) { vfoAtPause.append(m_shared.vfoB.load()); });
+    SetPauseHook([&](int) { vfoAtPause.append(int(m_shared.vfoB)); });
     ProgramVfoB(t.link(), m_shared, 145.5, 0, 3, m_window);
     // Before VFO B is selected, then during the frequency and mode frames, then before VFO A.
     QCOMPARE(vfoAtPause, (QList<int>{0, 1, 1, 1, 1}));
-    QCOMPARE(m_shared.vfoB.load(), 0);
+    QCOMPARE(int(m_shared.vfoB), 0);
 }
 
 void TestSendOps::setVfoBFrequency() {
@@ -177,7 +177,7 @@ void TestSendOps::setVfoBFrequency() {
              (QStringList{"P20", "FE FE 48 E0 07 01 FD", "P20", "FE FE 48 E0 05 00 00 50 45 01 FD",
                           "P20", "FE FE 48 E0 07 00 FD"}));
     QVERIFY(m_window.shown.isEmpty());
-    QCOMPARE(m_shared.vfoB.load(), 0);
+    QCOMPARE(int(m_shared.vfoB), 0);
 
     t.clear();
     SetVfoBFrequency(t.link(), m_shared, 145.5, -0.4, m_window);
@@ -265,7 +265,7 @@ void TestSendOps::programVfoBIc735() {
              (QStringList{"P20", "FE FE 04 E0 07 01 FD", "P20", "FE FE 04 E0 05 00 00 50 29 FD",
                           "P30", "P30", "FE FE 04 E0 06 05 FD", "P20", "FE FE 04 E0 07 00 FD"}));
     QVERIFY(m_window.shown.isEmpty());
-    QCOMPARE(m_shared.vfoB.load(), 0);
+    QCOMPARE(int(m_shared.vfoB), 0);
 }
 
 // The transmit frequency does not fit in four bytes: VFO B keeps its frequency, and as the field
@@ -276,7 +276,7 @@ void TestSendOps::programVfoBIc735BeyondFourBytes() {
     QCOMPARE(t.events(), (QStringList{"P20", "FE FE 04 E0 07 01 FD", "P30", "P30",
                                       "FE FE 04 E0 06 01 FD", "P20", "FE FE 04 E0 07 00 FD"}));
     QVERIFY(m_window.shown.isEmpty());
-    QCOMPARE(m_shared.vfoB.load(), 0);
+    QCOMPARE(int(m_shared.vfoB), 0);
 }
 
 void TestSendOps::setVfoBFrequencyIc735() {
@@ -286,7 +286,7 @@ void TestSendOps::setVfoBFrequencyIc735() {
              (QStringList{"P20", "FE FE 04 E0 07 01 FD", "P20", "FE FE 04 E0 05 00 00 10 28 FD",
                           "P20", "FE FE 04 E0 07 00 FD"}));
     QVERIFY(m_window.shown.isEmpty());
-    QCOMPARE(m_shared.vfoB.load(), 0);
+    QCOMPARE(int(m_shared.vfoB), 0);
 }
 
 QTEST_APPLESS_MAIN(TestSendOps)

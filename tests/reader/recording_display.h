@@ -1,7 +1,7 @@
 #pragma once
 
 #include "radio/display.h"
-#include "radio/reader_shared.h"
+#include "radio/radio_state.h"
 
 #include <QStringList>
 
@@ -10,22 +10,27 @@
 #include <mutex>
 
 // Keeps every display call as text, in order: "freq [007.050000] 7.05" (the text asked for and
-// shared.radioFreqMHz at that moment), "mode 1004", "narrow 1", "vfo 1", "refused". Safe to call
-// from the reader thread while a test waits for calls. It holds what a window shares with its
-// reader, so that a decoder or reader under test is handed both from one place.
+// the radio state's frequency at that moment), "mode 1004" (the mode's button, counted from
+// 1001 in the mode table's order), "narrow 1", "vfo 1", "refused". Safe to call from the worker
+// thread while a test waits for calls. A decoder under test is handed its state; a worker run
+// points it at the worker's own (watch()), read only in the calls, on the worker's thread.
 class RecordingDisplay : public RadioDisplay {
   public:
     void ShowFrequency(const std::string& text) override {
         add(QStringLiteral("freq [%1] %2")
                 .arg(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())))
-                .arg(shared.radioFreqMHz.load()));
+                .arg(m_watched->radioFreqMHz));
     }
-    void ShowVfoIndicator(int flag) override { add(QStringLiteral("vfo %1").arg(flag)); }
-    void SelectModeButton(int controlId) override { add(QStringLiteral("mode %1").arg(controlId)); }
-    void SetNarrowBox(bool checked) override { add(QStringLiteral("narrow %1").arg(checked)); }
+    void ShowVfo(bool vfoB) override { add(QStringLiteral("vfo %1").arg(vfoB ? 1 : 0)); }
+    void ShowMode(int modeIndex) override {
+        add(QStringLiteral("mode %1").arg(kFirstModeButton + modeIndex));
+    }
+    void ShowNarrow(bool narrow) override { add(QStringLiteral("narrow %1").arg(narrow)); }
     void RadioRefusedFrequency() override { add(QStringLiteral("refused")); }
 
-    ReaderShared shared;
+    // The state a decoder under test fills.
+    RadioState state;
+    void watch(const RadioState& watched) { m_watched = &watched; }
 
     QStringList calls() const {
         std::lock_guard lock(m_mutex);
@@ -40,6 +45,8 @@ class RecordingDisplay : public RadioDisplay {
     }
 
   private:
+    static constexpr int kFirstModeButton = 1001;
+
     void add(const QString& call) {
         {
             std::lock_guard lock(m_mutex);
@@ -48,6 +55,7 @@ class RecordingDisplay : public RadioDisplay {
         m_changed.notify_all();
     }
 
+    const RadioState* m_watched = &state;
     mutable std::mutex m_mutex;
     std::condition_variable m_changed;
     QStringList m_calls;

@@ -1,4 +1,4 @@
-#include "radio/reader.h"
+#include "radio/civ_decoder.h"
 
 #include "radio/pending_answers.h"
 #include "tests/reader/recording_display.h"
@@ -18,7 +18,7 @@ const std::uint8_t* Data(const QByteArray& bytes) {
 
 QStringList Decode(const QByteArray& stream, std::uint8_t radioAddress = 0x48) {
     RecordingDisplay display;
-    CivDecoder decoder(display, display.shared, radioAddress);
+    CivDecoder decoder(display, display.state, radioAddress);
     decoder.feed(Data(stream), static_cast<std::size_t>(stream.size()));
     return display.calls();
 }
@@ -168,7 +168,7 @@ void TestCivDecoder::everySplitGivesTheSameCalls() {
     for (qsizetype first = 0; first <= stream.size(); ++first) {
         for (qsizetype second = first; second <= stream.size(); ++second) {
             RecordingDisplay display;
-            CivDecoder decoder(display, display.shared, 0x48);
+            CivDecoder decoder(display, display.state, 0x48);
             decoder.feed(Data(stream), static_cast<std::size_t>(first));
             decoder.feed(Data(stream) + first, static_cast<std::size_t>(second - first));
             decoder.feed(Data(stream) + second, static_cast<std::size_t>(stream.size() - second));
@@ -181,7 +181,7 @@ void TestCivDecoder::everySplitGivesTheSameCalls() {
 void TestCivDecoder::byteByByteGivesTheSameCalls() {
     const QByteArray stream = SessionStream();
     RecordingDisplay display;
-    CivDecoder decoder(display, display.shared, 0x48);
+    CivDecoder decoder(display, display.state, 0x48);
     for (qsizetype i = 0; i < stream.size(); ++i)
         decoder.feed(Data(stream) + i, 1);
     QCOMPARE(display.calls(), Decode(stream));
@@ -189,28 +189,28 @@ void TestCivDecoder::byteByByteGivesTheSameCalls() {
 
 void TestCivDecoder::narrowFlagFollowsFilter() {
     RecordingDisplay display;
-    CivDecoder decoder(display, display.shared, 0x48);
+    CivDecoder decoder(display, display.state, 0x48);
     const QByteArray narrow = Hex("FE FE 00 48 01 05 02 FD");
     decoder.feed(Data(narrow), static_cast<std::size_t>(narrow.size()));
-    QCOMPARE(display.shared.narrow.load(), true);
+    QCOMPARE(display.state.narrow, true);
     const QByteArray other = Hex("FE FE 00 48 01 07 03 FD");
     decoder.feed(Data(other), static_cast<std::size_t>(other.size()));
-    QCOMPARE(display.shared.narrow.load(), false);
+    QCOMPARE(display.state.narrow, false);
 }
 
 void TestCivDecoder::vfoIndicatorFollowsFlag() {
     RecordingDisplay display;
-    CivDecoder decoder(display, display.shared, 0x48);
+    CivDecoder decoder(display, display.state, 0x48);
     decoder.followVfoFlag();
     QCOMPARE(display.calls(), QStringList{});
-    display.shared.vfoB = 1;
-    display.shared.vfoB = 0;
+    display.state.vfoB = true;
+    display.state.vfoB = false;
     decoder.followVfoFlag();
     QCOMPARE(display.calls(), QStringList{});
-    display.shared.vfoB = 1;
+    display.state.vfoB = true;
     decoder.followVfoFlag();
     decoder.followVfoFlag();
-    display.shared.vfoB = 0;
+    display.state.vfoB = false;
     decoder.followVfoFlag();
     QCOMPARE(display.calls(), (QStringList{"vfo 1", "vfo 0"}));
 }
@@ -242,7 +242,7 @@ void TestCivDecoder::framesFromTheRadioAreCounted() {
     QFETCH(QByteArray, stream);
     QFETCH(int, frames);
     RecordingDisplay display;
-    CivDecoder decoder(display, display.shared, 0x48);
+    CivDecoder decoder(display, display.state, 0x48);
     QCOMPARE(decoder.framesFromRadio(), std::size_t(0));
     decoder.feed(Data(stream), static_cast<std::size_t>(stream.size()));
     QCOMPARE(int(decoder.framesFromRadio()), frames);
@@ -326,7 +326,7 @@ void TestCivDecoder::refusedFrequencyIsTold() {
     for (const char command : sent)
         pending.noteSent(static_cast<std::uint8_t>(command));
     RecordingDisplay display;
-    CivDecoder decoder(display, display.shared, 0xA2, &pending);
+    CivDecoder decoder(display, display.state, 0xA2, &pending);
     decoder.feed(Data(bytes), static_cast<std::size_t>(bytes.size()));
     QCOMPARE(display.calls(), calls);
 }

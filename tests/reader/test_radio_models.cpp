@@ -1,8 +1,8 @@
 #include "radio/connection.h"
 
+#include "radio/civ_decoder.h"
 #include "radio/radio_link.h"
 #include "radio/radio_models.h"
-#include "radio/reader.h"
 #include "radio/send_ops.h"
 #include "tests/reader/reader_run.h"
 #include "tests/reader/recording_display.h"
@@ -149,7 +149,7 @@ void TestRadioModels::worksWith() {
     SendFrequency(link, plan.setMHz, display);
     QVERIFY2(expect({Shown(QString::number(plan.setMHz), plan.dialMHz)}), shown().constData());
     QTRY_COMPARE_WITH_TIMEOUT(sim.stateFields().value("a.freq"), SimText(plan.setMHz), 5000);
-    ProgramVfoB(link, display.shared, plan.vfoBMHz, -100, 0, display);
+    ProgramVfoB(link, display.state, plan.vfoBMHz, -100, 0, display);
     QTRY_COMPARE_WITH_TIMEOUT(sim.stateFields().value("b.freq"), SimText(plan.vfoBMHz - 0.1), 5000);
     QCOMPARE(sim.stateFields().value("b.mode"), QString("USB"));
     QCOMPARE(sim.stateFields().value("vfo"), QString("A"));
@@ -160,7 +160,7 @@ void TestRadioModels::worksWith() {
         QVERIFY2(expect({Shown("435.1", plan.dialMHz)}), shown().constData());
         QTRY_COMPARE_WITH_TIMEOUT(sim.stateFields().value("a.freq"), QString("435.100000"), 5000);
         SendFrequency(link, 145.9, display);
-        SetVfoBFrequency(link, display.shared, 145.9, 435.3 - 145.9, display);
+        SetVfoBFrequency(link, display.state, 145.9, 435.3 - 145.9, display);
         QVERIFY2(expect({Shown("145.9", plan.dialMHz)}), shown().constData());
         QTRY_COMPARE_WITH_TIMEOUT(sim.stateFields().value("b.freq"), QString("435.300000"), 5000);
         QCOMPARE(sim.stateFields().value("a.freq"), QString("145.900000"));

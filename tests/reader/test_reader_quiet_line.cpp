@@ -1,4 +1,4 @@
-#include "radio/reader.h"
+#include "radio/civ_decoder.h"
 
 #include "tests/reader/reader_run.h"
 #include "tests/reader/recording_display.h"
@@ -91,30 +91,30 @@ void TestReaderQuietLine::followsVfoFlagWhileSilent() {
     ReaderRun run(t.link(), display);
 
     QVERIFY(WaitForQuietRead(*port));
-    display.shared.vfoB = 1;
+    run.setVfoB(true);
     QVERIFY(display.waitForCalls(1));
     QVERIFY(WaitForQuietRead(*port, port->waitingReads()));
-    display.shared.vfoB = 0;
+    run.setVfoB(false);
     QVERIFY(display.waitForCalls(2));
     QVERIFY(run.stop());
     QCOMPARE(display.calls(), (QStringList{"vfo 1", "vfo 0"}));
 }
 
-// The window's way: StopReader on the thread itself, which returns once it has ended.
+// The window's way: stop() on the worker itself, which returns once it has ended; a second
+// stop, with no thread left, does nothing more.
 void TestReaderQuietLine::stopReaderJoins() {
     Transcript t;
     RecordingPort* port = t.port();
     port->holdWaitingReads(true);
     RecordingDisplay display;
-    std::thread reader([&] { ReaderThreadProc(t.link(), display.shared, display); });
+    RadioWorker worker(t.link(), display);
+    worker.start();
     QVERIFY(WaitForQuietRead(*port));
 
-    StopReader(reader, t.link(), display.shared);
-    QVERIFY(!reader.joinable());
-    QCOMPARE(display.shared.stop.load(), true);
-    StopReader(reader, t.link(),
-               display.shared); // a second stop, with no reader left, does nothing more
-    QVERIFY(!reader.joinable());
+    worker.stop();
+    QVERIFY(!worker.running());
+    worker.stop();
+    QVERIFY(!worker.running());
 }
 
 QTEST_GUILESS_MAIN(TestReaderQuietLine)

@@ -1,4 +1,4 @@
-#include "radio/reader.h"
+#include "radio/civ_decoder.h"
 
 #include "radio/freq_codec.h"
 #include "tests/reader/recording_display.h"
@@ -23,7 +23,7 @@ QString HexText(const QByteArray& bytes) {
 // cause, whatever `before` left half read.
 QStringList CallsAfter(std::uint8_t radio, const QByteArray& before, const QByteArray& bytes) {
     RecordingDisplay display;
-    CivDecoder decoder(display, display.shared, radio);
+    CivDecoder decoder(display, display.state, radio);
     decoder.feed(reinterpret_cast<const std::uint8_t*>(before.constData()),
                  static_cast<std::size_t>(before.size()));
     const qsizetype already = display.calls().size();

@@ -1,4 +1,4 @@
-#include "radio/reader.h"
+#include "radio/civ_decoder.h"
 
 #include "platform/pause.h"
 #include "platform/serial_port.h"
@@ -83,7 +83,7 @@ void TestReaderSim::dialReportShows() {
     QVERIFY(display.waitForCalls(1));
     QVERIFY(run.stop());
     QCOMPARE(display.calls(), QStringList{"freq [007.050000] 7.05"});
-    QCOMPARE(display.shared.radioFreqMHz.load(), 7.05);
+    QCOMPARE(run.worker().snapshot().radioFreqMHz, 7.05);
 }
 
 void TestReaderSim::reportsBackToBackInOrder() {
@@ -138,7 +138,7 @@ void TestReaderSim::answersToRequestFreqAndMode() {
     QVERIFY(run.stop());
     QCOMPARE(display.calls(), (QStringList{"freq [145.525000] 145.525", "mode 1004", "narrow 1",
                                            "freq [145.525000] 145.525", "mode 1004", "narrow 1"}));
-    QCOMPARE(display.shared.narrow.load(), true);
+    QCOMPARE(run.worker().snapshot().narrow, true);
 }
 
 void TestReaderSim::setCommandEchoSkipped() {
@@ -172,7 +172,7 @@ void TestReaderSim::idlesWhenRadioGoes() {
     send("dial 7.05");
     QVERIFY(display.waitForCalls(1));
     m_sim->stop();
-    display.shared.vfoB = 1;
+    run.setVfoB(true);
     QVERIFY(display.waitForCalls(2));
     QVERIFY(run.stop());
     QCOMPARE(display.calls(), (QStringList{"freq [007.050000] 7.05", "vfo 1"}));
@@ -248,7 +248,7 @@ void TestReaderSim::ic735DialReport() {
     QVERIFY(display.waitForCalls(2));
     QVERIFY(run.stop());
     QCOMPARE(display.calls(), (QStringList{"freq [007.050000] 7.05", "freq [029.699900] 29.6999"}));
-    QCOMPARE(display.shared.radioFreqMHz.load(), 29.6999);
+    QCOMPARE(run.worker().snapshot().radioFreqMHz, 29.6999);
 }
 
 // The IC-735's mode frames carry no filter byte: the Narrow box is cleared.
@@ -256,13 +256,13 @@ void TestReaderSim::ic735ModeReport() {
     QVERIFY(connect({"--model", "IC-735"}, 0x04));
     RecordingDisplay display;
     ReaderRun run(*m_link, display);
-    display.shared.narrow = true;
+    run.worker().post([&run] { run.worker().state().narrow = true; });
     send("mode AM");
     send("mode CW");
     QVERIFY(display.waitForCalls(4));
     QVERIFY(run.stop());
     QCOMPARE(display.calls(), (QStringList{"mode 1003", "narrow 0", "mode 1006", "narrow 0"}));
-    QCOMPARE(display.shared.narrow.load(), false);
+    QCOMPARE(run.worker().snapshot().narrow, false);
 }
 
 void TestReaderSim::ic735AnswersToRequestFreqAndMode() {

@@ -1,4 +1,4 @@
-#include "radio/reader.h"
+#include "radio/civ_decoder.h"
 
 #include "platform/serial_port.h"
 #include "radio/radio_link.h"
@@ -25,9 +25,9 @@ class TestReaderThread : public QObject {
 void TestReaderThread::idleUntilStopped(RadioLink& link) {
     RecordingDisplay display;
     ReaderRun run(link, display);
-    display.shared.vfoB = 1;
+    run.setVfoB(true);
     QVERIFY(display.waitForCalls(1));
-    display.shared.vfoB = 0;
+    run.setVfoB(false);
     QVERIFY(display.waitForCalls(2));
     QVERIFY(run.stop());
     QCOMPARE(display.calls(), (QStringList{"vfo 1", "vfo 0"}));
@@ -48,10 +48,13 @@ void TestReaderThread::idlesOnFailedPort() {
 void TestReaderThread::stopsBeforeFirstPass() {
     RadioLink link;
     RecordingDisplay display;
-    display.shared.stop = true;
-    display.shared.vfoB = 1;
-    ReaderRun run(link, display);
-    QVERIFY(run.stop());
+    RadioWorker worker(link, display);
+    worker.stop(); // before any start: nothing to end
+    worker.post([&worker] { worker.state().vfoB = true; });
+    worker.stop(); // the operation handed over is dropped with the rest
+    worker.start();
+    worker.stop();
+    QVERIFY(!worker.running());
     QCOMPARE(display.calls(), QStringList{});
 }
 

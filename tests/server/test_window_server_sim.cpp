@@ -110,7 +110,7 @@ bool TestWindowServerSim::openWindow() {
     if (!QTest::qWaitFor([this] { return m_window->m_edtFrequency.text() == "14.200000"; }, 5000))
         return false;
     Settle(*m_sim);
-    m_server = std::make_unique<WindowServer>(*m_window);
+    m_server = std::make_unique<WindowServer>(*m_window, m_fixture->session());
     ServerSettings settings;
     settings.port = 0; // a free port, so that runs side by side never meet
     const QString status = m_server->start(settings);
@@ -199,7 +199,7 @@ void TestWindowServerSim::vfoAndSplit() {
     QCOMPARE(state.value("b.freq"), QStringLiteral("7.076000"));
     QCOMPARE(state.value("b.mode"), QStringLiteral("USB"));
     QVERIFY(w.m_chkSplit.isChecked());
-    QCOMPARE(w.readerShared().vfoB.load(), 0);
+    QCOMPARE(m_fixture->session().status().vfoB, false);
     QTRY_COMPARE(w.m_edtFrequency.text(), QStringLiteral("14.200000"));
 }
 

@@ -98,7 +98,7 @@ void TestEnter::branches() {
         break;
     case Focus::FrequencyWithOffset:
         TypeInto(w.m_edtFrequency, QStringLiteral("145.5"));
-        w.operatingState().offsetKHz = -600;
+        f.session().editState([=](RadioState& radio) { radio.offsetKHz = -600; });
         break;
     case Focus::Memory:
         TypeInto(w.m_edtMemory, QStringLiteral("5"));
@@ -192,8 +192,8 @@ void TestEnter::neverClosesTheWindow() {
 
     QVERIFY(w.isVisible());
     QCOMPARE(w.result(), 0);
-    QVERIFY(w.readerRunning());  // Quit did not run
-    QCOMPARE(watcher.seen(), 0); // neither did Add
+    QVERIFY(w.session().running()); // Quit did not run
+    QCOMPARE(watcher.seen(), 0);    // neither did Add
     QCOMPARE(w.m_lstStations.GetCount(), 1);
     QVERIFY(f.transcript().events().contains(Civ("0F 00")));
 }
@@ -289,7 +289,7 @@ void TestEnter::dialogsPressTheFocusedButton() {
         QCOMPARE(w.m_lstStations.GetCount(), accepted ? 1 : 0);
         QCOMPARE(f.readStationFile().contains("Relay"), accepted);
     } else if (dialog == "Set Transmit Offset") {
-        QCOMPARE(w.operatingState().offsetKHz, accepted ? 1000 : 0);
+        QCOMPARE(f.session().status().offsetKHz, accepted ? 1000 : 0);
     }
     QVERIFY(w.isVisible());
 }

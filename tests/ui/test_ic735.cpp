@@ -85,7 +85,7 @@ void TestIc735::operatesTheRadio() {
     // Reports by hand: the dial and the mode.
     QCOMPARE(sim.send("dial 3.5735"), QStringLiteral("ok"));
     QTRY_COMPARE_WITH_TIMEOUT(w.m_edtFrequency.text(), QStringLiteral("3.573500"), 5000);
-    QCOMPARE(w.readerShared().radioFreqMHz.load(), 3.5735);
+    QCOMPARE(f.session().status().radioFreqMHz, 3.5735);
     QCOMPARE(sim.send("mode CW"), QStringLiteral("ok"));
     QTRY_VERIFY_WITH_TIMEOUT(w.m_rbCw.isChecked(), 5000);
     QVERIFY(!w.m_chkNarrow.isChecked());

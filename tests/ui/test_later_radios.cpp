@@ -82,12 +82,12 @@ void TestLaterRadios::ic9700TunesAndTracksOn70cm() {
     QTRY_COMPARE_WITH_TIMEOUT(sim.stateFields().value("vfo"), QStringLiteral("A"), 5000);
     QCOMPARE(sim.send(QStringLiteral("dial 145.9")), QStringLiteral("ok"));
     QTRY_COMPARE_WITH_TIMEOUT(w.m_edtFrequency.text(), QStringLiteral("145.900000"), 5000);
-    QTRY_COMPARE_WITH_TIMEOUT(w.readerShared().radioFreqMHz.load(), 145.9, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(f.session().status().radioFreqMHz, 145.9, 5000);
     QTest::mouseClick(&w.m_chkSplit, Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(sim.stateFields().value("split"), QStringLiteral("on"), 5000);
     QTest::mouseClick(&w.m_chkSatTrack, Qt::LeftButton);
     QVERIFY(w.m_chkSatTrack.isChecked());
-    QTRY_VERIFY_WITH_TIMEOUT(std::abs(w.operatingState().satTrackDeltaMHz - 289.4) < 1e-6, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(std::abs(f.session().status().satTrackDeltaMHz - 289.4) < 1e-6, 5000);
 
     // One step of 1 kHz up: VFO A and VFO B both move, the radio back on VFO A.
     ClickUpperArrow(w.m_spinFrequency);

@@ -37,7 +37,7 @@ class TestMainWindow : public QObject {
     void openingState();
     void openingFrames();
     void stationListLoadedSortedInFixedPitch();
-    void displayOperationsFromAnotherThreadKeepOrder();
+    void reportsFromTheWorkerKeepOrder();
     void readerShowsDialReport();
     void escapeAndCloseBoxLeaveWindowOpen();
     void enterNeverPressesAButton();
@@ -95,29 +95,27 @@ void TestMainWindow::stationListLoadedSortedInFixedPitch() {
              columns.horizontalAdvance(QStringLiteral("WWWW0-")));
 }
 
-void TestMainWindow::displayOperationsFromAnotherThreadKeepOrder() {
+// The worker's reports reach the window in the order it read them, while the window's thread
+// goes on.
+void TestMainWindow::reportsFromTheWorkerKeepOrder() {
     WindowFixture f;
     COrvex3Dlg& w = f.open();
-    std::thread reader([&w] {
-        w.ShowFrequency("7.05");
-        w.ShowFrequency("145.525000");
-        w.SelectModeButton(IDC_FM);
-        w.SetNarrowBox(true);
-        w.ShowVfoIndicator(1);
-        w.ShowVfoIndicator(7); // not a VFO: nothing
-    });
-    reader.join();
+    f.transcript().feedHex("FE FE 00 48 00 00 00 05 07 00 FD FE FE 00 48 00 00 50 52 45 01 FD "
+                           "FE FE 00 48 01 05 02 FD");
+    f.session().editState([](RadioState& radio) { radio.vfoB = true; });
     QTRY_VERIFY(SameIcon(w.m_btnVfo.icon(), LoadAppIcon(IDI_VFOB)));
+    QTRY_VERIFY(w.m_chkNarrow.isChecked());
     QCOMPARE(w.m_edtFrequency.text(), QStringLiteral("145.525000"));
     QVERIFY(w.m_rbFm.isChecked());
     QVERIFY(!w.m_rbUsb.isChecked());
-    QVERIFY(w.m_chkNarrow.isChecked());
 
-    // On the window's own thread the calls apply at once.
-    w.ShowFrequency("");
+    // On the window's own thread the slots apply at once.
+    w.ShowFrequency("0.000000");
     QCOMPARE(w.m_edtFrequency.text(), QStringLiteral("0.000000"));
-    w.SelectModeButton(IDC_CW);
+    w.ShowMode(IDC_CW - IDC_USB);
     QVERIFY(w.m_rbCw.isChecked() && !w.m_rbFm.isChecked());
+    w.ShowMode(kNoMode); // no mode of the table: nothing
+    QVERIFY(w.m_rbCw.isChecked());
 }
 
 void TestMainWindow::readerShowsDialReport() {
@@ -145,7 +143,7 @@ void TestMainWindow::enterNeverPressesAButton() {
     QTest::keyClick(&w.m_btnQuit, Qt::Key_Return);
     QTest::keyClick(&w.m_btnQuit, Qt::Key_Enter, Qt::KeypadModifier);
     QVERIFY(w.isVisible());
-    QVERIFY(w.readerRunning());
+    QVERIFY(w.session().running());
 }
 
 void TestMainWindow::badMemoryChannelStopsTheExchange_data() {
@@ -190,8 +188,7 @@ void TestMainWindow::quitSavesTheList() {
     QTest::mouseClick(&w.m_btnQuit, Qt::LeftButton);
     QVERIFY(!w.isVisible());
     QCOMPARE(w.result(), int(QDialog::Rejected));
-    QVERIFY(!w.readerRunning());
-    QCOMPARE(w.readerShared().stop.load(), true);
+    QVERIFY(!w.session().running());
     QVERIFY(f.transcript().port() == nullptr || !f.transcript().port()->isOpen());
     QCOMPARE(f.readStationFile(), QByteArray("Airport tower    118.100000 A        0\r\n"
                                              "Beacon           028.200000 C        0\r\n"));

@@ -167,7 +167,7 @@ void TestMemory::enterRecallsTypedChannel() {
     QFETCH(QStringList, events);
     WindowFixture f;
     COrvex3Dlg& w = f.open();
-    w.operatingState().offsetKHz = offsetKHz;
+    f.session().editState([=](RadioState& radio) { radio.offsetKHz = offsetKHz; });
     QTest::mouseClick(&w.m_edtMemory, Qt::LeftButton);
     SetChannelText(w, channel);
     f.transcript().clear();

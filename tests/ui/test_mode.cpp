@@ -48,7 +48,7 @@ void TestMode::modeButton() {
 void TestMode::checkedButtonSendsAgain() {
     WindowFixture f;
     COrvex3Dlg& w = f.open();
-    w.SelectModeButton(IDC_FM);
+    w.ShowMode(IDC_FM - IDC_USB);
     f.transcript().clear();
     QTest::mouseClick(&w.m_rbFm, Qt::LeftButton);
     QTest::mouseClick(&w.m_rbFm, Qt::LeftButton);
@@ -61,13 +61,13 @@ void TestMode::checkedButtonSendsAgain() {
 void TestMode::modeAfterNarrowHasNoFilterByte() {
     WindowFixture f;
     COrvex3Dlg& w = f.open();
-    w.SelectModeButton(IDC_CW);
+    w.ShowMode(IDC_CW - IDC_USB);
     f.transcript().clear();
     QTest::mouseClick(&w.m_chkNarrow, Qt::LeftButton);
     QTest::mouseClick(&w.m_rbAm, Qt::LeftButton);
     QCOMPARE(f.transcript().events(), (QStringList{"P20", Civ("06 03 02"), Civ("06 02")}));
     QVERIFY(w.m_chkNarrow.isChecked());
-    QCOMPARE(w.readerShared().narrow.load(), true);
+    QCOMPARE(f.session().status().narrow, true);
 }
 
 void TestMode::narrow_data() {
@@ -97,16 +97,16 @@ void TestMode::narrow() {
     WindowFixture f;
     COrvex3Dlg& w = f.open();
     if (modeId != 0) {
-        w.SelectModeButton(modeId);
+        w.ShowMode(modeId - IDC_USB);
     }
     // As the reader leaves them after a mode report.
     w.SetNarrowBox(boxBefore);
-    w.readerShared().narrow = boxBefore ? 1 : 0;
+    f.session().editState([=](RadioState& radio) { radio.narrow = boxBefore; });
     f.transcript().clear();
     QTest::mouseClick(&w.m_chkNarrow, Qt::LeftButton);
     QCOMPARE(f.transcript().events(), events);
     QCOMPARE(w.m_chkNarrow.isChecked(), boxAfter);
-    QCOMPARE(w.readerShared().narrow.load(), narrowFlag);
+    QCOMPARE(int(f.session().status().narrow), narrowFlag);
 }
 
 QTEST_MAIN(TestMode)

@@ -37,7 +37,7 @@ void Press(QWidget* dialog, int buttonId) {
 // The window after the radio reported FM, with 146.94 MHz in the field.
 COrvex3Dlg& OpenOnFm(WindowFixture& f, const char* frequency = "146.940000") {
     COrvex3Dlg& w = f.open();
-    w.SelectModeButton(IDC_FM);
+    w.ShowMode(IDC_FM - IDC_USB);
     w.m_edtFrequency.setText(QString::fromLatin1(frequency));
     return w;
 }
@@ -100,17 +100,17 @@ void TestOffset::fixedOffset() {
     w.m_chkSplit.setChecked(true);
     w.m_chkSatTrack.setEnabled(true);
     w.m_chkSatTrack.setChecked(true);
-    w.operatingState().satTrackDeltaMHz = 0.6;
+    f.session().editState([=](RadioState& radio) { radio.satTrackDeltaMHz = 0.6; });
     f.transcript().clear();
 
     QTest::mouseClick(w.GetDlgItem(id), Qt::LeftButton);
     QCOMPARE(f.transcript().events(), events);
-    QCOMPARE(w.operatingState().offsetKHz, offsetKHz);
+    QCOMPARE(f.session().status().offsetKHz, offsetKHz);
     QVERIFY(w.m_chkSplit.isChecked());
     QVERIFY(w.m_chkSatTrack.isEnabled());
     QCOMPARE(w.m_chkSatTrack.isChecked(), trackingKept);
-    QCOMPARE(w.operatingState().satTrackDeltaMHz, trackingKept ? 0.6 : 0.0);
-    QCOMPARE(w.readerShared().vfoB.load(), 0);
+    QCOMPARE(f.session().status().satTrackDeltaMHz, trackingKept ? 0.6 : 0.0);
+    QCOMPARE(f.session().status().vfoB, false);
     QCOMPARE(w.m_edtFrequency.text(), QStringLiteral("146.940000"));
 }
 
@@ -120,13 +120,13 @@ void TestOffset::simplex() {
     COrvex3Dlg& w = OpenOnFm(f);
     QTest::mouseClick(&w.m_rbMinus600, Qt::LeftButton);
     w.m_chkSatTrack.setChecked(true);
-    w.operatingState().satTrackDeltaMHz = 0.6;
+    f.session().editState([=](RadioState& radio) { radio.satTrackDeltaMHz = 0.6; });
     f.transcript().clear();
 
     QTest::mouseClick(&w.m_rbSimplex, Qt::LeftButton);
     QCOMPARE(f.transcript().events(), SimplexFrames());
-    QCOMPARE(w.operatingState().offsetKHz, 0);
-    QCOMPARE(w.operatingState().satTrackDeltaMHz, 0.0);
+    QCOMPARE(f.session().status().offsetKHz, 0);
+    QCOMPARE(f.session().status().satTrackDeltaMHz, 0.0);
     QVERIFY(!w.m_chkSplit.isChecked());
     QVERIFY(!w.m_chkSatTrack.isChecked());
     QVERIFY(!w.m_chkSatTrack.isEnabled());
@@ -199,7 +199,7 @@ void TestOffset::other() {
     QTest::mouseClick(&w.m_rbOther, Qt::LeftButton);
 
     QCOMPARE(f.transcript().events(), events);
-    QCOMPARE(w.operatingState().offsetKHz, offsetKHz);
+    QCOMPARE(f.session().status().offsetKHz, offsetKHz);
     QCOMPARE(w.m_chkSplit.isChecked(), offsetKHz != 0);
     QVERIFY(w.m_chkSatTrack.isEnabled());
     QVERIFY(w.m_rbOther.isChecked());

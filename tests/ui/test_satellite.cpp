@@ -23,10 +23,10 @@ QByteArray Bytes(const char* hex) {
     return QByteArray::fromHex(hex);
 }
 
-// Polls while the reader works; false when the value did not come in time.
-bool WaitForRadioFrequency(const ReaderShared& shared, double mhz) {
+// Polls while the worker reads; false when the value did not come in time.
+bool WaitForRadioFrequency(const RadioSession& session, double mhz) {
     QDeadlineTimer deadline(5000);
-    while (std::abs(shared.radioFreqMHz.load() - mhz) > 1e-9) {
+    while (std::abs(session.status().radioFreqMHz - mhz) > 1e-9) {
         if (deadline.hasExpired()) {
             return false;
         }
@@ -47,7 +47,7 @@ class TestSatellite : public QObject {
 
 void TestSatellite::capture_data() {
     QTest::addColumn<QString>("vfoBDial");   // where the operator tuned VFO B at the radio
-    QTest::addColumn<QString>("vfoBReport"); // raw report of VFO B beyond the simulator's range
+    QTest::addColumn<QString>("vfoBReport"); // raw answer for VFO B beyond the simulator's range
     QTest::addColumn<double>("vfoBMHz");
     QTest::addColumn<double>("deltaMHz");
     QTest::addColumn<QString>("vfoBAfterTuning");
@@ -56,17 +56,16 @@ void TestSatellite::capture_data() {
     QTest::newRow("VFO B 29.400 MHz") << "29.4"
                                       << "" << 29.4 << -116.4 << "29.401000";
     // The simulator tunes 0.03 to 200 MHz as the IC-706 does; a 70 cm VFO B (an IC-706MkIIG) is
-    // the radio's frequency report of 435.300 MHz while VFO B is selected, after its answer.
+    // the radio's answer of 435.300 MHz to the read while VFO B is selected.
     // Tuning cannot send VFO B above 200 MHz, so it is left where the operator put it.
     QTest::newRow("VFO B 435.300 MHz")
         << "144.0"
-        << "FE FE 00 48 00 00 00 30 35 04 FD" << 435.3 << 289.5 << "144.000000";
+        << "FE FE E0 48 03 00 00 30 35 04 FD" << 435.3 << 289.5 << "144.000000";
 }
 
 void TestSatellite::capture() {
     QFETCH(QString, vfoBDial);
     QFETCH(QString, vfoBReport);
-    QFETCH(double, vfoBMHz);
     QFETCH(double, deltaMHz);
     QFETCH(QString, vfoBAfterTuning);
 
@@ -78,41 +77,36 @@ void TestSatellite::capture() {
     QVERIFY(port->configure(19200));
     f.link().setPort(std::move(port));
 
-    // Real pauses, recorded. The capture reads VFO B's frequency right after the request's
-    // 100 ms: that pause also waits for the reader to have stored the answer, so a loaded
-    // machine does not turn the test into a race.
+    // Real pauses, recorded. The capture waits for the radio's answer to its read of VFO B. For
+    // a VFO B the simulator cannot tune, the simulator is silent for the read and the answer is
+    // sent raw in its place.
     QStringList pauses;
     bool capturing = false;
-    const ReaderShared* shared = nullptr; // the window's, once it is open
     SetPauseHook([&](int ms) {
         pauses.append(QStringLiteral("P%1").arg(ms));
         std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-        if (!capturing || ms != 100) {
+        if (!capturing || vfoBReport.isEmpty()) {
             return;
         }
-        capturing = false;
-        const double answered = vfoBDial.toDouble();
-        if (!WaitForRadioFrequency(*shared, answered)) {
-            qWarning("the radio's answer for VFO B did not come");
-        }
-        if (!vfoBReport.isEmpty()) {
+        if (ms == 40) {
+            sim.send(QStringLiteral("off"));
+        } else if (ms == 100) {
+            capturing = false;
             sim.send(QStringLiteral("raw ") + vfoBReport);
-            if (!WaitForRadioFrequency(*shared, vfoBMHz)) {
-                qWarning("the radio's report of VFO B did not come");
-            }
+            sim.send(QStringLiteral("on"));
         }
     });
 
     COrvex3Dlg& w = f.open();
-    shared = &w.readerShared();
+    const RadioSession& session = f.session();
     // The operator sets up the pair at the radio: VFO B, then VFO A on 145.800 MHz.
     QTest::mouseClick(&w.m_btnVfo, Qt::LeftButton);
     QCOMPARE(sim.send(QStringLiteral("dial ") + vfoBDial), QStringLiteral("ok"));
     QTest::mouseClick(&w.m_btnVfo, Qt::LeftButton);
     QCOMPARE(sim.send(QStringLiteral("dial 145.8")), QStringLiteral("ok"));
     QTRY_COMPARE_WITH_TIMEOUT(w.m_edtFrequency.text(), QStringLiteral("145.800000"), 5000);
-    QVERIFY(WaitForRadioFrequency(*shared, 145.8));
-    QCOMPARE(w.readerShared().vfoB.load(), 0);
+    QVERIFY(WaitForRadioFrequency(session, 145.8));
+    QCOMPARE(f.session().status().vfoB, false);
 
     QTest::mouseClick(&w.m_chkSplit, Qt::LeftButton);
     QVERIFY(w.m_chkSatTrack.isEnabled());
@@ -123,8 +117,8 @@ void TestSatellite::capture() {
     QTest::mouseClick(&w.m_chkSatTrack, Qt::LeftButton);
 
     QCOMPARE(pauses, (QStringList{"P20", "P20", "P40", "P100", "P20", "P40", "P100"}));
-    QVERIFY(std::abs(w.operatingState().satTrackDeltaMHz - deltaMHz) < 1e-9);
-    QCOMPARE(w.readerShared().vfoB.load(), 0);
+    QVERIFY(std::abs(f.session().status().satTrackDeltaMHz - deltaMHz) < 1e-9);
+    QCOMPARE(f.session().status().vfoB, false);
     QVERIFY(w.m_chkSatTrack.isChecked());
     QVERIFY(w.m_chkSplit.isChecked());
 

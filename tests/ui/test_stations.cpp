@@ -176,10 +176,10 @@ void TestStations::doubleClickTunes() {
     QCOMPARE(
         w.controls().checkedRadioIndex(IDC_SIMPLEX),
         w.controls().radioGroup(IDC_SIMPLEX)->buttons().indexOf(w.controls().button(offsetId)));
-    QCOMPARE(w.operatingState().offsetKHz, offsetKHz);
+    QCOMPARE(f.session().status().offsetKHz, offsetKHz);
     QCOMPARE(w.m_chkSplit.isChecked(), split);
     QCOMPARE(w.m_chkNarrow.isChecked(), narrow);
-    QCOMPARE(w.readerShared().narrow.load(), narrow ? 1 : 0);
+    QCOMPARE(f.session().status().narrow, narrow);
     QVERIFY(!w.m_chkSatTrack.isChecked());
     QCOMPARE(w.operatingState().listActive, false);
     QCOMPARE(w.operatingState().memEditActive, false);
@@ -192,7 +192,7 @@ void TestStations::tuneEndsSatelliteTracking() {
     // Tracking as the SatTrack box leaves it: VFO B half a megahertz above VFO A.
     w.m_chkSatTrack.setEnabled(true);
     w.m_chkSatTrack.setChecked(true);
-    w.operatingState().satTrackDeltaMHz = 0.5;
+    f.session().editState([=](RadioState& radio) { radio.satTrackDeltaMHz = 0.5; });
     DoubleClickEntry(w, 0);
     f.transcript().clear();
 
@@ -209,7 +209,7 @@ void TestStations::addPutsLineInSortedPlaceOnDisk() {
     QTest::keyClicks(&w.m_edtFrequency, QStringLiteral("145.500000"));
     QTest::mouseClick(&w.m_rbFm, Qt::LeftButton);
     QTest::mouseClick(&w.m_rbMinus600, Qt::LeftButton);
-    QCOMPARE(w.operatingState().offsetKHz, -600);
+    QCOMPARE(f.session().status().offsetKHz, -600);
     f.transcript().clear();
 
     WhenStationDialog(QStringLiteral("Relay"));
@@ -305,7 +305,7 @@ void TestStations::unwritableFileReportedAndNothingLost() {
 
     w.m_edtFrequency.setText(QStringLiteral("145.500000"));
     w.CheckRadioButton(IDC_USB, IDC_RTTY, IDC_FM);
-    w.operatingState().offsetKHz = -600;
+    f.session().editState([=](RadioState& radio) { radio.offsetKHz = -600; });
     QString addMessage;
     WhenModal([&addMessage](QWidget* modal) {
         auto* dialog = qobject_cast<CStation*>(modal);

@@ -177,17 +177,17 @@ void TestTuning::spinFollowers() {
 
     WindowFixture f;
     COrvex3Dlg& w = f.open();
-    w.SelectModeButton(IDC_FM);
+    w.ShowMode(IDC_FM - IDC_USB);
     SetFieldText(w, "145.800000");
-    w.operatingState().offsetKHz = offsetKHz;
-    w.operatingState().satTrackDeltaMHz = deltaMHz;
+    f.session().editState([=](RadioState& radio) { radio.offsetKHz = offsetKHz; });
+    f.session().editState([=](RadioState& radio) { radio.satTrackDeltaMHz = deltaMHz; });
     w.m_chkSatTrack.setEnabled(satTrackBox);
     w.m_chkSatTrack.setChecked(satTrackBox);
-    w.readerShared().vfoB = vfoB;
+    f.session().editState([=](RadioState& radio) { radio.vfoB = vfoB != 0; });
     f.transcript().clear();
     ClickUpperArrow(w.m_spinFrequency);
     QCOMPARE(f.transcript().events(), events);
-    QCOMPARE(w.readerShared().vfoB.load(), vfoB);
+    QCOMPARE(int(f.session().status().vfoB), vfoB);
     // VFO B's frequency never shows in the field.
     QCOMPARE(w.m_edtFrequency.text(),
              events.isEmpty() ? QStringLiteral("145.800000") : QStringLiteral("145.801000"));
@@ -213,7 +213,7 @@ void TestTuning::trackingPastLimitTellsOnce() {
     SetFieldText(w, "145.765000");
     w.m_chkSatTrack.setEnabled(true);
     w.m_chkSatTrack.setChecked(true);
-    w.operatingState().satTrackDeltaMHz = -145.75;
+    f.session().editState([=](RadioState& radio) { radio.satTrackDeltaMHz = -145.75; });
     f.transcript().clear();
 
     ClickUpperArrow(w.m_spinFrequency); // VFO B would be 0.025 MHz
@@ -239,7 +239,7 @@ void TestTuning::trackingPastLimitTellsOnce() {
     QTest::mouseClick(&w.m_chkSatTrack, Qt::LeftButton);
     QVERIFY(w.m_chkSatTrack.isChecked());
     QCOMPARE(w.m_chkSatTrack.toolTip(), QString());
-    w.operatingState().satTrackDeltaMHz = 289.5;
+    f.session().editState([=](RadioState& radio) { radio.satTrackDeltaMHz = 289.5; });
     ClickLowerArrow(w.m_spinFrequency);
     QVERIFY2(TakeMessage().contains(QStringLiteral("435.265000 MHz")), "no second message");
 }
@@ -313,15 +313,15 @@ void TestTuning::typedFrequency() {
 
     WindowFixture f;
     COrvex3Dlg& w = f.open();
-    w.SelectModeButton(IDC_FM);
-    w.operatingState().offsetKHz = offsetKHz;
-    w.operatingState().satTrackDeltaMHz = deltaMHz;
+    w.ShowMode(IDC_FM - IDC_USB);
+    f.session().editState([=](RadioState& radio) { radio.offsetKHz = offsetKHz; });
+    f.session().editState([=](RadioState& radio) { radio.satTrackDeltaMHz = deltaMHz; });
     SetFieldText(w, text);
     f.transcript().clear();
     QTest::keyClick(&w.m_edtFrequency, Qt::Key_Return);
     QCOMPARE(f.transcript().events(), events);
     QCOMPARE(w.m_edtFrequency.text(), shown);
-    QCOMPARE(w.readerShared().vfoB.load(), 0);
+    QCOMPARE(f.session().status().vfoB, false);
 }
 
 QTEST_MAIN(TestTuning)

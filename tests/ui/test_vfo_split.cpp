@@ -18,7 +18,7 @@ bool ShowsIcon(const QAbstractButton& button, int iconId) {
 // The window after the radio has reported FM and the operator typed a frequency.
 COrvex3Dlg& OpenOnFm(WindowFixture& f, const char* frequency) {
     COrvex3Dlg& w = f.open();
-    w.SelectModeButton(IDC_FM);
+    w.ShowMode(IDC_FM - IDC_USB);
     w.m_edtFrequency.setText(QString::fromLatin1(frequency));
     return w;
 }
@@ -52,13 +52,13 @@ void TestVfoSplit::vfoButtonToggles() {
     QTest::mouseClick(&w.m_btnVfo, Qt::LeftButton);
     QCOMPARE(f.transcript().take(),
              QStringList({"P20", Civ("07 01"), "P30"}) + RequestFreqAndMode());
-    QCOMPARE(w.readerShared().vfoB.load(), 1);
+    QCOMPARE(f.session().status().vfoB, true);
     QVERIFY(ShowsIcon(w.m_btnVfo, IDI_VFOB));
 
     QTest::mouseClick(&w.m_btnVfo, Qt::LeftButton);
     QCOMPARE(f.transcript().take(),
              QStringList({"P20", Civ("07 00"), "P30"}) + RequestFreqAndMode());
-    QCOMPARE(w.readerShared().vfoB.load(), 0);
+    QCOMPARE(f.session().status().vfoB, false);
     QVERIFY(ShowsIcon(w.m_btnVfo, IDI_VFOA));
 }
 
@@ -75,8 +75,8 @@ void TestVfoSplit::aEqualsB() {
     QVERIFY(!w.m_rbMinus600.isChecked());
     QVERIFY(!w.m_chkSplit.isChecked());
     QVERIFY(!w.m_chkSatTrack.isEnabled());
-    QCOMPARE(w.operatingState().offsetKHz, 0);
-    QCOMPARE(w.readerShared().vfoB.load(), 0);
+    QCOMPARE(f.session().status().offsetKHz, 0);
+    QCOMPARE(f.session().status().vfoB, false);
 }
 
 // One frame; "Other" is marked without its dialog, and the offset stays simplex.
@@ -90,7 +90,7 @@ void TestVfoSplit::splitOnOnlyMarksOther() {
     QVERIFY(w.m_rbOther.isChecked());
     QVERIFY(!w.m_rbSimplex.isChecked());
     QVERIFY(w.m_chkSatTrack.isEnabled());
-    QCOMPARE(w.operatingState().offsetKHz, 0);
+    QCOMPARE(f.session().status().offsetKHz, 0);
     QCOMPARE(QApplication::activeModalWidget(), nullptr);
 }
 
@@ -100,13 +100,12 @@ void TestVfoSplit::splitOffEndsTracking() {
     COrvex3Dlg& w = OpenOnFm(f, "145.500000");
     QTest::mouseClick(&w.m_chkSplit, Qt::LeftButton);
     w.m_chkSatTrack.setChecked(true);
-    w.operatingState().satTrackDeltaMHz = 289.5;
+    f.session().editState([=](RadioState& radio) { radio.satTrackDeltaMHz = 289.5; });
     f.transcript().clear();
 
     QTest::mouseClick(&w.m_chkSplit, Qt::LeftButton);
     QCOMPARE(f.transcript().events(), QStringList({"P20", Civ("0F 00")}) + SimplexFrames());
-    QCOMPARE(w.operatingState().satTrackDeltaMHz, 0.0);
-    QCOMPARE(w.operatingState().splitTurningOff, false);
+    QCOMPARE(f.session().status().satTrackDeltaMHz, 0.0);
     QVERIFY(!w.m_chkSatTrack.isChecked());
     QVERIFY(!w.m_chkSatTrack.isEnabled());
     QVERIFY(w.m_rbSimplex.isChecked());
@@ -118,12 +117,12 @@ void TestVfoSplit::satTrackOffTurnsSplitOn() {
     COrvex3Dlg& w = OpenOnFm(f, "145.500000");
     QTest::mouseClick(&w.m_chkSplit, Qt::LeftButton);
     w.m_chkSatTrack.setChecked(true);
-    w.operatingState().satTrackDeltaMHz = 289.5;
+    f.session().editState([=](RadioState& radio) { radio.satTrackDeltaMHz = 289.5; });
     f.transcript().clear();
 
     QTest::mouseClick(&w.m_chkSatTrack, Qt::LeftButton);
     QCOMPARE(f.transcript().events(), (QStringList{"P20", Civ("0F 01")}));
-    QCOMPARE(w.operatingState().satTrackDeltaMHz, 0.0);
+    QCOMPARE(f.session().status().satTrackDeltaMHz, 0.0);
     QVERIFY(w.m_chkSplit.isChecked());
     QVERIFY(w.m_chkSatTrack.isEnabled());
 }
@@ -143,7 +142,7 @@ void TestVfoSplit::satTrackCaptureEndsOnVfoA() {
     QTest::mouseClick(&w.m_chkSplit, Qt::LeftButton);
     if (fromVfoB) {
         QTest::mouseClick(&w.m_btnVfo, Qt::LeftButton);
-        QCOMPARE(w.readerShared().vfoB.load(), 1);
+        QCOMPARE(f.session().status().vfoB, true);
     }
     f.transcript().clear();
 
@@ -153,7 +152,7 @@ void TestVfoSplit::satTrackCaptureEndsOnVfoA() {
                  QStringList({"P20", Civ("07 00"), "P40"}) + RequestFreqAndMode());
     QVERIFY(w.m_chkSatTrack.isChecked());
     QVERIFY(w.m_chkSplit.isChecked());
-    QCOMPARE(w.readerShared().vfoB.load(), 0);
+    QCOMPARE(f.session().status().vfoB, false);
     QVERIFY(ShowsIcon(w.m_btnVfo, IDI_VFOA));
 }
 

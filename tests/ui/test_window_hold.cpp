@@ -139,9 +139,9 @@ void TestWindowHold::pressAndRelease() {
     COrvex3Dlg& w = f.open();
     f.transcript().clear();
     QTest::mousePress(w.windowHandle(), Qt::RightButton, {}, PointOf(w, pressAt));
-    QCOMPARE(w.readerShared().vfoB.load(), 1);
+    QCOMPARE(f.session().status().vfoB, true);
     QTest::mouseRelease(w.windowHandle(), Qt::RightButton, {}, PointOf(w, releaseAt));
-    QCOMPARE(w.readerShared().vfoB.load(), 0);
+    QCOMPARE(f.session().status().vfoB, false);
     QCOMPARE(f.transcript().events(), frames);
 }
 

@@ -22,7 +22,9 @@ COrvex3Dlg& WindowFixture::construct(Link link) {
     if (link == Link::FromSettings) {
         ConnectToRadio(m_transcript->link());
     }
-    m_window = std::make_unique<COrvex3Dlg>(m_transcript->link());
+    m_session = std::make_unique<RadioSession>(m_transcript->link());
+    m_session->setWaitForOperations(true);
+    m_window = std::make_unique<COrvex3Dlg>(*m_session);
     return *m_window;
 }
 
@@ -39,6 +41,7 @@ COrvex3Dlg& WindowFixture::open() {
 
 void WindowFixture::destroy() {
     m_window.reset();
+    m_session.reset();
 }
 
 void WindowFixture::writeStationFile(const QStringList& lines) const {

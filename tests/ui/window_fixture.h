@@ -1,5 +1,6 @@
 #pragma once
 
+#include "radio/radio_session.h"
 #include "tests/support/settings_store.h"
 #include "tests/support/transcript.h"
 #include "ui/orvex3_dlg.h"
@@ -15,7 +16,9 @@
 // Each fixture holds a Transcript, whose link goes to a radio at radioAddress over a recording
 // port and whose recorder is in the pause hook (so pauses are recorded, not slept); the window is
 // built on that link. It runs in a working directory of its own, where "freqs.txt" is read and
-// written. The settings store is the test process's temporary one
+// written. Its radio session waits for each operation, so that a handler returns once its frames
+// are out and the controls show what the radio session told, as a window that waited for the
+// radio would. The settings store is the test process's temporary one
 // (tests/support/settings_store.h): UseTemporarySettings() before anything reads settings.
 //
 //     WindowFixture f;
@@ -42,7 +45,8 @@ class WindowFixture {
     COrvex3Dlg& construct(Link link = Link::Recording);
     COrvex3Dlg& window() { return *m_window; }
     bool isOpen() const { return m_window != nullptr; }
-    // Destroys the window (the reader is joined).
+    RadioSession& session() { return *m_session; }
+    // Destroys the window and its session (the worker is joined).
     void destroy();
 
     Transcript& transcript() { return *m_transcript; }
@@ -56,5 +60,6 @@ class WindowFixture {
     QTemporaryDir m_workDir;
     QString m_previousDir;
     std::unique_ptr<Transcript> m_transcript;
+    std::unique_ptr<RadioSession> m_session;
     std::unique_ptr<COrvex3Dlg> m_window;
 };

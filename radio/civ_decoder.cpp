@@ -1,50 +1,17 @@
-#include "radio/reader.h"
+#include "radio/civ_decoder.h"
 
-#include "platform/port.h"
 #include "radio/civ_commands.h"
-#include "radio/civ_modes.h"
 #include "radio/display.h"
 #include "radio/freq_codec.h"
+#include "radio/modes.h"
 #include "radio/pending_answers.h"
-#include "radio/radio_link.h"
-#include "radio/reader_shared.h"
-
-#include <algorithm>
-#include <chrono>
-#include <thread>
+#include "radio/radio_state.h"
 
 namespace {
 
 constexpr std::size_t kPreambleSize = 2;
 constexpr std::size_t kHeaderSize = 5;
 constexpr std::size_t kModeDataLongest = 2; // mode code, filter byte
-
-constexpr std::chrono::milliseconds kIdlePass{5};
-constexpr int kReadChunk = 256;
-// A line quiet for this many short reads in a row (100 ms) is read with waits of up to
-// kQuietWaitMs: a silent radio then costs 20 wake-ups a second instead of 200. Bytes end a wait
-// at once, and every frame the window sends comes back as its echo, so only a VFO flag change on a
-// line that echoes nothing waits for the wait's end to be shown.
-constexpr int kShortReadsBeforeQuiet = 20;
-constexpr int kQuietWaitMs = 50;
-
-// A wait on a quiet line ends in time for the link's next change (a retry, a poll, the radio
-// found silent).
-int QuietWaitMs(LinkSchedule::TimePoint nextChange, LinkSchedule::TimePoint now) {
-    if (nextChange == LinkSchedule::TimePoint::max())
-        return kQuietWaitMs;
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(nextChange - now).count();
-    return static_cast<int>(std::clamp<long long>(left, 0, kQuietWaitMs));
-}
-
-void TellWindow(const RadioLink::Tending& tending, RadioDisplay& window) {
-    if (tending.stateChanged)
-        window.ShowLinkState();
-    if (tending.reopened)
-        window.AskRadioAfterReopen();
-    if (tending.pollDue)
-        window.PollRadio();
-}
 
 } // namespace
 
@@ -70,9 +37,9 @@ void TellWindow(const RadioLink::Tending& tending, RadioDisplay& window) {
 // Whatever a burst leaves half read, the preamble of the next well-formed frame starts a header,
 // so that frame and all after it are read as they would have been without the burst.
 
-CivDecoder::CivDecoder(RadioDisplay& display, ReaderShared& shared, std::uint8_t radioAddress,
+CivDecoder::CivDecoder(RadioDisplay& display, RadioState& state, std::uint8_t radioAddress,
                        PendingAnswers* pending)
-    : m_display(display), m_shared(shared), m_radioAddress(radioAddress), m_pending(pending) {}
+    : m_display(display), m_state(state), m_radioAddress(radioAddress), m_pending(pending) {}
 
 void CivDecoder::feed(const std::uint8_t* data, std::size_t length) {
     for (std::size_t i = 0; i < length; ++i)
@@ -80,10 +47,9 @@ void CivDecoder::feed(const std::uint8_t* data, std::size_t length) {
 }
 
 void CivDecoder::followVfoFlag() {
-    const int flag = m_shared.vfoB.load();
-    if (flag != m_lastVfoFlag) {
-        m_lastVfoFlag = flag;
-        m_display.ShowVfoIndicator(flag);
+    if (m_state.vfoB != m_lastVfoB) {
+        m_lastVfoB = m_state.vfoB;
+        m_display.ShowVfo(m_lastVfoB);
     }
 }
 
@@ -198,66 +164,24 @@ void CivDecoder::finishData() {
 
 void CivDecoder::showFrequency(std::size_t count) {
     DecodedFrequency decoded = DecodeFrequency(m_bytes.data(), count);
-    // Stored before the window is asked: the satellite capture reads it.
-    m_shared.radioFreqMHz = decoded.mhz;
+    // Stored before the display is told: the satellite capture waits for it.
+    m_state.radioFreqMHz = decoded.mhz;
+    if (!m_state.vfoB)
+        m_state.vfoAMHz = decoded.mhz;
+    ++m_state.frequencyReports;
     if (IsFeText(decoded.text))
         decoded.text.clear();
     m_display.ShowFrequency(decoded.text);
 }
 
 void CivDecoder::showMode(std::size_t count) {
-    const int buttonId = ModeButtonIdForCode(m_bytes[0]);
-    if (buttonId != 0)
-        m_display.SelectModeButton(buttonId);
+    const int modeIndex = ModeIndexForCivCode(m_bytes[0]);
+    if (modeIndex != kNoMode) {
+        m_state.modeIndex = modeIndex;
+        m_display.ShowMode(modeIndex);
+    }
     const std::uint8_t filter = count > 1 ? m_bytes[1] : kFilterNormal;
     const bool narrow = filter == kFilterNarrow;
-    m_shared.narrow = narrow;
-    m_display.SetNarrowBox(narrow);
-}
-
-unsigned ReaderThreadProc(RadioLink& link, ReaderShared& shared, RadioDisplay& window) {
-    CivDecoder decoder(window, shared, link.address(), &link.pendingAnswers());
-    std::array<std::uint8_t, kReadChunk> buffer{};
-    int emptyReads = 0;
-    while (!shared.stop) {
-        decoder.followVfoFlag();
-        const auto passStart = std::chrono::steady_clock::now();
-        const RadioLink::Tending tending = link.tend(passStart);
-        TellWindow(tending, window);
-        Port* port = link.port();
-        int count = 0;
-        if (port != nullptr) {
-            count = emptyReads < kShortReadsBeforeQuiet
-                        ? port->read(buffer.data(), kReadChunk)
-                        : port->readWaiting(buffer.data(), kReadChunk,
-                                            QuietWaitMs(tending.nextChange, passStart));
-        }
-        if (count > 0) {
-            emptyReads = 0;
-            link.noteBytesRead();
-            const std::size_t spoken = decoder.framesFromRadio();
-            decoder.feed(buffer.data(), static_cast<std::size_t>(count));
-            if (decoder.framesFromRadio() != spoken)
-                link.noteRadioSpoke();
-            continue;
-        }
-        emptyReads = std::min(emptyReads + 1, kShortReadsBeforeQuiet);
-        // A read that waited needs no more; one that failed at once must not spin. A wait cut
-        // short by StopReader ends the thread without the rest.
-        if (!shared.stop)
-            std::this_thread::sleep_until(passStart + kIdlePass);
-    }
-    return 0;
-}
-
-void AskReaderToStop(RadioLink& link, ReaderShared& shared) {
-    shared.stop = true;
-    if (Port* port = link.port())
-        port->interruptRead();
-}
-
-void StopReader(std::thread& reader, RadioLink& link, ReaderShared& shared) {
-    AskReaderToStop(link, shared);
-    if (reader.joinable())
-        reader.join();
+    m_state.narrow = narrow;
+    m_display.ShowNarrow(narrow);
 }

@@ -2,14 +2,15 @@
 
 #include "server/rig_control.h"
 
-class COrvex3Dlg;
+class RadioSession;
 
-// The network server's way to the radio: each request is carried out by the main window's own
-// operations, so the window shows what a client changes, and each answer is what the window
-// holds from the radio's last reports. Used on the window's thread only.
-class WindowRigControl : public RigControl {
+// The network server's way to the radio: each request is one of the radio session's
+// operations, the same a control of the window hands it, so the window shows what a client
+// changes; each answer is read from the radio state the session last published, without
+// waiting for the radio.
+class SessionRigControl : public RigControl {
   public:
-    explicit WindowRigControl(COrvex3Dlg& window) : m_window(window) {}
+    explicit SessionRigControl(RadioSession& session) : m_session(session) {}
 
     RigStatus status() const override;
     RigLimits limits() const override;
@@ -17,11 +18,11 @@ class WindowRigControl : public RigControl {
     // As a typed frequency: the frequency, then VFO B when a transmit offset is set; then the
     // radio is asked for it, so that the next answer is the radio's own.
     void setFrequency(std::int64_t hz) override;
-    // The mode button and the Narrow box are set and sent together, as a station tune does.
+    // Mode and filter together, as the Narrow box sends them.
     void setMode(RigModeSetting mode) override;
-    // The VFO button, when the other VFO is asked for.
+    // The VFO button's frames, when the other VFO is asked for.
     void selectVfo(RigVfo vfo) override;
-    // The Split box, when it is to change.
+    // Only the split frame.
     void setSplit(bool on) override;
     // VFO B programmed to the frequency, in the mode it was last given.
     void setSplitFrequency(std::int64_t hz) override;
@@ -31,7 +32,5 @@ class WindowRigControl : public RigControl {
     void recallMemory(int channel) override;
 
   private:
-    int checkedModeIndex() const;
-
-    COrvex3Dlg& m_window;
+    RadioSession& m_session;
 };

@@ -1,0 +1,269 @@
+#include "radio/operations.h"
+
+#include "platform/pause.h"
+#include "radio/civ_commands.h"
+#include "radio/display.h"
+#include "radio/freq_codec.h"
+#include "radio/hold_listen.h"
+#include "radio/modes.h"
+#include "radio/radio_link.h"
+#include "radio/radio_worker.h"
+#include "radio/send_ops.h"
+
+#include <string>
+
+namespace {
+
+bool IsSendable(double mhz, double topMHz) {
+    return mhz >= kMinFrequencyMHz && mhz <= topMHz;
+}
+
+void RememberVfoB(RadioState& state, double mhz, int modeIndex) {
+    state.vfoBMHz = mhz;
+    if (modeIndex != kNoMode)
+        state.vfoBModeIndex = modeIndex;
+}
+
+// VFO B to mhz plus the transmit offset, in this mode.
+void ProgramVfoBAtOffset(RadioWorker& radio, double mhz, int modeIndex) {
+    RadioState& state = radio.state();
+    ProgramVfoB(radio.link(), state, mhz, state.offsetKHz, modeIndex, radio.display());
+    RememberVfoB(state, mhz + state.offsetKHz / 1000.0, modeIndex);
+}
+
+// The offset buttons pace their split frame by 40 ms.
+void SendOffsetSplit(RadioWorker& radio, bool on) {
+    radio.link().sendAfter(40, {kCmdSplit, on ? kSplitOn : kSplitOff});
+    radio.state().split = on;
+}
+
+// VFO B follows a tuned frequency with the offset, or else at the tracking distance. A tracked
+// VFO B beyond 0.03 MHz to the radio's top (a 70 cm downlink for a 2 m uplink on a radio without
+// 70 cm, whose top is 200 MHz) is left where it is: sent, a sum above the top would be read as
+// kHz and the radio's VFO B setting lost. Returns the frequency VFO B could not be sent to.
+std::optional<double> SendTuned(RadioWorker& radio, double mhz, int modeIndex) {
+    RadioLink& link = radio.link();
+    RadioState& state = radio.state();
+    SendFrequency(link, mhz, radio.display());
+    if (state.offsetKHz != 0) {
+        ProgramVfoBAtOffset(radio, mhz, modeIndex);
+    } else if (state.satTrackDeltaMHz != 0.0) {
+        const double vfoBMHz = mhz + state.satTrackDeltaMHz;
+        if (!IsSendable(vfoBMHz, link.topFrequencyMHz()))
+            return vfoBMHz;
+        SetVfoBFrequency(link, state, mhz, state.satTrackDeltaMHz, radio.display());
+        RememberVfoB(state, vfoBMHz, kNoMode);
+    }
+    return std::nullopt;
+}
+
+// Channel 5 is 0x05, 42 is 0x42.
+std::uint8_t ChannelByte(int channel) {
+    const std::string digits = std::to_string(channel % 100);
+    return BcdFromDigits(digits.size() < 2 ? "0" + digits : digits);
+}
+
+// How long the radio's answer to a frequency read can take after the mode read went out: the
+// two requests' echoes and the answer at the line's speed, with a margin. A line without a
+// known speed gets the design's own pause.
+std::chrono::milliseconds AnswerBound(std::uint32_t baud) {
+    constexpr int kBytes = 6 + 11 + 6;
+    constexpr int kMarginMs = 50;
+    if (baud == 0)
+        return std::chrono::milliseconds(100);
+    return std::chrono::milliseconds(kBytes * 10 * 1000 / static_cast<int>(baud) + kMarginMs);
+}
+
+} // namespace
+
+void OpenRadio(RadioWorker& radio) {
+    RadioLink& link = radio.link();
+    link.sendAfter(20, {kCmdSelectVfo, kVfoA});
+    link.send({kCmdSplit, kSplitOff});
+    radio.state().vfoB = false;
+    radio.state().split = false;
+    Pause(100);
+    RequestFreqAndMode(link);
+}
+
+void TuneTo(RadioWorker& radio, double mhz, int modeIndex) {
+    radio.display().ShowTrackingReach(SendTuned(radio, mhz, modeIndex));
+}
+
+void TuneStep(RadioWorker& radio, double mhz, int modeIndex, bool satTrackBox) {
+    const RadioState& state = radio.state();
+    if ((state.offsetKHz != 0 || satTrackBox) && state.vfoB)
+        return;
+    TuneTo(radio, mhz, modeIndex);
+}
+
+void SendTyped(RadioWorker& radio, double mhz, int modeIndex) {
+    SendFrequency(radio.link(), mhz, radio.display());
+    if (radio.state().offsetKHz != 0)
+        ProgramVfoBAtOffset(radio, mhz, modeIndex);
+}
+
+void SetMode(RadioWorker& radio, int modeIndex) {
+    const int code = ModeCodeForIndex(modeIndex);
+    if (code < 0)
+        return;
+    SendMode(radio.link(), static_cast<std::uint8_t>(code));
+    radio.state().modeIndex = modeIndex;
+}
+
+void SetModeAndFilter(RadioWorker& radio, int modeIndex, bool narrow) {
+    const int code = ModeCodeForIndex(modeIndex);
+    if (code < 0)
+        return;
+    SendModeAndFilter(radio.link(), static_cast<std::uint8_t>(code), narrow);
+    radio.state().modeIndex = modeIndex;
+    radio.state().narrow = narrow;
+}
+
+void ToggleVfo(RadioWorker& radio) {
+    RadioLink& link = radio.link();
+    const bool toB = !radio.state().vfoB;
+    link.sendAfter(20, {kCmdSelectVfo, toB ? kVfoB : kVfoA});
+    Pause(30);
+    RequestFreqAndMode(link);
+    radio.state().vfoB = toB;
+}
+
+void SelectVfo(RadioWorker& radio, bool vfoB) {
+    if (radio.state().vfoB != vfoB)
+        ToggleVfo(radio);
+}
+
+void EqualizeVfos(RadioWorker& radio, double mhz, int modeIndex) {
+    radio.link().sendAfter(30, {kCmdSelectVfo, kVfoAEqualsB});
+    Simplex(radio, mhz, modeIndex);
+}
+
+// Also the Simplex action of the other offset buttons, A=B and clearing Split. It ends tracking
+// as well, so tuning stops moving VFO B.
+void Simplex(RadioWorker& radio, double mhz, int modeIndex) {
+    RadioState& state = radio.state();
+    state.offsetKHz = 0;
+    state.satTrackDeltaMHz = 0.0;
+    ProgramVfoBAtOffset(radio, mhz, modeIndex);
+    SendOffsetSplit(radio, false);
+}
+
+void SetFixedOffset(RadioWorker& radio, int offsetKHz, double mhz, int modeIndex) {
+    radio.state().offsetKHz = offsetKHz;
+    SendOffsetSplit(radio, true);
+    ProgramVfoBAtOffset(radio, mhz, modeIndex);
+}
+
+void SetOtherOffset(RadioWorker& radio, int offsetKHz, double mhz, int modeIndex) {
+    radio.state().offsetKHz = offsetKHz;
+    if (offsetKHz != 0)
+        SendOffsetSplit(radio, true);
+    else
+        radio.state().split = false;
+    ProgramVfoBAtOffset(radio, mhz, modeIndex);
+}
+
+void ProgramVfoBTo(RadioWorker& radio, double mhz, int modeIndex) {
+    ProgramVfoB(radio.link(), radio.state(), mhz, 0, modeIndex, radio.display());
+    RememberVfoB(radio.state(), mhz, modeIndex);
+}
+
+void TurnSplitOn(RadioWorker& radio) {
+    radio.link().sendAfter(20, {kCmdSplit, kSplitOn});
+    radio.state().split = true;
+}
+
+// Tracking ends without the split-on frame that ending it alone would send.
+void TurnSplitOff(RadioWorker& radio, double mhz, int modeIndex) {
+    radio.link().sendAfter(20, {kCmdSplit, kSplitOff});
+    Simplex(radio, mhz, modeIndex);
+    radio.state().satTrackDeltaMHz = 0.0;
+}
+
+void SendSplit(RadioWorker& radio, bool on) {
+    radio.link().sendAfter(20, {kCmdSplit, on ? kSplitOn : kSplitOff});
+    radio.state().split = on;
+}
+
+// The capture waits for the radio's answer to its read of VFO B rather than taking whatever
+// was last reported: on a slow line the answer comes after the request's pause.
+void SatTrackOn(RadioWorker& radio) {
+    RadioLink& link = radio.link();
+    RadioState& state = radio.state();
+    const double vfoAMHz = state.radioFreqMHz;
+    link.sendAfter(20, {kCmdSplit, kSplitOff});
+    link.sendAfter(20, {kCmdSelectVfo, kVfoB});
+    Pause(40);
+    const std::uint64_t seen = state.frequencyReports;
+    RequestFreqAndMode(link);
+    radio.awaitFrequencyReport(seen, AnswerBound(link.baud()));
+    state.satTrackDeltaMHz = state.radioFreqMHz - vfoAMHz;
+    // The radio's report of VFO B was not VFO A's.
+    state.vfoAMHz = vfoAMHz;
+    link.sendAfter(20, {kCmdSelectVfo, kVfoA});
+    // The radio is on VFO A from here.
+    state.vfoB = false;
+    Pause(40);
+    RequestFreqAndMode(link);
+}
+
+void SatTrackOff(RadioWorker& radio) {
+    radio.link().sendAfter(20, {kCmdSplit, kSplitOn});
+    radio.state().satTrackDeltaMHz = 0.0;
+}
+
+void RecallMemory(RadioWorker& radio, int channel) {
+    RadioLink& link = radio.link();
+    link.send({kCmdSelectMemory, ChannelByte(channel)});
+    link.sendAfter(100, {kCmdMemoryToVfo});
+    radio.state().memoryChannel = channel;
+    Pause(100);
+    RequestFreqAndMode(link);
+}
+
+void SendSplitForOffset(RadioWorker& radio) {
+    radio.link().send({kCmdSplit, radio.state().offsetKHz != 0 ? kSplitOn : kSplitOff});
+}
+
+// A mode character outside the table sends no mode frame; the pauses pace only that frame. The
+// Narrow box then resends the station's mode with its filter, or without a mode goes back to
+// the filter the radio was last told or reported.
+void TuneStation(RadioWorker& radio, const StationTune& station) {
+    RadioLink& link = radio.link();
+    RadioState& state = radio.state();
+    SendFrequency(link, station.mhz, radio.display());
+    const int code = ModeCodeForIndex(station.modeIndex);
+    if (code >= 0) {
+        Pause(100);
+        SendMode(link, static_cast<std::uint8_t>(code));
+        Pause(100);
+        SetModeAndFilter(radio, station.modeIndex, station.narrow);
+    }
+    radio.display().ShowNarrow(state.narrow);
+
+    state.offsetKHz = station.offsetKHz;
+    RequestFreqAndMode(link);
+    // Tracking ends, or the spin would keep moving VFO B by the old delta.
+    state.satTrackDeltaMHz = 0.0;
+
+    // Any offset other than 0 is a split, as the window's own "Other" makes it.
+    const bool split = state.offsetKHz != 0;
+    if (split)
+        ProgramVfoBAtOffset(radio, station.mhz, station.modeIndex);
+    SendOffsetSplit(radio, split);
+}
+
+void HoldBegin(RadioWorker& radio, bool overControl) {
+    if (overControl)
+        HoldListenPress(radio.link(), radio.state());
+    else
+        WindowHoldPress(radio.link(), radio.state());
+}
+
+void HoldEnd(RadioWorker& radio, bool overControl) {
+    if (overControl)
+        HoldListenRelease(radio.link(), radio.state());
+    else
+        WindowHoldRelease(radio.link(), radio.state());
+}

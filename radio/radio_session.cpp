@@ -1,0 +1,218 @@
+#include "radio/radio_session.h"
+
+#include "radio/connection.h"
+#include "radio/freq_codec.h"
+#include "radio/radio_link.h"
+#include "radio/send_ops.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QMetaObject>
+
+RadioSession::RadioSession(RadioLink& link, QObject* parent)
+    : QObject(parent), m_link(link), m_worker(link, *this) {}
+
+RadioSession::~RadioSession() {
+    m_worker.stop();
+}
+
+double RadioSession::topFrequencyMHz() const {
+    return m_link.topFrequencyMHz();
+}
+
+std::string RadioSession::linkSummary() const {
+    return ConnectionSummary(m_link);
+}
+
+bool RadioSession::radioAnswering() const {
+    return m_link.isOpen() && m_link.problem().empty() && m_link.lineDown().empty() &&
+           !m_link.radioSilent();
+}
+
+void RadioSession::start() {
+    m_worker.start();
+    run(OpenRadio);
+}
+
+void RadioSession::stop() {
+    m_worker.stop();
+}
+
+bool RadioSession::settle(std::chrono::milliseconds timeout) {
+    const bool idle = m_worker.waitIdle(timeout);
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    return idle;
+}
+
+void RadioSession::editState(std::function<void(RadioState&)> edit) {
+    run([edit = std::move(edit)](RadioWorker& radio) { edit(radio.state()); });
+}
+
+void RadioSession::run(std::function<void(RadioWorker&)> operation, Done done) {
+    m_worker.post([this, operation = std::move(operation), done = std::move(done)] {
+        operation(m_worker);
+        if (done)
+            toSessionThread(done);
+    });
+    if (m_waitForOperations)
+        settle();
+}
+
+// Queued to the session itself, so the signals keep the order the worker told them in, and
+// settle() can deliver them all.
+void RadioSession::toSessionThread(std::function<void()> call) {
+    QMetaObject::invokeMethod(this, std::move(call), Qt::QueuedConnection);
+}
+
+void RadioSession::ShowFrequency(const std::string& text) {
+    const QString shown = QString::fromStdString(FrequencyDisplayText(text));
+    toSessionThread([this, shown] { emit frequencyShown(shown); });
+}
+
+void RadioSession::ShowVfo(bool vfoB) {
+    toSessionThread([this, vfoB] { emit vfoShown(vfoB); });
+}
+
+void RadioSession::ShowMode(int modeIndex) {
+    toSessionThread([this, modeIndex] { emit modeShown(modeIndex); });
+}
+
+void RadioSession::ShowNarrow(bool narrow) {
+    toSessionThread([this, narrow] { emit narrowShown(narrow); });
+}
+
+void RadioSession::ShowTrackingReach(std::optional<double> unreachedMHz) {
+    toSessionThread([this, unreachedMHz] {
+        emit trackingReach(!unreachedMHz.has_value(), unreachedMHz.value_or(0.0));
+    });
+}
+
+void RadioSession::ShowLinkState() {
+    toSessionThread([this] { emit linkChanged(); });
+}
+
+void RadioSession::tuneTo(double mhz, int modeIndex) {
+    run([mhz, modeIndex](RadioWorker& radio) { TuneTo(radio, mhz, modeIndex); });
+}
+
+void RadioSession::tuneStep(double mhz, int modeIndex, bool satTrackBox) {
+    run([=](RadioWorker& radio) { TuneStep(radio, mhz, modeIndex, satTrackBox); });
+}
+
+void RadioSession::sendTypedFrequency(double mhz, int modeIndex) {
+    run([mhz, modeIndex](RadioWorker& radio) { SendTyped(radio, mhz, modeIndex); });
+}
+
+void RadioSession::setMode(int modeIndex) {
+    run([modeIndex](RadioWorker& radio) { SetMode(radio, modeIndex); });
+}
+
+void RadioSession::setModeAndFilter(int modeIndex, bool narrow) {
+    run([modeIndex, narrow](RadioWorker& radio) { SetModeAndFilter(radio, modeIndex, narrow); });
+}
+
+void RadioSession::toggleVfo() {
+    run(ToggleVfo);
+}
+
+void RadioSession::equalizeVfos(double mhz, int modeIndex) {
+    run([mhz, modeIndex](RadioWorker& radio) { EqualizeVfos(radio, mhz, modeIndex); });
+}
+
+void RadioSession::simplex(double mhz, int modeIndex) {
+    run([mhz, modeIndex](RadioWorker& radio) { Simplex(radio, mhz, modeIndex); });
+}
+
+void RadioSession::setFixedOffset(int offsetKHz, double mhz, int modeIndex) {
+    run([=](RadioWorker& radio) { SetFixedOffset(radio, offsetKHz, mhz, modeIndex); });
+}
+
+void RadioSession::setOtherOffset(int offsetKHz, double mhz, int modeIndex) {
+    run([=](RadioWorker& radio) { SetOtherOffset(radio, offsetKHz, mhz, modeIndex); });
+}
+
+void RadioSession::programVfoBTo(double mhz, int modeIndex) {
+    run([mhz, modeIndex](RadioWorker& radio) { ProgramVfoBTo(radio, mhz, modeIndex); });
+}
+
+void RadioSession::turnSplitOn() {
+    run(TurnSplitOn);
+}
+
+void RadioSession::turnSplitOff(double mhz, int modeIndex) {
+    run([mhz, modeIndex](RadioWorker& radio) { TurnSplitOff(radio, mhz, modeIndex); });
+}
+
+void RadioSession::satTrackOn() {
+    run(SatTrackOn);
+}
+
+void RadioSession::satTrackOff() {
+    run(SatTrackOff);
+}
+
+void RadioSession::recallMemory(int channel) {
+    run([channel](RadioWorker& radio) { RecallMemory(radio, channel); });
+}
+
+void RadioSession::sendSplitForOffset() {
+    run(SendSplitForOffset);
+}
+
+void RadioSession::tuneStation(const StationTune& station) {
+    run([station](RadioWorker& radio) { TuneStation(radio, station); });
+}
+
+void RadioSession::holdBegin(bool overControl) {
+    run([overControl](RadioWorker& radio) { HoldBegin(radio, overControl); });
+}
+
+void RadioSession::holdEnd(bool overControl) {
+    run([overControl](RadioWorker& radio) { HoldEnd(radio, overControl); });
+}
+
+void RadioSession::setFrequency(double mhz, Done done) {
+    run(
+        [mhz](RadioWorker& radio) {
+            SendTyped(radio, mhz, radio.state().modeIndex);
+            RequestFreqAndMode(radio.link());
+        },
+        std::move(done));
+}
+
+void RadioSession::setModeFromClient(int modeIndex, bool narrow, Done done) {
+    emit modeShown(modeIndex);
+    emit narrowShown(narrow);
+    run([modeIndex, narrow](RadioWorker& radio) { SetModeAndFilter(radio, modeIndex, narrow); },
+        std::move(done));
+}
+
+void RadioSession::selectVfo(bool vfoB, Done done) {
+    run([vfoB](RadioWorker& radio) { SelectVfo(radio, vfoB); }, std::move(done));
+}
+
+void RadioSession::setSplit(bool on, Done done) {
+    emit splitShown(on);
+    run([on](RadioWorker& radio) { SendSplit(radio, on); }, std::move(done));
+}
+
+void RadioSession::setVfoBFrequency(double mhz, Done done) {
+    run([mhz](RadioWorker& radio) { ProgramVfoBTo(radio, mhz, radio.state().vfoBModeIndex); },
+        std::move(done));
+}
+
+void RadioSession::setVfoBMode(int modeIndex, Done done) {
+    run(
+        [modeIndex](RadioWorker& radio) {
+            const RadioState& state = radio.state();
+            // VFO B not yet given a frequency starts from the one received on.
+            const double mhz = state.vfoBMHz > 0.0 ? state.vfoBMHz : state.radioFreqMHz;
+            ProgramVfoBTo(radio, mhz, modeIndex);
+        },
+        std::move(done));
+}
+
+void RadioSession::recallMemoryFromClient(int channel, Done done) {
+    emit memoryChannelShown(channel);
+    run([channel](RadioWorker& radio) { RecallMemory(radio, channel); }, std::move(done));
+}

@@ -1,0 +1,120 @@
+#pragma once
+
+#include "radio/display.h"
+#include "radio/operations.h"
+#include "radio/radio_state.h"
+#include "radio/radio_worker.h"
+
+#include <QObject>
+#include <QString>
+
+#include <chrono>
+#include <functional>
+#include <string>
+
+class RadioLink;
+
+// The one object the window and the network server know of the radio. It owns the radio worker
+// (the thread that alone reads and writes the port) and hands it the operations, each with the
+// values given when it was asked; every call returns at once. What the worker learns comes back
+// as the signals below, on the session's own thread (the window's). status() is the radio state
+// the worker last published, readable at any time without waiting for the radio.
+class RadioSession : public QObject, private RadioDisplay {
+    Q_OBJECT
+  public:
+    // Called on the session's thread once an operation's frames are out.
+    using Done = std::function<void()>;
+
+    explicit RadioSession(RadioLink& link, QObject* parent = nullptr);
+    ~RadioSession() override;
+
+    // The link the worker uses. Its port and address change only while the worker is stopped.
+    RadioLink& link() { return m_link; }
+    const RadioLink& link() const { return m_link; }
+    // Where typed values start counting as kHz, from the radio's row of the model table.
+    double topFrequencyMHz() const;
+    // "COM5 /dev/ttyUSB0 19200", "no radio: ...": what the caption says of the link.
+    std::string linkSummary() const;
+
+    RadioState status() const { return m_worker.snapshot(); }
+    // The link is open, the radio answered it and has not fallen silent.
+    bool radioAnswering() const;
+
+    // Starts the worker, which puts the radio on VFO A with split off and asks where it is.
+    void start();
+    // Ends the worker once the operation under way is done; those not begun are dropped.
+    void stop();
+    bool running() const { return m_worker.running(); }
+
+    // Tests: each operation returns only once the worker has carried it out and its signals have
+    // been delivered, as if the window had waited for the radio.
+    void setWaitForOperations(bool wait) { m_waitForOperations = wait; }
+    // Tests set up the radio state they start from: the edit runs on the worker, in turn.
+    void editState(std::function<void(RadioState&)> edit);
+    // Waits for the operations handed over so far, then delivers their signals.
+    bool settle(std::chrono::milliseconds timeout = std::chrono::seconds(20));
+
+    // --- The operator's operations (operations.h says what each sends).
+    void tuneTo(double mhz, int modeIndex);
+    void tuneStep(double mhz, int modeIndex, bool satTrackBox);
+    void sendTypedFrequency(double mhz, int modeIndex);
+    void setMode(int modeIndex);
+    void setModeAndFilter(int modeIndex, bool narrow);
+    void toggleVfo();
+    void equalizeVfos(double mhz, int modeIndex);
+    void simplex(double mhz, int modeIndex);
+    void setFixedOffset(int offsetKHz, double mhz, int modeIndex);
+    void setOtherOffset(int offsetKHz, double mhz, int modeIndex);
+    void programVfoBTo(double mhz, int modeIndex);
+    void turnSplitOn();
+    void turnSplitOff(double mhz, int modeIndex);
+    void satTrackOn();
+    void satTrackOff();
+    void recallMemory(int channel);
+    void sendSplitForOffset();
+    void tuneStation(const StationTune& station);
+    void holdBegin(bool overControl);
+    void holdEnd(bool overControl);
+
+    // --- A network client's sets. The window shows them as the operator's own.
+    // The frequency as if typed, then frequency and mode read back (the radio does not report a
+    // frequency set over CI-V).
+    void setFrequency(double mhz, Done done);
+    void setModeFromClient(int modeIndex, bool narrow, Done done);
+    void selectVfo(bool vfoB, Done done);
+    // Only the split frame; VFO B stays as it is.
+    void setSplit(bool on, Done done);
+    // VFO B's frequency in the mode it was last sent, or its mode at the frequency it was last
+    // sent (the one received on before any).
+    void setVfoBFrequency(double mhz, Done done);
+    void setVfoBMode(int modeIndex, Done done);
+    void recallMemoryFromClient(int channel, Done done);
+
+  signals:
+    void frequencyShown(const QString& text);
+    void modeShown(int modeIndex);
+    void narrowShown(bool narrow);
+    void vfoShown(bool vfoB);
+    // After a tuning step: whether VFO B follows, and where it could not be sent to when not.
+    void trackingReach(bool reached, double unreachedMHz);
+    void linkChanged();
+    // A network client set these; the window's own controls set them themselves.
+    void splitShown(bool on);
+    void memoryChannelShown(int channel);
+
+  private:
+    // RadioDisplay, called on the worker's thread: each call becomes a signal on the session's.
+    void ShowFrequency(const std::string& text) override;
+    void ShowVfo(bool vfoB) override;
+    void ShowMode(int modeIndex) override;
+    void ShowNarrow(bool narrow) override;
+    void ShowTrackingReach(std::optional<double> unreachedMHz) override;
+    void ShowLinkState() override;
+
+    void run(std::function<void(RadioWorker&)> operation, Done done = {});
+    void toSessionThread(std::function<void()> call);
+
+    RadioLink& m_link;
+    RadioWorker m_worker;
+    bool m_waitForOperations = false;
+};

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "radio/modes.h"
+
+#include <cstdint>
+
+// The radio's half of the operating state: what the radio was told and what it reported. The
+// radio worker owns it and alone reads and writes it; others see the copy it publishes.
+struct RadioState {
+    // The radio is on VFO B (the program put it there).
+    bool vfoB = false;
+    // The last frequency and mode the radio reported (0 and kNoMode before any report); a mode
+    // the program sent counts as reported.
+    double radioFreqMHz = 0.0;
+    int modeIndex = kNoMode;
+    // The filter the radio was last told or reported: true for narrow.
+    bool narrow = false;
+    // The last frequency reported while on VFO A (0 before any).
+    double vfoAMHz = 0.0;
+    // VFO B transmits this far from VFO A while split is on (0: simplex).
+    int offsetKHz = 0;
+    // VFO B minus VFO A while satellite tracking is on (0: off).
+    double satTrackDeltaMHz = 0.0;
+    // What VFO B was last sent: its frequency (0: nothing yet) and its mode (kNoMode: none).
+    double vfoBMHz = 0.0;
+    int vfoBModeIndex = kNoMode;
+    // Split as the program last set it.
+    bool split = false;
+    // The memory channel last recalled.
+    int memoryChannel = 1;
+    // Frequency reports and answers taken so far: a step that needs the radio's answer waits
+    // for this to move.
+    std::uint64_t frequencyReports = 0;
+};

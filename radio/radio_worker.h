@@ -1,0 +1,96 @@
+#pragma once
+
+#include "radio/civ_decoder.h"
+#include "radio/display.h"
+#include "radio/radio_state.h"
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+class RadioLink;
+
+// The thread that alone reads and writes the radio's port. It runs the operations it is handed
+// one at a time, in the order they were asked, each against the radio state as the one before
+// left it; its pauses go on reading the port, so reports and answers are decoded while a sequence
+// runs. Between operations it reads the port, tends the link (reopening a failed port, polling a
+// quiet radio, noticing a silent one) and tells the display what it learns, all from its own
+// thread.
+class RadioWorker : private RadioDisplay {
+  public:
+    using Job = std::function<void()>;
+    using Clock = std::chrono::steady_clock;
+
+    RadioWorker(RadioLink& link, RadioDisplay& display);
+    ~RadioWorker();
+    RadioWorker(const RadioWorker&) = delete;
+    RadioWorker& operator=(const RadioWorker&) = delete;
+
+    // Starts the thread; the link's port and address stay as they are while it runs.
+    void start();
+    // Ends the thread once the operation under way is done; operations not begun are dropped.
+    // Safe to call when it does not run.
+    void stop();
+    bool running() const { return m_thread.joinable(); }
+
+    // Hands an operation to the thread, behind those already handed. Safe from any thread.
+    void post(Job job);
+    // Waits until every operation handed so far has been carried out; false after the timeout.
+    bool waitIdle(std::chrono::milliseconds timeout);
+    // The radio state as the thread last published it (after each operation and each batch of
+    // bytes read). Safe from any thread.
+    RadioState snapshot() const;
+
+    // For operations, on the worker's own thread.
+    RadioLink& link() { return m_link; }
+    RadioState& state() { return m_state; }
+    RadioDisplay& display() { return *this; }
+    // Reads on until a frequency report or answer beyond `seen` reports has come, for up to
+    // bound; true when it came.
+    bool awaitFrequencyReport(std::uint64_t seen, std::chrono::milliseconds bound);
+
+  private:
+    // What the decoder tells goes on to the display; a refused frequency is read back first.
+    void ShowFrequency(const std::string& text) override { m_display.ShowFrequency(text); }
+    void ShowVfo(bool vfoB) override { m_display.ShowVfo(vfoB); }
+    void ShowMode(int modeIndex) override { m_display.ShowMode(modeIndex); }
+    void ShowNarrow(bool narrow) override { m_display.ShowNarrow(narrow); }
+    void RadioRefusedFrequency() override;
+    void ShowTrackingReach(std::optional<double> unreachedMHz) override {
+        m_display.ShowTrackingReach(unreachedMHz);
+    }
+    void ShowLinkState() override { m_display.ShowLinkState(); }
+
+    void run();
+    std::optional<Job> takeJob();
+    // One read of the port (waiting up to waitMs on a quiet line); true when bytes came.
+    bool readPort(int waitMs);
+    // Reads and decodes until the deadline: the worker's pause.
+    void readUntil(Clock::time_point deadline);
+    // Returns when the link may next have something to do.
+    Clock::time_point tendLink(Clock::time_point now);
+    void publish();
+
+    RadioLink& m_link;
+    RadioDisplay& m_display;
+    RadioState m_state;
+    std::unique_ptr<CivDecoder> m_decoder;
+    // The mode read of a poll whose frequency read went out, and when it is due.
+    std::optional<Clock::time_point> m_pollModeDue;
+    int m_emptyReads = 0;
+
+    std::atomic<bool> m_stop{false};
+    mutable std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<Job> m_jobs;
+    bool m_busy = false;
+    RadioState m_published;
+    std::thread m_thread;
+};
