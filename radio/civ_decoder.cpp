@@ -122,7 +122,8 @@ void CivDecoder::chooseRule() {
     if (!echo && from == m_radioAddress)
         ++m_framesFromRadio;
     m_filled = 0;
-    if (to == kControllerAddress && !echo) {
+    m_answer = to == kControllerAddress && !echo;
+    if (m_answer) {
         takeAnswer(command);
     }
     if (echo) {
@@ -168,7 +169,8 @@ void CivDecoder::showFrequency(std::size_t count) {
     m_state.radioFreqMHz = decoded.mhz;
     if (!m_state.vfoB)
         m_state.vfoAMHz = decoded.mhz;
-    ++m_state.frequencyReports;
+    if (m_answer)
+        ++m_state.frequencyAnswers;
     if (IsFeText(decoded.text))
         decoded.text.clear();
     m_display.ShowFrequency(decoded.text);

@@ -56,5 +56,7 @@ class CivDecoder {
     std::size_t m_filled = 0;
     std::uint8_t m_previous = 0; // the byte taken before this one, whatever the step
     bool m_lastVfoB = false;
+    bool m_answer = false; // the frame being read is addressed to the controller
+
     std::size_t m_framesFromRadio = 0;
 };

@@ -6,6 +6,7 @@
 #include "radio/freq_codec.h"
 #include "radio/hold_listen.h"
 #include "radio/modes.h"
+#include "radio/pending_answers.h"
 #include "radio/radio_link.h"
 #include "radio/radio_worker.h"
 #include "radio/send_ops.h"
@@ -63,15 +64,13 @@ std::uint8_t ChannelByte(int channel) {
     return BcdFromDigits(digits.size() < 2 ? "0" + digits : digits);
 }
 
-// How long the radio's answer to a frequency read can take after the mode read went out: the
-// two requests' echoes and the answer at the line's speed, with a margin. A line without a
-// known speed gets the design's own pause.
+// How long the capture waits for the answer to its read: as long as the radio is given to answer
+// a frame, for on a slow line the answers to the frames before queue up ahead of it. A line
+// without a known speed (a test's recording port) is given the request's own pause.
 std::chrono::milliseconds AnswerBound(std::uint32_t baud) {
-    constexpr int kBytes = 6 + 11 + 6;
-    constexpr int kMarginMs = 50;
     if (baud == 0)
         return std::chrono::milliseconds(100);
-    return std::chrono::milliseconds(kBytes * 10 * 1000 / static_cast<int>(baud) + kMarginMs);
+    return PendingAnswers::kLongestWait;
 }
 
 } // namespace
@@ -195,9 +194,9 @@ void SatTrackOn(RadioWorker& radio) {
     link.sendAfter(20, {kCmdSplit, kSplitOff});
     link.sendAfter(20, {kCmdSelectVfo, kVfoB});
     Pause(40);
-    const std::uint64_t seen = state.frequencyReports;
+    const std::uint64_t seen = state.frequencyAnswers;
     RequestFreqAndMode(link);
-    radio.awaitFrequencyReport(seen, AnswerBound(link.baud()));
+    radio.awaitFrequencyAnswer(seen, AnswerBound(link.baud()));
     state.satTrackDeltaMHz = state.radioFreqMHz - vfoAMHz;
     // The radio's report of VFO B was not VFO A's.
     state.vfoAMHz = vfoAMHz;

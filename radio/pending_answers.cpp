@@ -5,7 +5,6 @@
 namespace {
 
 constexpr std::size_t kMostNotes = 16;
-constexpr std::chrono::seconds kLongestWait{1};
 
 bool IsRead(std::uint8_t command) {
     return command == kCmdReadFrequency || command == kCmdReadMode;
@@ -36,6 +35,16 @@ std::optional<std::uint8_t> PendingAnswers::takeFor(std::uint8_t answer, Clock::
         }
     }
     return std::nullopt;
+}
+
+bool PendingAnswers::owes(std::uint8_t command, Clock::time_point now) {
+    std::lock_guard lock(m_mutex);
+    dropExpired(now);
+    for (const Note& note : m_notes) {
+        if (note.command == command)
+            return true;
+    }
+    return false;
 }
 
 void PendingAnswers::clear() {

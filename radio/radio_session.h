@@ -49,6 +49,8 @@ class RadioSession : public QObject, private RadioDisplay {
     // Tests: each operation returns only once the worker has carried it out and its signals have
     // been delivered, as if the window had waited for the radio.
     void setWaitForOperations(bool wait) { m_waitForOperations = wait; }
+    // Every operation handed over so far has been carried out.
+    bool isIdle() const { return m_worker.waitIdle(std::chrono::milliseconds(0)); }
     // Tests set up the radio state they start from: the edit runs on the worker, in turn.
     void editState(std::function<void(RadioState&)> edit);
     // Waits for the operations handed over so far, then delivers their signals.

@@ -28,7 +28,7 @@ struct RadioState {
     bool split = false;
     // The memory channel last recalled.
     int memoryChannel = 1;
-    // Frequency reports and answers taken so far: a step that needs the radio's answer waits
-    // for this to move.
-    std::uint64_t frequencyReports = 0;
+    // The radio's answers to frequency reads taken so far: a step that needs the answer to its
+    // own read waits for this to move.
+    std::uint64_t frequencyAnswers = 0;
 };

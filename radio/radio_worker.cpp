@@ -75,7 +75,7 @@ void RadioWorker::post(Job job) {
         port->interruptRead();
 }
 
-bool RadioWorker::waitIdle(std::chrono::milliseconds timeout) {
+bool RadioWorker::waitIdle(std::chrono::milliseconds timeout) const {
     std::unique_lock lock(m_mutex);
     return m_changed.wait_for(lock, timeout,
                               [this] { return (m_jobs.empty() && !m_busy) || !running(); });
@@ -142,16 +142,19 @@ void RadioWorker::readUntil(Clock::time_point deadline) {
     m_decoder->followVfoFlag();
 }
 
-bool RadioWorker::awaitFrequencyReport(std::uint64_t seen, std::chrono::milliseconds bound) {
+bool RadioWorker::awaitFrequencyAnswer(std::uint64_t seen, std::chrono::milliseconds bound) {
     const auto deadline = Clock::now() + bound;
-    while (m_state.frequencyReports == seen && !m_stop) {
+    const auto answered = [this, seen] {
+        return m_state.frequencyAnswers > seen && !m_link.pendingAnswers().owes(kCmdReadFrequency);
+    };
+    while (!answered() && !m_stop) {
         const auto now = Clock::now();
         if (now >= deadline || !m_link.isOpen())
             break;
         readPort(
             static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(deadline - now).count()));
     }
-    return m_state.frequencyReports != seen;
+    return answered();
 }
 
 RadioWorker::Clock::time_point RadioWorker::tendLink(Clock::time_point now) {

@@ -43,7 +43,7 @@ class RadioWorker : private RadioDisplay {
     // Hands an operation to the thread, behind those already handed. Safe from any thread.
     void post(Job job);
     // Waits until every operation handed so far has been carried out; false after the timeout.
-    bool waitIdle(std::chrono::milliseconds timeout);
+    bool waitIdle(std::chrono::milliseconds timeout) const;
     // The radio state as the thread last published it (after each operation and each batch of
     // bytes read). Safe from any thread.
     RadioState snapshot() const;
@@ -52,9 +52,9 @@ class RadioWorker : private RadioDisplay {
     RadioLink& link() { return m_link; }
     RadioState& state() { return m_state; }
     RadioDisplay& display() { return *this; }
-    // Reads on until a frequency report or answer beyond `seen` reports has come, for up to
-    // bound; true when it came.
-    bool awaitFrequencyReport(std::uint64_t seen, std::chrono::milliseconds bound);
+    // Reads on until the radio has answered every frequency read sent, and more answers than
+    // `seen` have come; for up to bound. True when they came.
+    bool awaitFrequencyAnswer(std::uint64_t seen, std::chrono::milliseconds bound);
 
   private:
     // What the decoder tells goes on to the display; a refused frequency is read back first.
@@ -88,7 +88,7 @@ class RadioWorker : private RadioDisplay {
 
     std::atomic<bool> m_stop{false};
     mutable std::mutex m_mutex;
-    std::condition_variable m_changed;
+    mutable std::condition_variable m_changed;
     std::deque<Job> m_jobs;
     bool m_busy = false;
     RadioState m_published;

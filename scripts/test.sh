@@ -3,7 +3,7 @@
 # every test headless. Then the same suite under AddressSanitizer with UndefinedBehaviorSanitizer
 # (build/asan), the reader-thread tests under ThreadSanitizer (build/tsan) and a bounded libFuzzer
 # run of each fuzz target from its seed corpus (build/fuzz), each folder inside the build folder.
-# Any failure or sanitizer report fails the script.
+# Every stage builds with warnings as errors. Any failure or sanitizer report fails the script.
 #
 # ORVEX_QUICK=1 runs only the first stage (normal build and ctest), for a quick check while
 # developing; CI runs everything.
@@ -18,7 +18,7 @@ orvex_sanitizers=$ORVEX_ROOT/tests/sanitizers
 export QT_QPA_PLATFORM=offscreen
 
 stage_tests() {
-    orvex_build "$ORVEX_BUILD"
+    orvex_build "$ORVEX_BUILD" -DORVEX_WERROR=ON
     cd "$ORVEX_BUILD"
     ctest --output-on-failure -j "$(nproc)"
 }
@@ -70,7 +70,7 @@ orvex_check_reports() {
 
 stage_asan() {
     local dir=$ORVEX_BUILD/asan reports rc=0
-    orvex_quiet_build "$dir" orvex_build "$dir" -DORVEX_SANITIZE=address
+    orvex_quiet_build "$dir" orvex_build "$dir" -DORVEX_SANITIZE=address -DORVEX_WERROR=ON
     reports=$(orvex_reports_dir "$dir")
     export ASAN_OPTIONS=detect_leaks=1:check_initialization_order=1:strict_string_checks=1:log_path=$reports/asan
     export LSAN_OPTIONS=suppressions=$orvex_sanitizers/lsan.supp:print_suppressions=0
@@ -83,7 +83,7 @@ stage_asan() {
 
 stage_tsan() {
     local dir=$ORVEX_BUILD/tsan reports rc=0
-    orvex_quiet_build "$dir" orvex_build "$dir" -DORVEX_SANITIZE=thread
+    orvex_quiet_build "$dir" orvex_build "$dir" -DORVEX_SANITIZE=thread -DORVEX_WERROR=ON
     reports=$(orvex_reports_dir "$dir")
     # die_after_fork=0: the simulator fixture starts its process from a test with threads.
     export TSAN_OPTIONS=die_after_fork=0:second_deadlock_stack=1:suppressions=$orvex_sanitizers/tsan.supp:log_path=$reports/tsan

@@ -43,6 +43,7 @@ class TestSatellite : public QObject {
     void initTestCase() { UseTemporarySettings(); }
     void capture_data();
     void capture();
+    void captureOnASlowLine();
 };
 
 void TestSatellite::capture_data() {
@@ -150,6 +151,37 @@ void TestSatellite::capture() {
     state = sim.stateFields();
     QCOMPARE(state.value("b.freq"), vfoBAfterTuning);
     QCOMPARE(state.value("vfo"), QStringLiteral("A"));
+
+    f.destroy();
+    f.link().dropPort();
+    sim.stop();
+}
+
+// At 1200 baud the radio's answer to the read of VFO B is still on the wire when the request's
+// pause ends: the capture waits for it rather than taking VFO A's last report.
+void TestSatellite::captureOnASlowLine() {
+    SimRadio sim({"--baud", "1200"});
+    QVERIFY(sim.start());
+    WindowFixture f;
+    auto port = std::make_unique<SerialPort>();
+    QVERIFY(port->open(sim.device().toStdString()));
+    QVERIFY(port->configure(1200));
+    f.link().setPort(std::move(port));
+    f.link().setBaud(1200);
+    SetPauseHook({}); // real pauses, on the worker
+
+    COrvex3Dlg& w = f.open();
+    QTest::mouseClick(&w.m_btnVfo, Qt::LeftButton);
+    QCOMPARE(sim.send(QStringLiteral("dial 29.4")), QStringLiteral("ok"));
+    QTest::mouseClick(&w.m_btnVfo, Qt::LeftButton);
+    QCOMPARE(sim.send(QStringLiteral("dial 145.8")), QStringLiteral("ok"));
+    QVERIFY(WaitForRadioFrequency(f.session(), 145.8));
+
+    QTest::mouseClick(&w.m_chkSplit, Qt::LeftButton);
+    QTest::mouseClick(&w.m_chkSatTrack, Qt::LeftButton);
+    QVERIFY2(std::abs(f.session().status().satTrackDeltaMHz - (29.4 - 145.8)) < 1e-9,
+             qPrintable(QString::number(f.session().status().satTrackDeltaMHz)));
+    QCOMPARE(f.session().status().vfoB, false);
 
     f.destroy();
     f.link().dropPort();
