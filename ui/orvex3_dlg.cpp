@@ -141,8 +141,16 @@ COrvex3Dlg::COrvex3Dlg(RadioLink& link, QWidget* parent, std::string stationFile
 
 void COrvex3Dlg::ShowCaption() {
     // The caption names the connection, so an operator whose port failed can see why.
-    setWindowTitle(QStringLiteral("%1 - %2").arg(
-        QLatin1String(kTitle), QString::fromStdString(ConnectionSummary(m_link))));
+    QString caption = QStringLiteral("%1 - %2").arg(
+        QLatin1String(kTitle), QString::fromStdString(ConnectionSummary(m_link)));
+    if (!m_captionTail.isEmpty())
+        caption += QStringLiteral(" - ") + m_captionTail;
+    setWindowTitle(caption);
+}
+
+void COrvex3Dlg::SetCaptionTail(const QString& tail) {
+    m_captionTail = tail;
+    ShowCaption();
 }
 
 COrvex3Dlg::~COrvex3Dlg() {

@@ -79,6 +79,8 @@ class COrvex3Dlg : public QDialog,
     // What the window and its reader share, and what the operator has set up.
     ReaderShared& readerShared() { return m_reader; }
     OperatingState& operatingState() { return m_state; }
+    // Words after the link's in the caption (the network server's trouble); empty for none.
+    void SetCaptionTail(const QString& tail);
 
     // The mode buttons in the order of their index.
     std::array<QAbstractButton*, kModeCount> ModeButtons();
@@ -164,7 +166,7 @@ class COrvex3Dlg : public QDialog,
     bool DoDataExchange(bool saveAndValidate);
     bool ExchangeMemoryChannel(bool saveAndValidate);
     void RunOnWindowThread(std::function<void()> update);
-    // "orvex3 - " and what the link says of itself.
+    // "orvex3 - ", what the link says of itself, then the caption's tail.
     void ShowCaption();
     // Carries out the updates the reader has queued, oldest first.
     void RunQueuedUpdates();
@@ -197,6 +199,7 @@ class COrvex3Dlg : public QDialog,
     // Started when the window opens, joined by Quit (or the destructor).
     std::thread m_readerThread;
     OperatingState m_state;
+    QString m_captionTail;
 
     DialogControls m_controls;
     QToolButton* m_btnAbout = nullptr;

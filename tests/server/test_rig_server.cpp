@@ -287,11 +287,11 @@ void TestRigServer::clientVanishingMidCommand() {
     // its answer goes nowhere and the server forgets the client.
     struct VanishingRig : FakeRig {
         std::function<void()> during;
-        void setSplitFrequency(std::int64_t hz) override {
+        void setSplitFrequency(std::int64_t hz, RigDone done) override {
             actions << "begin";
             if (during)
                 during();
-            FakeRig::setSplitFrequency(hz);
+            FakeRig::setSplitFrequency(hz, std::move(done));
             actions << "end";
         }
     } rig;
@@ -382,7 +382,7 @@ void TestRigServer::settingsChooseWhereToListen() {
     QFETCH(QString, address);
     QFETCH(int, port);
     QFETCH(QString, status);
-    ServerSettings settings{enabled, address.toStdString(), port};
+    ServerSettings settings{enabled, address.toStdString(), port, {}};
     const QString got = StartRigServer(*m_server, settings);
     QCOMPARE(got, status.contains("%1") ? status.arg(m_server->port()) : status);
     QCOMPARE(m_server->isListening(), status.startsWith("rigctl server on"));
