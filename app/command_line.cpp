@@ -173,7 +173,9 @@ struct Options {
          ReadStations},
         {{QStringLiteral("rigctl"),
           QStringLiteral("The network server for other programs (Hamlib's rigctld "
-                         "protocol): on or off."),
+                         "protocol): on or off. On by default, for this computer only "
+                         "(127.0.0.1); to open it to the LAN set rigctlAddress and, to "
+                         "let in only your own network, rigctlAllow (e.g. 192.168.1.0/24)."),
           QStringLiteral("on|off")},
          ReadRigctl},
         {{QStringLiteral("rigctl-port"),

@@ -1,6 +1,8 @@
-// The rigctld command parser and its answers on any bytes a client may send, a line at a time.
+// The rigctld command parser and its answers on any bytes a client may send, cut into lines as
+// the server cuts them (CR, LF or both end a line; several commands may share one, "fmv").
 #include "fuzz/fuzz_require.h"
 #include "server/rigctl_answer.h"
+#include "server/rigctl_lines.h"
 
 #include <cstdint>
 #include <string_view>
@@ -16,36 +18,44 @@ class CheckingRig : public RigControl {
 
     RigStatus status() const override { return state; }
     RigLimits limits() const override { return range; }
-    void setFrequency(std::int64_t hz) override {
+    void setFrequency(std::int64_t hz, RigDone done) override {
         requireInRange(hz);
-        state.frequencyHz = hz;
+        state.of(state.vfo).frequencyHz = hz;
+        done(RigResult::Ok);
     }
-    void setMode(RigModeSetting mode) override {
+    void setMode(RigModeSetting mode, RigDone done) override {
         requireMode(mode);
-        state.mode = mode;
+        state.of(state.vfo).mode = mode;
+        done(RigResult::Ok);
     }
-    void selectVfo(RigVfo vfo) override {
+    void selectVfo(RigVfo vfo, RigDone done) override {
         FuzzRequire(vfo == RigVfo::A || vfo == RigVfo::B, "a VFO of the two");
         ++actions;
         state.vfo = vfo;
+        done(RigResult::Ok);
     }
-    void setSplit(bool on) override {
+    void setSplit(bool on, RigDone done) override {
         ++actions;
         state.split = on;
+        // Now and then the radio is gone.
+        done(actions % 3 == 0 ? RigResult::NoRadio : RigResult::Ok);
     }
-    void setSplitFrequency(std::int64_t hz) override {
+    void setSplitFrequency(std::int64_t hz, RigDone done) override {
         requireInRange(hz);
-        state.splitFrequencyHz = hz;
+        state.vfoB.frequencyHz = hz;
+        done(RigResult::Ok);
     }
-    void setSplitMode(RigModeSetting mode) override {
+    void setSplitMode(RigModeSetting mode, RigDone done) override {
         requireMode(mode);
-        state.splitMode = mode;
+        state.vfoB.mode = mode;
+        done(RigResult::Refused);
     }
-    void recallMemory(int channel) override {
+    void recallMemory(int channel, RigDone done) override {
         FuzzRequire(channel >= range.minMemoryChannel && channel <= range.maxMemoryChannel,
                     "a memory channel the radio has");
         ++actions;
         state.memoryChannel = channel;
+        done(RigResult::Ok);
     }
 
   private:
@@ -86,15 +96,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckingRig rig;
     rig.range.ranges = {
         {1'800'000, 2'000'000}, {3'500'000, 30'000'000}, {144'000'000, 146'000'000}};
-    rig.state.frequencyHz = 14'074'000;
-    rig.state.mode = RigModeSetting{};
-    std::string_view rest(reinterpret_cast<const char*>(data), size);
-    while (!rest.empty()) {
-        const std::size_t end = rest.find('\n');
-        CheckLine(rest.substr(0, end), rig);
-        if (end == std::string_view::npos)
-            break;
-        rest.remove_prefix(end + 1);
-    }
+    rig.state.vfoA = {14'074'000, RigModeSetting{}};
+    rig.state.radioOn = true;
+    RigctlLineSplitter splitter(1024);
+    std::size_t lines = 0;
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    splitter.take(
+        bytes,
+        [&](std::string_view line) {
+            FuzzRequire(line.find_first_of("\r\n") == std::string_view::npos && !line.empty() &&
+                            line.size() <= 1024,
+                        "a line without its end, within the limit");
+            ++lines;
+            CheckLine(line, rig);
+        },
+        [&] { ++lines; });
+    FuzzRequire(lines <= size, "at most one line a byte");
     return 0;
 }

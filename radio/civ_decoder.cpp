@@ -185,5 +185,9 @@ void CivDecoder::showMode(std::size_t count) {
     const std::uint8_t filter = count > 1 ? m_bytes[1] : kFilterNormal;
     const bool narrow = filter == kFilterNarrow;
     m_state.narrow = narrow;
+    if (!m_state.vfoB) {
+        m_state.vfoAModeIndex = m_state.modeIndex;
+        m_state.vfoANarrow = narrow;
+    }
     m_display.ShowNarrow(narrow);
 }

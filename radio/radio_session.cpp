@@ -193,7 +193,14 @@ void RadioSession::selectVfo(bool vfoB, Done done) {
 
 void RadioSession::setSplit(bool on, Done done) {
     emit splitShown(on);
-    run([on](RadioWorker& radio) { SendSplit(radio, on); }, std::move(done));
+    run(
+        [on](RadioWorker& radio) {
+            SendSplit(radio, on);
+            // Tracking needs split.
+            if (!on)
+                radio.state().satTrackDeltaMHz = 0.0;
+        },
+        std::move(done));
 }
 
 void RadioSession::setVfoBFrequency(double mhz, Done done) {

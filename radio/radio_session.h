@@ -84,7 +84,7 @@ class RadioSession : public QObject, private RadioDisplay {
     void setFrequency(double mhz, Done done);
     void setModeFromClient(int modeIndex, bool narrow, Done done);
     void selectVfo(bool vfoB, Done done);
-    // Only the split frame; VFO B stays as it is.
+    // Only the split frame; VFO B stays as it is, and off ends tracking.
     void setSplit(bool on, Done done);
     // VFO B's frequency in the mode it was last sent, or its mode at the frequency it was last
     // sent (the one received on before any).

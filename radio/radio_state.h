@@ -15,8 +15,10 @@ struct RadioState {
     int modeIndex = kNoMode;
     // The filter the radio was last told or reported: true for narrow.
     bool narrow = false;
-    // The last frequency reported while on VFO A (0 before any).
+    // The last frequency and mode reported while on VFO A (0 and kNoMode before any).
     double vfoAMHz = 0.0;
+    int vfoAModeIndex = kNoMode;
+    bool vfoANarrow = false;
     // VFO B transmits this far from VFO A while split is on (0: simplex).
     int offsetKHz = 0;
     // VFO B minus VFO A while satellite tracking is on (0: off).

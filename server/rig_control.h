@@ -1,12 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
-// What the network server asks of the program: act on the radio the way the window does, and
-// tell what the radio last reported. Every call is made on the window's thread and returns at
-// once with what is known; none of them waits for the radio to answer.
+// What the network server asks of the program: act on the radio the way the operator's own
+// actions do, and tell what is known of the radio. Every call is made on the server's thread.
+// status() and limits() answer at once from what is known; a set returns at once and tells how
+// it went later, through its RigDone.
 
 // The window's seven modes, in the order of its mode buttons.
 enum class RigMode { Usb, Lsb, Am, Fm, Wfm, Cw, Rtty };
@@ -17,19 +19,35 @@ struct RigModeSetting {
     bool narrow = false;
 };
 
-struct RigStatus {
-    // 0 until the radio has reported a frequency.
+// How a set went. Ok: its frames are out. NoRadio: nothing was sent, as there is no open link
+// or the radio is not answering. Refused: the program would not do it.
+enum class RigResult { Ok, NoRadio, Refused };
+// Called once for each set, on the server's thread, after the call that started the set has
+// returned or before; never from another thread.
+using RigDone = std::function<void(RigResult)>;
+
+// What is known of one VFO: 0 and empty while nothing is.
+struct RigVfoState {
     std::int64_t frequencyHz = 0;
-    // Empty until the radio has reported a mode.
     std::optional<RigModeSetting> mode;
+};
+
+struct RigStatus {
+    // The VFO the radio is on.
     RigVfo vfo = RigVfo::A;
+    // The VFO the radio is on holds what the radio last reported while on it; the other holds
+    // what it was last reported or programmed with.
+    RigVfoState vfoA;
+    RigVfoState vfoB;
+    // On split the radio receives on VFO A and transmits on VFO B.
     bool split = false;
-    // What VFO B was last programmed with; 0 and empty while it has not been.
-    std::int64_t splitFrequencyHz = 0;
-    std::optional<RigModeSetting> splitMode;
     int memoryChannel = 0;
-    // The link to the radio is open and the radio answered.
+    // The link to the radio is open and the radio answers.
     bool radioOn = false;
+
+    const RigVfoState& of(RigVfo which) const { return which == RigVfo::A ? vfoA : vfoB; }
+    RigVfoState& of(RigVfo which) { return which == RigVfo::A ? vfoA : vfoB; }
+    const RigVfoState& current() const { return of(vfo); }
 };
 
 struct RigFrequencyRange {
@@ -40,6 +58,8 @@ struct RigFrequencyRange {
 struct RigLimits {
     // What the radio tunes, low to high; a frequency outside every range is refused.
     std::vector<RigFrequencyRange> ranges{{30'000, 200'000'000}};
+    // Where it transmits, low to high, as a client is told.
+    std::vector<RigFrequencyRange> txRanges{{30'000, 200'000'000}};
     int minMemoryChannel = 1;
     int maxMemoryChannel = 99;
 
@@ -58,12 +78,16 @@ class RigControl {
     virtual RigStatus status() const = 0;
     virtual RigLimits limits() const = 0;
 
-    // Each of these is sent the way the operator's own action of the same kind is.
-    virtual void setFrequency(std::int64_t hz) = 0;
-    virtual void setMode(RigModeSetting mode) = 0;
-    virtual void selectVfo(RigVfo vfo) = 0;
-    virtual void setSplit(bool on) = 0;
-    virtual void setSplitFrequency(std::int64_t hz) = 0;
-    virtual void setSplitMode(RigModeSetting mode) = 0;
-    virtual void recallMemory(int channel) = 0;
+    // Each set is sent the way the operator's own action of the same kind is, after the sets
+    // asked for before it; done tells when its frames are out.
+    virtual void setFrequency(std::int64_t hz, RigDone done) = 0;
+    virtual void setMode(RigModeSetting mode, RigDone done) = 0;
+    virtual void selectVfo(RigVfo vfo, RigDone done) = 0;
+    // The split frame and nothing else: VFO B and the offsets stay as they are.
+    virtual void setSplit(bool on, RigDone done) = 0;
+    // VFO B programmed to the frequency, in the mode it was last given.
+    virtual void setSplitFrequency(std::int64_t hz, RigDone done) = 0;
+    // VFO B programmed in the mode, at the frequency it was last given.
+    virtual void setSplitMode(RigModeSetting mode, RigDone done) = 0;
+    virtual void recallMemory(int channel, RigDone done) = 0;
 };

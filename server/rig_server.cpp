@@ -1,21 +1,26 @@
 #include "server/rig_server.h"
 
+#include "server/client_socket.h"
 #include "server/rigctl_answer.h"
+#include "server/rigctl_lines.h"
 
 #include <QTcpServer>
-#include <QTcpSocket>
+#include <QtGlobal>
 
 #include <algorithm>
-#include <utility>
+#include <chrono>
+#include <deque>
 
 struct RigServer::Client {
-    QTcpSocket* socket = nullptr;
-    // Bytes of a line not yet ended.
-    QByteArray partial;
-    // The rest of a line that was too long is being thrown away.
-    bool discarding = false;
+    std::uint64_t id = 0;
+    ClientSocket* socket = nullptr;
+    RigctlLineSplitter lines{static_cast<std::size_t>(kMaxLineBytes)};
+    // When the client last sent a byte, or connected.
+    std::int64_t lastHeardMs = 0;
     // Read but not yet run.
     std::deque<RigctlCommand> waiting;
+    // A set of this client's waits for the radio; its next command waits for it.
+    bool busy = false;
     // Quit was asked or the client is being dropped: nothing more is read or run.
     bool closing = false;
 };
@@ -25,11 +30,34 @@ namespace {
 // Kept small so that a client's flood waits in the kernel's buffers rather than in ours.
 constexpr qint64 kReadBufferBytes = 4096;
 
+// Hands over each connection's descriptor, so that the server owns the socket itself.
+class DescriptorServer : public QTcpServer {
+  public:
+    std::function<void(qintptr)> take;
+
+  protected:
+    void incomingConnection(qintptr descriptor) override { take(descriptor); }
+};
+
+std::int64_t SteadyMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// An IPv4 peer of a server on both families arrives as ::ffff:a.b.c.d.
+QHostAddress Plain(const QHostAddress& address) {
+    bool mapped = false;
+    const quint32 v4 = address.toIPv4Address(&mapped);
+    return mapped ? QHostAddress(v4) : address;
+}
+
 } // namespace
 
 RigServer::RigServer(RigControl& rig, QObject* parent)
-    : QObject(parent), m_rig(rig), m_server(new QTcpServer(this)) {
-    connect(m_server, &QTcpServer::newConnection, this, &RigServer::acceptClients);
+    : QObject(parent), m_rig(rig), m_server(new DescriptorServer), m_clock(SteadyMs) {
+    m_server->setParent(this);
+    static_cast<DescriptorServer*>(m_server)->take = [this](qintptr fd) { accept(fd); };
     m_runTimer.setInterval(0);
     connect(&m_runTimer, &QTimer::timeout, this, &RigServer::runNextCommands);
 }
@@ -40,7 +68,19 @@ RigServer::~RigServer() {
 
 bool RigServer::listen(const QHostAddress& address, quint16 port) {
     close();
-    return m_server->listen(address, port);
+    const bool listening = m_server->listen(address, port);
+    m_state.enabled = true;
+    m_state.listening = listening;
+    m_state.problem = listening ? QString() : m_server->errorString();
+    m_state.beyondLoopback = !address.isLoopback();
+    const QString host = address.protocol() == QAbstractSocket::IPv6Protocol
+                             ? QStringLiteral("[%1]").arg(address.toString())
+                             : address.toString();
+    m_state.where = QStringLiteral("%1:%2").arg(host).arg(listening ? m_server->serverPort() : port);
+    if (address == QHostAddress::Any)
+        m_state.where = QStringLiteral("*:%1").arg(listening ? m_server->serverPort() : port);
+    updateState();
+    return listening;
 }
 
 void RigServer::close() {
@@ -55,6 +95,8 @@ void RigServer::close() {
     m_clients.clear();
     if (hadClients)
         emit clientCountChanged(0);
+    m_state.listening = false;
+    updateState();
 }
 
 bool RigServer::isListening() const {
@@ -69,38 +111,94 @@ QString RigServer::errorString() const {
     return m_server->errorString();
 }
 
-RigServer::Client* RigServer::clientOf(QTcpSocket* socket) {
+void RigServer::setAllowList(std::vector<Network> networks) {
+    m_allowList = std::move(networks);
+    m_state.allowList = !m_allowList.empty();
+    updateState();
+}
+
+void RigServer::noteNotListening(const QString& where, const QString& problem, bool enabled) {
+    m_state = RigServerState{};
+    m_state.enabled = enabled;
+    m_state.where = where;
+    m_state.problem = problem;
+    m_state.allowList = !m_allowList.empty();
+    updateState();
+}
+
+void RigServer::updateState() {
+    m_state.clients = clientCount();
+    emit stateChanged(m_state);
+}
+
+RigServer::Client* RigServer::clientOf(std::uint64_t id) {
     const auto found = std::find_if(m_clients.begin(), m_clients.end(),
-                                    [socket](const auto& c) { return c->socket == socket; });
+                                    [id](const auto& c) { return c->id == id; });
     return found == m_clients.end() ? nullptr : found->get();
 }
 
-void RigServer::acceptClients() {
-    while (QTcpSocket* socket = m_server->nextPendingConnection()) {
-        if (clientCount() >= kMaxClients) {
-            // Refused: the connection is closed before anything is read from it.
-            connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-            socket->disconnectFromHost();
-            if (socket->state() == QAbstractSocket::UnconnectedState)
-                socket->deleteLater();
-            continue;
-        }
-        auto client = std::make_unique<Client>();
-        client->socket = socket;
-        socket->setReadBufferSize(kReadBufferBytes);
-        socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-        connect(socket, &QTcpSocket::readyRead, this, [this, socket] {
-            if (Client* c = clientOf(socket))
-                readFrom(*c);
-        });
-        connect(socket, &QTcpSocket::disconnected, this, [this, socket] { drop(socket); });
-        connect(socket, &QTcpSocket::errorOccurred, this, [this, socket] { drop(socket); });
-        m_clients.push_back(std::move(client));
-        emit clientCountChanged(clientCount());
-        // Bytes may have come with the connection.
-        if (socket->bytesAvailable() > 0)
-            readFrom(*m_clients.back());
+bool RigServer::allowed(const QHostAddress& peer) const {
+    const QHostAddress plain = Plain(peer);
+    if (m_allowList.empty() || plain.isLoopback())
+        return true;
+    return std::any_of(m_allowList.begin(), m_allowList.end(), [&plain](const Network& network) {
+        return plain.isInSubnet(network.first, network.second);
+    });
+}
+
+// The client silent longest gives up its place, if it has been silent long enough and has
+// nothing under way.
+bool RigServer::makeRoom() {
+    Client* idlest = nullptr;
+    for (const auto& client : m_clients)
+        if (!client->busy && client->waiting.empty() &&
+            (!idlest || client->lastHeardMs < idlest->lastHeardMs))
+            idlest = client.get();
+    if (!idlest || now() - idlest->lastHeardMs <= kIdleReplaceMs)
+        return false;
+    qInfo("rigctl: %s:%u silent for %lld s, its place goes to a new client",
+          qPrintable(Plain(idlest->socket->peerAddress()).toString()), idlest->socket->peerPort(),
+          static_cast<long long>((now() - idlest->lastHeardMs) / 1000));
+    drop(idlest->id);
+    return true;
+}
+
+void RigServer::accept(qintptr descriptor) {
+    auto* socket = new ClientSocket(descriptor, kReadBufferBytes, this);
+    const QString peer = Plain(socket->peerAddress()).toString();
+    if (!allowed(socket->peerAddress())) {
+        qWarning("rigctl: connection from %s refused: outside rigctlAllow", qPrintable(peer));
+        socket->abort();
+        socket->deleteLater();
+        return;
     }
+    if (clientCount() >= kMaxClients && !makeRoom()) {
+        // Refused, and told so before anything it sent is read.
+        qWarning("rigctl: connection from %s refused: all %d places taken", qPrintable(peer),
+                 kMaxClients);
+        const std::string refusal = RigctlReport(kRigctlRejected);
+        socket->write(refusal.data(), static_cast<qint64>(refusal.size()));
+        socket->closeWhenSent();
+        connect(socket, &ClientSocket::closed, socket, &QObject::deleteLater);
+        return;
+    }
+    auto client = std::make_unique<Client>();
+    client->id = m_nextId++;
+    client->socket = socket;
+    client->lastHeardMs = now();
+    const std::uint64_t id = client->id;
+    connect(socket, &ClientSocket::readyRead, this, [this, id] {
+        if (Client* c = clientOf(id))
+            readFrom(*c);
+    });
+    connect(socket, &ClientSocket::inputEnd, this, [this, id] {
+        if (Client* c = clientOf(id))
+            closeIfDone(*c);
+    });
+    connect(socket, &ClientSocket::closed, this, [this, id] { drop(id); });
+    m_clients.push_back(std::move(client));
+    emit clientCountChanged(clientCount());
+    updateState();
 }
 
 void RigServer::readFrom(Client& client) {
@@ -108,74 +206,90 @@ void RigServer::readFrom(Client& client) {
         const QByteArray bytes = client.socket->read(kReadBufferBytes);
         if (bytes.isEmpty())
             break;
-        qsizetype start = 0;
-        while (start < bytes.size() && !client.closing) {
-            const qsizetype end = bytes.indexOf('\n', start);
-            if (end < 0) {
-                if (!client.discarding)
-                    client.partial += bytes.mid(start);
-                start = bytes.size();
-                break;
-            }
-            if (client.discarding) {
-                client.discarding = false;
-            } else {
-                client.partial += bytes.mid(start, end - start);
-                takeLine(client, std::exchange(client.partial, {}));
-            }
-            start = end + 1;
-        }
-        if (!client.discarding && client.partial.size() > kMaxLineBytes) {
-            client.partial.clear();
-            client.discarding = true;
-            send(client, RigctlReport(kRigctlProtocolError));
-        }
+        const std::int64_t heard = now();
+        if (client.lines.hasPartial() && heard - client.lastHeardMs > kStaleLineMs)
+            client.lines.dropPartial(); // what was left of a line long ago is not its start
+        client.lastHeardMs = heard;
+        client.lines.take(
+            std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
+            [this, &client](std::string_view line) { takeLine(client, line); },
+            [this, &client] {
+                // Answered in its turn, after the commands before it.
+                RigctlCommand refusal;
+                refusal.argumentsMissing = true;
+                client.waiting.push_back(std::move(refusal));
+            });
     }
     if (!client.waiting.empty())
         m_runTimer.start();
+    else
+        closeIfDone(client);
 }
 
-void RigServer::takeLine(Client& client, QByteArray line) {
-    if (line.size() > kMaxLineBytes) {
-        send(client, RigctlReport(kRigctlProtocolError));
-        return;
-    }
-    for (RigctlCommand& command :
-         ParseRigctlLine(std::string_view(line.constData(), static_cast<std::size_t>(line.size()))))
+void RigServer::takeLine(Client& client, std::string_view line) {
+    for (RigctlCommand& command : ParseRigctlLine(line))
         client.waiting.push_back(std::move(command));
 }
 
 void RigServer::runNextCommands() {
-    // One command of each client that has one; a command runs to its end once started, so a
-    // client that leaves meanwhile never leaves a sequence of frames half sent.
-    std::vector<QTcpSocket*> ready;
+    // One command of each client that has one and waits for nothing; a set, once handed to
+    // the radio, runs to its end, so a client that leaves never leaves a sequence half sent.
+    std::vector<std::uint64_t> ready;
     for (const auto& client : m_clients)
-        if (!client->closing && !client->waiting.empty())
-            ready.push_back(client->socket);
-    for (QTcpSocket* socket : ready) {
-        Client* client = clientOf(socket);
-        if (!client || client->closing || client->waiting.empty())
+        if (!client->closing && !client->busy && !client->waiting.empty())
+            ready.push_back(client->id);
+    for (const std::uint64_t id : ready) {
+        Client* client = clientOf(id);
+        if (!client || client->closing || client->busy || client->waiting.empty())
             continue;
         const RigctlCommand command = std::move(client->waiting.front());
         client->waiting.pop_front();
-        const RigctlAnswer answer = AnswerRigctlCommand(command, m_rig);
-        client = clientOf(socket); // the command may have run the event loop
-        if (!client)
-            continue;
-        send(*client, answer.text);
-        if (answer.quit && !client->closing) {
-            client->closing = true;
-            client->waiting.clear();
-            socket->disconnectFromHost();
+        client->busy = true;
+        if (!command.info && command.argumentsMissing) {
+            answered(id, RigctlReport(kRigctlProtocolError), false); // a line too long
             continue;
         }
-        if (client->waiting.size() < kMaxWaitingCommands && socket->bytesAvailable() > 0)
-            readFrom(*client);
+        // The answer may come before this returns, or later; the client may be gone by then.
+        AnswerRigctlCommand(command, m_rig, [this, id](const RigctlAnswer& answer) {
+            answered(id, answer.text, answer.quit);
+        });
     }
-    const bool more = std::any_of(m_clients.begin(), m_clients.end(),
-                                  [](const auto& c) { return !c->closing && !c->waiting.empty(); });
+    const bool more = std::any_of(m_clients.begin(), m_clients.end(), [](const auto& c) {
+        return !c->closing && !c->busy && !c->waiting.empty();
+    });
     if (!more)
         m_runTimer.stop();
+}
+
+void RigServer::answered(std::uint64_t id, const std::string& text, bool quit) {
+    Client* client = clientOf(id);
+    if (!client)
+        return;
+    client->busy = false;
+    send(*client, text);
+    if (quit && !client->closing) {
+        client->closing = true;
+        client->waiting.clear();
+        client->socket->closeWhenSent();
+        return;
+    }
+    if (client->closing)
+        return;
+    if (client->waiting.size() < kMaxWaitingCommands && client->socket->bytesAvailable() > 0)
+        readFrom(*client);
+    if (!client->waiting.empty())
+        m_runTimer.start();
+    else
+        closeIfDone(*client);
+}
+
+// A client that has ended its sending side is closed once everything it sent is answered.
+void RigServer::closeIfDone(Client& client) {
+    if (client.closing || !client.socket->inputEnded() || client.busy ||
+        !client.waiting.empty() || client.socket->bytesAvailable() > 0)
+        return;
+    client.closing = true;
+    client.socket->closeWhenSent();
 }
 
 void RigServer::send(Client& client, const std::string& text) {
@@ -187,19 +301,21 @@ void RigServer::send(Client& client, const std::string& text) {
         client.closing = true;
         client.waiting.clear();
         QMetaObject::invokeMethod(
-            this, [this, socket = client.socket] { drop(socket); }, Qt::QueuedConnection);
+            this, [this, id = client.id] { drop(id); }, Qt::QueuedConnection);
     }
 }
 
-void RigServer::drop(QTcpSocket* socket) {
+void RigServer::drop(std::uint64_t id) {
     const auto found = std::find_if(m_clients.begin(), m_clients.end(),
-                                    [socket](const auto& c) { return c->socket == socket; });
+                                    [id](const auto& c) { return c->id == id; });
     if (found == m_clients.end())
         return;
-    // Its commands not yet started are forgotten; none is ever cut off halfway.
+    // Its commands not yet started are forgotten; a set under way ends without it.
+    ClientSocket* socket = (*found)->socket;
     m_clients.erase(found);
     socket->disconnect(this);
     socket->abort();
     socket->deleteLater();
     emit clientCountChanged(clientCount());
+    updateState();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "server/rig_server_state.h"
 #include "server/rigctl_parser.h"
 
 #include <QHostAddress>
@@ -7,18 +8,20 @@
 #include <QString>
 #include <QTimer>
 
-#include <deque>
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class QTcpServer;
-class QTcpSocket;
 class RigControl;
 
-// Serves the rigctld protocol to logging, digital-mode and tracking programs. It runs on the
-// thread that owns the radio (the window's), so a client's commands go through the same send
-// operations as the operator's own actions, one after another. Each client's lines are taken
-// in turn, one command per pass of the event loop, so no client holds the window for long.
+// Serves the rigctld protocol to logging, digital-mode and tracking programs, on the thread of
+// the RigControl it drives. Reads are answered at once from what is known of the radio; a set
+// is handed to the radio, and its client's next command waits for the set's answer while every
+// other client is answered on. Each client's lines are taken in turn, one command per pass of
+// the event loop, so no client holds the others up for long.
 class RigServer : public QObject {
     Q_OBJECT
 
@@ -31,6 +34,16 @@ class RigServer : public QObject {
     static constexpr qint64 kMaxUnsentBytes = 64 * 1024;
     // Commands read ahead of the one running; past this the client's input waits in its socket.
     static constexpr std::size_t kMaxWaitingCommands = 64;
+    // Part of a line that has waited this long for its end is dropped when more bytes come.
+    static constexpr std::int64_t kStaleLineMs = 5000;
+    // With every place taken, a newcomer takes the place of the client silent longest, when
+    // that one has sent nothing for this long.
+    static constexpr std::int64_t kIdleReplaceMs = 5000;
+
+    // Milliseconds on a steady clock.
+    using Clock = std::function<std::int64_t()>;
+    // A network connections are taken from: address and prefix length.
+    using Network = std::pair<QHostAddress, int>;
 
     explicit RigServer(RigControl& rig, QObject* parent = nullptr);
     ~RigServer() override;
@@ -43,22 +56,43 @@ class RigServer : public QObject {
     QString errorString() const;
     int clientCount() const { return static_cast<int>(m_clients.size()); }
 
+    // Connections from outside these networks (and this computer) are closed at once; an empty
+    // list takes every connection.
+    void setAllowList(std::vector<Network> networks);
+    // Tests give their own clock.
+    void setClock(Clock clock) { m_clock = std::move(clock); }
+
+    const RigServerState& state() const { return m_state; }
+    // Why the server is not listening although it is on, as StartRigServer found it.
+    void noteNotListening(const QString& where, const QString& problem, bool enabled);
+
   signals:
     void clientCountChanged(int count);
+    void stateChanged(const RigServerState& state);
 
   private:
     struct Client;
 
-    void acceptClients();
+    void accept(qintptr descriptor);
+    bool allowed(const QHostAddress& peer) const;
+    bool makeRoom();
     void readFrom(Client& client);
-    void takeLine(Client& client, QByteArray line);
+    void takeLine(Client& client, std::string_view line);
     void runNextCommands();
+    void answered(std::uint64_t id, const std::string& text, bool quit);
+    void closeIfDone(Client& client);
     void send(Client& client, const std::string& text);
-    void drop(QTcpSocket* socket);
-    Client* clientOf(QTcpSocket* socket);
+    void drop(std::uint64_t id);
+    Client* clientOf(std::uint64_t id);
+    void updateState();
+    std::int64_t now() const { return m_clock(); }
 
     RigControl& m_rig;
     QTcpServer* m_server;
     std::vector<std::unique_ptr<Client>> m_clients;
+    std::uint64_t m_nextId = 1;
+    std::vector<Network> m_allowList;
     QTimer m_runTimer;
+    Clock m_clock;
+    RigServerState m_state;
 };

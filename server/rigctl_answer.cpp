@@ -1,6 +1,7 @@
 #include "server/rigctl_answer.h"
 
 #include <array>
+#include <cstdio>
 #include <charconv>
 #include <cmath>
 #include <utility>
@@ -39,16 +40,34 @@ struct Result {
     int code = kRigctlOk;
     // Keyed values of a get, in the order they are sent.
     std::vector<std::pair<std::string_view, std::string>> values;
+    // The plain answer ends with the result line after the values too.
+    bool reportAfterValues = false;
 };
 
-Result Failed(int code) {
+// A set that has been checked and is ready for the radio.
+using Set = std::function<void(RigControl&, RigDone)>;
+
+struct Outcome {
     Result result;
-    result.code = code;
-    return result;
+    Set set; // empty: answered at once with the result
+};
+
+Outcome Failed(int code) {
+    Outcome outcome;
+    outcome.result.code = code;
+    return outcome;
 }
 
-Result Values(std::vector<std::pair<std::string_view, std::string>> values) {
-    return {kRigctlOk, std::move(values)};
+Outcome Values(std::vector<std::pair<std::string_view, std::string>> values) {
+    Outcome outcome;
+    outcome.result.values = std::move(values);
+    return outcome;
+}
+
+Outcome Sets(Set set) {
+    Outcome outcome;
+    outcome.set = std::move(set);
+    return outcome;
 }
 
 template <typename Number> std::optional<Number> ParseWhole(std::string_view text) {
@@ -94,98 +113,136 @@ std::optional<RigModeSetting> ParseModeSetting(std::string_view name, std::strin
     return RigModeSetting{*mode, narrow};
 }
 
+std::string PassbandOf(const RigModeSetting& mode) {
+    const ModeName& name = NameOf(mode.mode);
+    return std::to_string(mode.narrow ? name.narrowHz : name.normalHz);
+}
+
 std::vector<std::pair<std::string_view, std::string>>
 ModeValues(const std::optional<RigModeSetting>& mode, std::string_view modeKey,
            std::string_view passbandKey) {
     if (!mode)
         return {{modeKey, "None"}, {passbandKey, "0"}};
-    const ModeName& name = NameOf(mode->mode);
-    const std::int64_t hz = mode->narrow ? name.narrowHz : name.normalHz;
-    return {{modeKey, std::string(name.name)}, {passbandKey, std::to_string(hz)}};
+    return {{modeKey, std::string(NameOf(mode->mode).name)}, {passbandKey, PassbandOf(*mode)}};
 }
 
 std::string_view VfoName(RigVfo vfo) {
     return vfo == RigVfo::A ? "VFOA" : "VFOB";
 }
 
-// The names Hamlib's clients use for the two VFOs; "currVFO" is the one selected now.
+// The names Hamlib's clients use for the two VFOs: Main is VFO A and Sub VFO B, as a duplex
+// satellite tracker means them; "currVFO" is the one selected now. Hamlib's numbers for them
+// are taken as well.
 std::optional<RigVfo> ParseVfo(std::string_view name, RigVfo current) {
-    if (name == "VFOA" || name == "Main")
+    if (!IsRigctlVfoName(name))
+        return std::nullopt;
+    if (name == "VFOA" || name == "Main" || name == "1" || name == "67108864")
         return RigVfo::A;
-    if (name == "VFOB" || name == "Sub")
+    if (name == "VFOB" || name == "Sub" || name == "2" || name == "33554432")
         return RigVfo::B;
-    if (name == "currVFO")
-        return current;
-    return std::nullopt;
+    return current; // currVFO
 }
 
-Result SetSplitVfo(const RigctlCommand& command, RigControl& rig) {
+// The VFO a command is for: the one it names, else the one selected.
+RigVfo TargetOf(const RigctlCommand& command, const RigStatus& status) {
+    if (command.vfo.empty())
+        return status.vfo;
+    return ParseVfo(command.vfo, status.vfo).value_or(status.vfo);
+}
+
+Outcome SetSplitVfo(const RigctlCommand& command, const RigStatus& status) {
     const auto split = ParseWhole<int>(command.arguments[0]);
-    const RigStatus status = rig.status();
     const auto txVfo = ParseVfo(command.arguments[1], status.vfo);
     if (!split || (*split != 0 && *split != 1) || !txVfo)
         return Failed(kRigctlInvalidParameter);
-    // The radio transmits on VFO B in split.
-    if (*split == 1 && *txVfo != RigVfo::B)
-        return Failed(kRigctlInvalidParameter);
-    rig.setSplit(*split == 1);
-    return {};
+    // The radio's split always transmits on VFO B, whichever VFO the client names for it.
+    const bool on = *split == 1;
+    return Sets([on](RigControl& rig, RigDone done) { rig.setSplit(on, std::move(done)); });
 }
 
-Result Run(const RigctlCommand& command, RigControl& rig) {
+// A frequency for the VFO the command names: the selected one is tuned, VFO B is programmed
+// while the radio is on VFO A; VFO A cannot be reached from VFO B without switching.
+Outcome SetFrequencyOf(const RigctlCommand& command, RigControl& rig, bool split) {
+    const auto hz = ParseFrequency(command.arguments[0], rig.limits());
+    if (!hz)
+        return Failed(kRigctlInvalidParameter);
+    const RigStatus status = rig.status();
+    const RigVfo target = split ? RigVfo::B : TargetOf(command, status);
+    if (target == status.vfo && !split)
+        return Sets([hz](RigControl& r, RigDone done) { r.setFrequency(*hz, std::move(done)); });
+    if (target == RigVfo::B)
+        return Sets(
+            [hz](RigControl& r, RigDone done) { r.setSplitFrequency(*hz, std::move(done)); });
+    return Failed(kRigctlRejected);
+}
+
+Outcome SetModeOf(const RigctlCommand& command, RigControl& rig, bool split) {
+    const RigStatus status = rig.status();
+    const RigVfo target = split ? RigVfo::B : TargetOf(command, status);
+    const auto mode =
+        ParseModeSetting(command.arguments[0], command.arguments[1], status.of(target).mode);
+    if (!mode)
+        return Failed(kRigctlInvalidParameter);
+    if (target == status.vfo && !split)
+        return Sets([mode](RigControl& r, RigDone done) { r.setMode(*mode, std::move(done)); });
+    if (target == RigVfo::B)
+        return Sets(
+            [mode](RigControl& r, RigDone done) { r.setSplitMode(*mode, std::move(done)); });
+    return Failed(kRigctlRejected);
+}
+
+Outcome VfoInfo(const RigctlCommand& command, const RigStatus& status) {
+    const auto vfo = ParseVfo(command.arguments[0], status.vfo);
+    if (!vfo)
+        return Failed(kRigctlInvalidParameter);
+    const RigVfoState& state = status.of(*vfo);
+    return Values({{"Freq", std::to_string(state.frequencyHz)},
+                   {"Mode", state.mode ? std::string(NameOf(state.mode->mode).name) : "None"},
+                   {"Width", state.mode ? PassbandOf(*state.mode) : "0"},
+                   {"Split", status.split ? "1" : "0"},
+                   {"SatMode", "0"}});
+}
+
+Outcome Run(const RigctlCommand& command, RigControl& rig) {
     if (command.argumentsMissing)
         return Failed(kRigctlInvalidParameter);
+    if (!command.vfo.empty() && !ParseVfo(command.vfo, RigVfo::A))
+        return Failed(kRigctlInvalidParameter);
     const auto& args = command.arguments;
+    const RigStatus status = rig.status();
     switch (command.info->op) {
     case RigctlOp::SetFreq:
-    case RigctlOp::SetSplitFreq: {
-        const auto hz = ParseFrequency(args[0], rig.limits());
-        if (!hz)
-            return Failed(kRigctlInvalidParameter);
-        if (command.info->op == RigctlOp::SetFreq)
-            rig.setFrequency(*hz);
-        else
-            rig.setSplitFrequency(*hz);
-        return {};
-    }
+        return SetFrequencyOf(command, rig, false);
+    case RigctlOp::SetSplitFreq:
+        return SetFrequencyOf(command, rig, true);
     case RigctlOp::GetFreq:
-        return Values({{"Frequency", std::to_string(rig.status().frequencyHz)}});
+        return Values(
+            {{"Frequency", std::to_string(status.of(TargetOf(command, status)).frequencyHz)}});
     case RigctlOp::SetMode:
-    case RigctlOp::SetSplitMode: {
-        const RigStatus status = rig.status();
-        const bool main = command.info->op == RigctlOp::SetMode;
-        const auto mode = ParseModeSetting(args[0], args[1], main ? status.mode : status.splitMode);
-        if (!mode)
-            return Failed(kRigctlInvalidParameter);
-        if (main)
-            rig.setMode(*mode);
-        else
-            rig.setSplitMode(*mode);
-        return {};
-    }
+        return SetModeOf(command, rig, false);
+    case RigctlOp::SetSplitMode:
+        return SetModeOf(command, rig, true);
     case RigctlOp::GetMode:
-        return Values(ModeValues(rig.status().mode, "Mode", "Passband"));
+        return Values(ModeValues(status.of(TargetOf(command, status)).mode, "Mode", "Passband"));
     case RigctlOp::SetVfo: {
-        const auto vfo = ParseVfo(args[0], rig.status().vfo);
+        const auto vfo = ParseVfo(args[0], status.vfo);
         if (!vfo)
             return Failed(kRigctlInvalidParameter);
-        rig.selectVfo(*vfo);
-        return {};
+        return Sets([vfo](RigControl& r, RigDone done) { r.selectVfo(*vfo, std::move(done)); });
     }
     case RigctlOp::GetVfo:
-        return Values({{"VFO", std::string(VfoName(rig.status().vfo))}});
+        return Values({{"VFO", std::string(VfoName(status.vfo))}});
     case RigctlOp::SetSplitVfo:
-        return SetSplitVfo(command, rig);
+        return SetSplitVfo(command, status);
     case RigctlOp::GetSplitVfo: {
-        const RigStatus status = rig.status();
         const RigVfo txVfo = status.split ? RigVfo::B : status.vfo;
         return Values(
             {{"Split", status.split ? "1" : "0"}, {"TX VFO", std::string(VfoName(txVfo))}});
     }
     case RigctlOp::GetSplitFreq:
-        return Values({{"TX Frequency", std::to_string(rig.status().splitFrequencyHz)}});
+        return Values({{"TX Frequency", std::to_string(status.vfoB.frequencyHz)}});
     case RigctlOp::GetSplitMode:
-        return Values(ModeValues(rig.status().splitMode, "TX Mode", "TX Passband"));
+        return Values(ModeValues(status.vfoB.mode, "TX Mode", "TX Passband"));
     case RigctlOp::SetPtt:
         return Failed(kRigctlNotAvailable); // this program has no transmit control
     case RigctlOp::GetPtt:
@@ -195,17 +252,24 @@ Result Run(const RigctlCommand& command, RigControl& rig) {
         const RigLimits limits = rig.limits();
         if (!channel || *channel < limits.minMemoryChannel || *channel > limits.maxMemoryChannel)
             return Failed(kRigctlInvalidParameter);
-        rig.recallMemory(*channel);
-        return {};
+        return Sets(
+            [channel](RigControl& r, RigDone done) { r.recallMemory(*channel, std::move(done)); });
     }
     case RigctlOp::GetMem:
-        return Values({{"Memory#", std::to_string(rig.status().memoryChannel)}});
+        return Values({{"Memory#", std::to_string(status.memoryChannel)}});
     case RigctlOp::GetPowerStat:
-        return Values({{"Power Status", rig.status().radioOn ? "1" : "0"}});
-    case RigctlOp::GetLockMode:
-        return Values({{"Locked", "0"}});
+        return Values({{"Power Status", status.radioOn ? "1" : "0"}});
+    case RigctlOp::GetLockMode: {
+        // rigctld ends even the plain answer with its result line.
+        Outcome outcome = Values({{"Locked", "0"}});
+        outcome.result.reportAfterValues = true;
+        return outcome;
+    }
+    case RigctlOp::GetVfoInfo:
+        return VfoInfo(command, status);
     case RigctlOp::ChkVfo:
     case RigctlOp::DumpState:
+    case RigctlOp::DumpCaps:
     case RigctlOp::Quit:
         break; // worded apart, see AnswerRigctlCommand
     }
@@ -221,10 +285,14 @@ std::string Word(const RigctlCommand& command, const Result& result) {
         std::string text;
         for (const auto& [key, value] : result.values)
             text += value + '\n';
+        if (result.reportAfterValues)
+            text += RigctlReport(result.code);
         return text;
     }
     std::string text(command.info->longName);
     text += ':';
+    if (!command.vfo.empty())
+        text += ' ' + command.vfo;
     for (const std::string& argument : command.arguments)
         text += ' ' + argument;
     text += command.separator;
@@ -244,28 +312,91 @@ std::string Hex(unsigned value) {
     return "0x" + std::string(digits.data(), end);
 }
 
+unsigned AllModes() {
+    unsigned modes = 0;
+    for (const ModeName& m : kModeNames)
+        modes |= m.hamlibBit;
+    return modes;
+}
+
+// Range lines: start, end, modes, lowest and highest power (not known), VFOs (A and B),
+// antennas; then the line of zeros that ends the list.
+std::string RangeLines(const std::vector<RigFrequencyRange>& ranges) {
+    std::string text;
+    for (const RigFrequencyRange& range : ranges)
+        text += std::to_string(range.lowHz) + ".000000 " + std::to_string(range.highHz) +
+                ".000000 " + Hex(AllModes()) + " -1 -1 0x3 0x1\n";
+    return text + "0 0 0 0 0 0 0\n";
+}
+
+// Hamlib's marks of what a VFO can be asked for without selecting it: frequency and mode.
+constexpr unsigned kTargetableFreqAndMode = 0x3;
+constexpr int kNetRigctlModel = 2;
+
+std::string_view Version() {
+#ifdef ORVEX_VERSION
+    return "orvex3 " ORVEX_VERSION;
+#else
+    return "orvex3";
+#endif
+}
+
+std::string ModeList() {
+    std::string text;
+    for (const ModeName& m : kModeNames)
+        text += std::string(m.name) + ' ';
+    return text;
+}
+
+std::string RangeCaps(const char* kind, const std::vector<RigFrequencyRange>& ranges) {
+    std::string text;
+    int number = 1;
+    for (const RigFrequencyRange& range : ranges) {
+        text += std::string(kind) + " ranges #" + std::to_string(number++) + ":\n\t" +
+                std::to_string(range.lowHz) + " Hz - " + std::to_string(range.highHz) + " Hz\n";
+        text += "\t\tVFO list: VFOA VFOB \n\t\tMode list: " + ModeList() + "\n";
+    }
+    return text;
+}
+
+std::string Bandwidth(std::int64_t hz) {
+    if (hz < 1000)
+        return std::to_string(hz) + ".0 Hz";
+    char text[32];
+    std::snprintf(text, sizeof text, "%.4f kHz", static_cast<double>(hz) / 1000.0);
+    return text;
+}
+
+void Answer(const RigctlAnswered& answered, std::string text, bool quit = false) {
+    answered(RigctlAnswer{std::move(text), quit});
+}
+
 } // namespace
 
 std::string RigctlReport(int code) {
     return "RPRT " + std::to_string(code) + '\n';
 }
 
+int RigctlCode(RigResult result) {
+    switch (result) {
+    case RigResult::Ok:
+        return kRigctlOk;
+    case RigResult::NoRadio:
+        return kRigctlIoError;
+    case RigResult::Refused:
+        break;
+    }
+    return kRigctlRejected;
+}
+
 std::string RigctlDumpState(const RigLimits& limits) {
-    unsigned modes = 0;
-    for (const ModeName& m : kModeNames)
-        modes |= m.hamlibBit;
-    const std::string vfos = "0x3"; // VFO A and VFO B
+    const unsigned modes = AllModes();
     std::string text;
     text += "1\n"; // protocol version
-    text += "2\n"; // model: NET rigctl
+    text += std::to_string(kNetRigctlModel) + '\n';
     text += "0\n"; // ITU region: not stated
-    // Receive ranges: start, end, modes, lowest and highest power (none), VFOs, antennas.
-    for (const RigFrequencyRange& range : limits.ranges)
-        text += std::to_string(range.lowHz) + ".000000 " + std::to_string(range.highHz) +
-                ".000000 " + Hex(modes) + " -1 -1 " + vfos + " 0x1\n";
-    text += "0 0 0 0 0 0 0\n";
-    // No transmit ranges: a client gets no transmit control through this program.
-    text += "0 0 0 0 0 0 0\n";
+    text += RangeLines(limits.ranges);
+    text += RangeLines(limits.txRanges);
     text += Hex(modes) + " 1\n"; // tuning step: 1 Hz in every mode
     text += "0 0\n";
     for (const ModeName& m : kModeNames) {
@@ -279,11 +410,13 @@ std::string RigctlDumpState(const RigLimits& limits) {
     // Functions, levels and parameters, got and set: none.
     for (int i = 0; i < 6; ++i)
         text += "0x0\n";
+    // Frequency and mode of either VFO are answered from what is known of it, so a client
+    // reads VFO B without switching the radio to it.
     text += "vfo_ops=0x0\n"
             "ptt_type=0x0\n"
-            // Not targetable: the client selects VFO B to read it, rather than reading the
-            // selected VFO's frequency in its place.
-            "targetable_vfo=0x0\n"
+            "targetable_vfo=" +
+            Hex(kTargetableFreqAndMode) +
+            "\n"
             "has_set_vfo=1\n"
             "has_get_vfo=1\n"
             "has_set_freq=1\n"
@@ -292,40 +425,102 @@ std::string RigctlDumpState(const RigLimits& limits) {
             "has_get_conf=0\n"
             "has_power2mW=0\n"
             "has_mW2power=0\n"
-            "done\n";
+            "timeout=0\n"
+            "rig_model=" +
+            std::to_string(kNetRigctlModel) + "\nrigctld_version=" + std::string(Version()) +
+            "\ndone\n";
     return text;
 }
 
-RigctlAnswer AnswerRigctlCommand(const RigctlCommand& command, RigControl& rig) {
+std::string RigctlDumpCaps(const RigLimits& limits) {
+    std::string text;
+    text += "Caps dump for model: " + std::to_string(kNetRigctlModel) + "\n";
+    text += "Model name:\torvex3\n";
+    text += "Mfg name:\tIcom (CI-V)\n";
+    text += "Backend version:\t" + std::string(Version()) + "\n";
+    text += "Backend status:\tStable\n";
+    text += "Rig type:\tOther \n";
+    text += "PTT type:\tNone\n";
+    text += "DCD type:\tNone\n";
+    text += "Port type:\tNetwork link\n";
+    text += "Has targetable VFO: Y\n";
+    text += "Has async data support: N\n";
+    text += "Announce: 0x0\n";
+    text += "Max RIT: -0.0kHz/+0.0kHz\nMax XIT: -0.0kHz/+0.0kHz\nMax IF-SHIFT: -0.0kHz/+0.0kHz\n";
+    text += "Preamp: None\nAttenuator: None\n";
+    text += "Get functions: \nSet functions: \nGet level: \nSet level: \n";
+    text += "Get parameters: \nSet parameters: \n";
+    text += "Mode list: " + ModeList() + "\n";
+    text += "VFO list: VFOA VFOB \n";
+    text += "VFO Ops: \n";
+    text += "Memories:\n\t" + std::to_string(limits.minMemoryChannel) + ".." +
+            std::to_string(limits.maxMemoryChannel) + ":   \tMEM\n";
+    text += RangeCaps("TX", limits.txRanges);
+    text += RangeCaps("RX", limits.ranges);
+    text += "Tuning steps:\n\t1.0 Hz:   \t" + ModeList() + "\n";
+    text += "Filters:\n";
+    for (const ModeName& m : kModeNames) {
+        text += "\t" + Bandwidth(m.normalHz) + ":   \t" + std::string(m.name) + " \n";
+        text += "\t" + Bandwidth(m.narrowHz) + ":   \t" + std::string(m.name) + " \n";
+    }
+    text += "Bandwidths:\n";
+    for (const ModeName& m : kModeNames)
+        text += "\t" + std::string(m.name) + "\tNormal: " + Bandwidth(m.normalHz) +
+                ",\tNarrow: " + Bandwidth(m.narrowHz) + ",\tWide: 0.0 Hz\n";
+    for (const char* can : {"Can set Frequency:\tY", "Can get Frequency:\tY", "Can set Mode:\tY",
+                            "Can get Mode:\tY", "Can set VFO:\tY", "Can get VFO:\tY",
+                            "Can set PTT:\tN", "Can get PTT:\tY", "Can set Split Freq:\tY",
+                            "Can get Split Freq:\tY", "Can set Split Mode:\tY",
+                            "Can get Split Mode:\tY", "Can set Split VFO:\tY",
+                            "Can get Split VFO:\tY", "Can set Memory:\tY", "Can get Memory:\tY",
+                            "Can set Power Stat:\tN", "Can get Power Stat:\tY",
+                            "Can get VFO info:\tY"})
+        text += std::string(can) + '\n';
+    return text;
+}
+
+void AnswerRigctlCommand(const RigctlCommand& command, RigControl& rig, RigctlAnswered answered) {
     if (!command.info)
-        return {RigctlReport(kRigctlNotImplemented)};
+        return Answer(answered, RigctlReport(kRigctlNotImplemented));
     const bool extended = command.separator != '\0';
+    const std::string separator(1, command.separator);
     switch (command.info->op) {
     case RigctlOp::ChkVfo:
-        return {extended ? "ChkVFO: 0\n" : "0\n"}; // no VFO argument on commands
-    case RigctlOp::DumpState: {
-        const std::string state = RigctlDumpState(rig.limits());
+        // Commands name no VFO unless the client chooses to.
+        return Answer(answered, extended ? "ChkVFO: 0\n" : "0\n");
+    case RigctlOp::DumpState:
+    case RigctlOp::DumpCaps: {
+        const bool state = command.info->op == RigctlOp::DumpState;
+        const std::string text = state ? RigctlDumpState(rig.limits()) : RigctlDumpCaps(rig.limits());
         if (!extended)
-            return {state};
-        return {"dump_state:" + std::string(1, command.separator) + state +
-                RigctlReport(kRigctlOk)};
+            return Answer(answered, text);
+        return Answer(answered, std::string(command.info->longName) + ":" + separator + text +
+                                    RigctlReport(kRigctlOk));
     }
     case RigctlOp::Quit:
-        return {RigctlReport(kRigctlOk), true};
+        return Answer(answered, RigctlReport(kRigctlOk), true);
     default:
-        return {Word(command, Run(command, rig))};
+        break;
     }
+    Outcome outcome = Run(command, rig);
+    if (!outcome.set)
+        return Answer(answered, Word(command, outcome.result));
+    outcome.set(rig, [command, answered = std::move(answered)](RigResult result) {
+        Result done;
+        done.code = RigctlCode(result);
+        Answer(answered, Word(command, done));
+    });
 }
 
 RigctlAnswer AnswerRigctlLine(std::string_view line, RigControl& rig) {
     RigctlAnswer all;
     for (const RigctlCommand& command : ParseRigctlLine(line)) {
-        RigctlAnswer answer = AnswerRigctlCommand(command, rig);
-        all.text += answer.text;
-        if (answer.quit) {
-            all.quit = true;
+        AnswerRigctlCommand(command, rig, [&all](RigctlAnswer answer) {
+            all.text += answer.text;
+            all.quit = all.quit || answer.quit;
+        });
+        if (all.quit)
             break;
-        }
     }
     return all;
 }

@@ -3,6 +3,7 @@
 #include "server/rig_control.h"
 #include "server/rigctl_parser.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -13,7 +14,9 @@
 inline constexpr int kRigctlOk = 0;
 inline constexpr int kRigctlInvalidParameter = -1;
 inline constexpr int kRigctlNotImplemented = -4;
+inline constexpr int kRigctlIoError = -6;
 inline constexpr int kRigctlProtocolError = -8;
+inline constexpr int kRigctlRejected = -9;
 inline constexpr int kRigctlNotAvailable = -11;
 
 struct RigctlAnswer {
@@ -21,15 +24,23 @@ struct RigctlAnswer {
     // The client asked to end its session; the text is its last answer.
     bool quit = false;
 };
+using RigctlAnswered = std::function<void(RigctlAnswer)>;
 
-// One command: a set is checked in full before anything is sent, and a bad argument sends
-// nothing. A get answers from what the radio last reported.
-RigctlAnswer AnswerRigctlCommand(const RigctlCommand& command, RigControl& rig);
-// Every command of one line, in order; the answers follow one another.
+// One command. A get, a refusal and anything else the radio has no part in is answered before
+// the call returns; a get answers from what is known of the radio, without asking it. A set is
+// checked in full first (a bad argument sends nothing) and answered once the radio has carried
+// it out, which may be after the call returns. `answered` is called exactly once.
+void AnswerRigctlCommand(const RigctlCommand& command, RigControl& rig, RigctlAnswered answered);
+// Every command of one line, in order, for a radio that carries out each set before the call
+// that asks for it returns; the answers follow one another.
 RigctlAnswer AnswerRigctlLine(std::string_view line, RigControl& rig);
 
 // "RPRT n" with its line end.
 std::string RigctlReport(int code);
+// The code a set's result is reported with.
+int RigctlCode(RigResult result);
 
 // The text of "\dump_state": what the NET rigctl client reads when it opens the connection.
 std::string RigctlDumpState(const RigLimits& limits);
+// The text of "\dump_caps": the same facts, worded for a person.
+std::string RigctlDumpCaps(const RigLimits& limits);

@@ -6,29 +6,36 @@ namespace {
 
 // The long names and the one-character names are the protocol's own.
 const std::vector<RigctlCommandInfo> kCommands = {
-    {RigctlOp::SetFreq, 'F', "set_freq", 1},
-    {RigctlOp::GetFreq, 'f', "get_freq", 0},
-    {RigctlOp::SetMode, 'M', "set_mode", 2},
-    {RigctlOp::GetMode, 'm', "get_mode", 0},
+    {RigctlOp::SetFreq, 'F', "set_freq", 1, true},
+    {RigctlOp::GetFreq, 'f', "get_freq", 0, true},
+    {RigctlOp::SetMode, 'M', "set_mode", 2, true},
+    {RigctlOp::GetMode, 'm', "get_mode", 0, true},
     {RigctlOp::SetVfo, 'V', "set_vfo", 1},
     {RigctlOp::GetVfo, 'v', "get_vfo", 0},
-    {RigctlOp::SetSplitVfo, 'S', "set_split_vfo", 2},
-    {RigctlOp::GetSplitVfo, 's', "get_split_vfo", 0},
-    {RigctlOp::SetSplitFreq, 'I', "set_split_freq", 1},
-    {RigctlOp::GetSplitFreq, 'i', "get_split_freq", 0},
-    {RigctlOp::SetSplitMode, 'X', "set_split_mode", 2},
-    {RigctlOp::GetSplitMode, 'x', "get_split_mode", 0},
-    {RigctlOp::SetPtt, 'T', "set_ptt", 1},
-    {RigctlOp::GetPtt, 't', "get_ptt", 0},
-    {RigctlOp::SetMem, 'E', "set_mem", 1},
-    {RigctlOp::GetMem, 'e', "get_mem", 0},
+    {RigctlOp::SetSplitVfo, 'S', "set_split_vfo", 2, true},
+    {RigctlOp::GetSplitVfo, 's', "get_split_vfo", 0, true},
+    {RigctlOp::SetSplitFreq, 'I', "set_split_freq", 1, true},
+    {RigctlOp::GetSplitFreq, 'i', "get_split_freq", 0, true},
+    {RigctlOp::SetSplitMode, 'X', "set_split_mode", 2, true},
+    {RigctlOp::GetSplitMode, 'x', "get_split_mode", 0, true},
+    {RigctlOp::SetPtt, 'T', "set_ptt", 1, true},
+    {RigctlOp::GetPtt, 't', "get_ptt", 0, true},
+    {RigctlOp::SetMem, 'E', "set_mem", 1, true},
+    {RigctlOp::GetMem, 'e', "get_mem", 0, true},
     {RigctlOp::GetPowerStat, '\0', "get_powerstat", 0},
     {RigctlOp::GetLockMode, '\0', "get_lock_mode", 0},
+    {RigctlOp::GetVfoInfo, '\0', "get_vfo_info", 1},
     {RigctlOp::ChkVfo, '\0', "chk_vfo", 0},
     {RigctlOp::DumpState, '\0', "dump_state", 0},
+    {RigctlOp::DumpCaps, '1', "dump_caps", 0},
     {RigctlOp::Quit, 'q', "quit", 0},
     {RigctlOp::Quit, 'Q', "quit", 0},
 };
+
+// Hamlib's numbers for the VFOs a client may name: A, B, Sub, Main and the current one.
+constexpr std::string_view kVfoNames[] = {"VFOA", "VFOB", "Main", "Sub", "currVFO",
+                                          "1",    "2",    "33554432", "67108864", "536870912"};
+
 
 bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\r';
@@ -72,6 +79,16 @@ class LineScanner {
     }
     char peek() const { return m_line[m_pos]; }
     char take() { return m_line[m_pos++]; }
+    // The next word when it names a VFO by its letters, taken; else nothing is taken. A number
+    // is not taken here: it is the first argument of the command ("S 1 VFOB").
+    std::string_view vfoName() {
+        const std::size_t start = m_pos;
+        const std::string_view next = word();
+        if (!next.empty() && (next[0] < '0' || next[0] > '9') && IsRigctlVfoName(next))
+            return next;
+        m_pos = start;
+        return {};
+    }
     // A word up to the next blank or the end of the line; empty at the end.
     std::string_view word() {
         skipBlanks();
@@ -114,6 +131,8 @@ std::vector<RigctlCommand> ParseRigctlLine(std::string_view line) {
             commands.push_back(std::move(command));
             break;
         }
+        if (command.info->targetsVfo)
+            command.vfo = scanner.vfoName();
         for (int i = 0; i < command.info->argumentCount; ++i) {
             const std::string_view argument = scanner.word();
             if (argument.empty()) {
@@ -128,6 +147,10 @@ std::vector<RigctlCommand> ParseRigctlLine(std::string_view line) {
             break;
     }
     return commands;
+}
+
+bool IsRigctlVfoName(std::string_view word) {
+    return std::find(std::begin(kVfoNames), std::end(kVfoNames), word) != std::end(kVfoNames);
 }
 
 const std::vector<RigctlCommandInfo>& RigctlCommands() {

@@ -4,6 +4,9 @@
 #include "server/rig_server.h"
 
 #include <QHostAddress>
+#include <QRegularExpression>
+
+#include <vector>
 
 ServerSettings ReadServerSettings() {
     ServerSettings settings;
@@ -11,24 +14,64 @@ ServerSettings ReadServerSettings() {
         GetProfileInt(kSettingsSection, kServerEnabledEntry, kDefaultServerEnabled ? 1 : 0) != 0;
     settings.address = GetProfileString(kSettingsSection, kServerAddressEntry, settings.address);
     settings.port = GetProfileInt(kSettingsSection, kServerPortEntry, settings.port);
+    settings.allow = GetProfileString(kSettingsSection, kServerAllowEntry, settings.allow);
     return settings;
 }
 
+namespace {
+
+// The networks of the allow setting; empty with the first entry that is not one.
+std::vector<RigServer::Network> ParseAllowList(const QString& text, QString& bad) {
+    std::vector<RigServer::Network> networks;
+    static const QRegularExpression separators(QStringLiteral("[,\\s]+"));
+    for (const QString& entry : text.split(separators, Qt::SkipEmptyParts)) {
+        const auto network = QHostAddress::parseSubnet(entry);
+        if (network.second < 0) {
+            bad = entry;
+            return {};
+        }
+        networks.push_back(network);
+    }
+    return networks;
+}
+
+QHostAddress ListenAddress(const QString& name, bool& ok) {
+    ok = true;
+    if (name.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
+        return QHostAddress::LocalHost;
+    if (name == QLatin1String("::"))
+        return QHostAddress::Any; // both families, as an operator naming every address means
+    QHostAddress address;
+    ok = address.setAddress(name);
+    return address;
+}
+
+} // namespace
+
 QString StartRigServer(RigServer& server, const ServerSettings& settings) {
     server.close();
-    if (!settings.enabled)
-        return QStringLiteral("rigctl server off");
     const QString name = QString::fromStdString(settings.address).trimmed();
     const QString where = QStringLiteral("%1:%2").arg(name).arg(settings.port);
-    const QString notRunning = QStringLiteral("rigctl server not running: %1: %2").arg(where);
-    QHostAddress address;
-    if (name.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
-        address = QHostAddress::LocalHost;
-    else if (!address.setAddress(name))
-        return notRunning.arg(QStringLiteral("not an IP address"));
+    const auto notRunning = [&server, &where](const QString& why) {
+        server.noteNotListening(where, why, true);
+        return QStringLiteral("rigctl server not running: %1: %2").arg(where, why);
+    };
+    if (!settings.enabled) {
+        server.noteNotListening(where, {}, false);
+        return QStringLiteral("rigctl server off");
+    }
+    bool isAddress = false;
+    const QHostAddress address = ListenAddress(name, isAddress);
+    if (!isAddress)
+        return notRunning(QStringLiteral("not an IP address"));
     if (settings.port < 0 || settings.port > 65535)
-        return notRunning.arg(QStringLiteral("not a port number"));
+        return notRunning(QStringLiteral("not a port number"));
+    QString bad;
+    auto allow = ParseAllowList(QString::fromStdString(settings.allow), bad);
+    if (!bad.isEmpty())
+        return notRunning(QStringLiteral("%1 is not a network: %2").arg(kServerAllowEntry, bad));
+    server.setAllowList(std::move(allow));
     if (!server.listen(address, static_cast<quint16>(settings.port)))
-        return notRunning.arg(server.errorString());
+        return notRunning(server.errorString());
     return QStringLiteral("rigctl server on %1:%2").arg(name).arg(server.port());
 }

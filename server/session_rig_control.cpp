@@ -24,21 +24,30 @@ std::optional<RigModeSetting> ModeSetting(int modeIndex, bool narrow) {
 
 } // namespace
 
+void SessionRigControl::run(const RigDone& done,
+                            const std::function<void(std::function<void()>)>& set) {
+    if (!m_session.radioAnswering()) {
+        done(RigResult::NoRadio);
+        return;
+    }
+    set([done] { done(RigResult::Ok); });
+}
+
 RigStatus SessionRigControl::status() const {
     const RadioState radio = m_session.status();
     RigStatus status;
-    status.frequencyHz = Hz(radio.radioFreqMHz);
-    status.mode = ModeSetting(radio.modeIndex, radio.narrow);
     status.vfo = radio.vfoB ? RigVfo::B : RigVfo::A;
-    status.split = radio.split;
+    // The VFO the radio is on holds what it last reported; the other what it last reported on
+    // it (VFO A) or what it was programmed with (VFO B).
+    const RigVfoState reported{Hz(radio.radioFreqMHz), ModeSetting(radio.modeIndex, radio.narrow)};
     if (radio.vfoB) {
-        // The radio reports the VFO it is on.
-        status.splitFrequencyHz = status.frequencyHz;
-        status.splitMode = status.mode;
+        status.vfoB = reported;
+        status.vfoA = {Hz(radio.vfoAMHz), ModeSetting(radio.vfoAModeIndex, radio.vfoANarrow)};
     } else {
-        status.splitFrequencyHz = Hz(radio.vfoBMHz);
-        status.splitMode = ModeSetting(radio.vfoBModeIndex, false);
+        status.vfoA = reported;
+        status.vfoB = {Hz(radio.vfoBMHz), ModeSetting(radio.vfoBModeIndex, false)};
     }
+    status.split = radio.split;
     status.memoryChannel = radio.memoryChannel;
     status.radioOn = m_session.radioAnswering();
     return status;
@@ -49,33 +58,44 @@ RigLimits SessionRigControl::limits() const {
     limits.ranges.clear();
     for (const FrequencyBand& band : m_session.link().model().bands)
         limits.ranges.push_back({Hz(band.lowMHz), Hz(band.highMHz)});
+    // The model table holds no transmit limits: the bands received stand for them.
+    limits.txRanges = limits.ranges;
     return limits;
 }
 
-void SessionRigControl::setFrequency(std::int64_t hz) {
-    m_session.setFrequency(Mhz(hz), {});
+void SessionRigControl::setFrequency(std::int64_t hz, RigDone done) {
+    run(done, [this, hz](auto sent) { m_session.setFrequency(Mhz(hz), sent); });
 }
 
-void SessionRigControl::setMode(RigModeSetting mode) {
-    m_session.setModeFromClient(static_cast<int>(mode.mode), mode.narrow, {});
+void SessionRigControl::setMode(RigModeSetting mode, RigDone done) {
+    run(done, [this, mode](auto sent) {
+        m_session.setModeFromClient(static_cast<int>(mode.mode), mode.narrow, sent);
+    });
 }
 
-void SessionRigControl::selectVfo(RigVfo vfo) {
-    m_session.selectVfo(vfo == RigVfo::B, {});
+void SessionRigControl::selectVfo(RigVfo vfo, RigDone done) {
+    run(done, [this, vfo](auto sent) { m_session.selectVfo(vfo == RigVfo::B, sent); });
 }
 
-void SessionRigControl::setSplit(bool on) {
-    m_session.setSplit(on, {});
+void SessionRigControl::setSplit(bool on, RigDone done) {
+    run(done, [this, on, done](auto sent) {
+        if (m_session.status().split == on) {
+            done(RigResult::Ok);
+            return;
+        }
+        m_session.setSplit(on, sent);
+    });
 }
 
-void SessionRigControl::setSplitFrequency(std::int64_t hz) {
-    m_session.setVfoBFrequency(Mhz(hz), {});
+void SessionRigControl::setSplitFrequency(std::int64_t hz, RigDone done) {
+    run(done, [this, hz](auto sent) { m_session.setVfoBFrequency(Mhz(hz), sent); });
 }
 
-void SessionRigControl::setSplitMode(RigModeSetting mode) {
-    m_session.setVfoBMode(static_cast<int>(mode.mode), {});
+void SessionRigControl::setSplitMode(RigModeSetting mode, RigDone done) {
+    run(done,
+        [this, mode](auto sent) { m_session.setVfoBMode(static_cast<int>(mode.mode), sent); });
 }
 
-void SessionRigControl::recallMemory(int channel) {
-    m_session.recallMemoryFromClient(channel, {});
+void SessionRigControl::recallMemory(int channel, RigDone done) {
+    run(done, [this, channel](auto sent) { m_session.recallMemoryFromClient(channel, sent); });
 }

@@ -2,12 +2,15 @@
 
 #include "server/rig_control.h"
 
+#include <functional>
+
 class RadioSession;
 
-// The network server's way to the radio: each request is one of the radio session's
-// operations, the same a control of the window hands it, so the window shows what a client
-// changes; each answer is read from the radio state the session last published, without
-// waiting for the radio.
+// The network server's way to the radio: each request is one of the radio session's operations,
+// the same a control of the window hands it, so the window shows what a client changes; each
+// answer is read from the radio state the session last published, without waiting for the radio.
+// A set is done once the worker has sent its frames; with no radio it sends nothing and is done
+// at once.
 class SessionRigControl : public RigControl {
   public:
     explicit SessionRigControl(RadioSession& session) : m_session(session) {}
@@ -17,20 +20,24 @@ class SessionRigControl : public RigControl {
 
     // As a typed frequency: the frequency, then VFO B when a transmit offset is set; then the
     // radio is asked for it, so that the next answer is the radio's own.
-    void setFrequency(std::int64_t hz) override;
+    void setFrequency(std::int64_t hz, RigDone done) override;
     // Mode and filter together, as the Narrow box sends them.
-    void setMode(RigModeSetting mode) override;
+    void setMode(RigModeSetting mode, RigDone done) override;
     // The VFO button's frames, when the other VFO is asked for.
-    void selectVfo(RigVfo vfo) override;
-    // Only the split frame.
-    void setSplit(bool on) override;
+    void selectVfo(RigVfo vfo, RigDone done) override;
+    // The split frame alone, when split is to change; off ends tracking and leaves VFO B and the
+    // offset as they are.
+    void setSplit(bool on, RigDone done) override;
     // VFO B programmed to the frequency, in the mode it was last given.
-    void setSplitFrequency(std::int64_t hz) override;
+    void setSplitFrequency(std::int64_t hz, RigDone done) override;
     // VFO B programmed in the mode, at the frequency it was last given.
-    void setSplitMode(RigModeSetting mode) override;
+    void setSplitMode(RigModeSetting mode, RigDone done) override;
     // As a channel typed into the memory field and recalled with Enter.
-    void recallMemory(int channel) override;
+    void recallMemory(int channel, RigDone done) override;
 
   private:
+    // Hands the set to the session when the radio is there; done hears how it went.
+    void run(const RigDone& done, const std::function<void(std::function<void()>)>& set);
+
     RadioSession& m_session;
 };

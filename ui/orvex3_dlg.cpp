@@ -138,8 +138,16 @@ RadioLink& COrvex3Dlg::link() {
 
 void COrvex3Dlg::ShowCaption() {
     // The caption names the connection, so an operator whose port failed can see why.
-    setWindowTitle(QStringLiteral("%1 - %2").arg(QLatin1String(kTitle),
-                                                 QString::fromStdString(m_session.linkSummary())));
+    QString caption = QStringLiteral("%1 - %2").arg(
+        QLatin1String(kTitle), QString::fromStdString(m_session.linkSummary()));
+    if (!m_captionTail.isEmpty())
+        caption += QStringLiteral(" - ") + m_captionTail;
+    setWindowTitle(caption);
+}
+
+void COrvex3Dlg::SetCaptionTail(const QString& tail) {
+    m_captionTail = tail;
+    ShowCaption();
 }
 
 // A window that ends without Quit (a test, an exception) must not leave the worker telling a

@@ -67,6 +67,8 @@ class COrvex3Dlg : public QDialog, public MainWindowControls, public HoldListenW
     RadioLink& link();
     // What the operator has set up in the window.
     OperatingState& operatingState() { return m_state; }
+    // Words after the link's in the caption (the network server's trouble); empty for none.
+    void SetCaptionTail(const QString& tail);
 
     // The mode buttons in the order of their index.
     std::array<QAbstractButton*, kModeCount> ModeButtons();
@@ -152,7 +154,7 @@ class COrvex3Dlg : public QDialog, public MainWindowControls, public HoldListenW
     void WireSession();
     bool DoDataExchange(bool saveAndValidate);
     bool ExchangeMemoryChannel(bool saveAndValidate);
-    // "orvex3 - " and what the link says of itself.
+    // "orvex3 - ", what the link says of itself, then the caption's tail.
     void ShowCaption();
     // m_strFrequency as last refreshed, read by the leading-number rule from its first 31
     // characters; not normalised.
@@ -180,6 +182,7 @@ class COrvex3Dlg : public QDialog, public MainWindowControls, public HoldListenW
     RadioSession& m_session;
     const std::string m_stationFile;
     OperatingState m_state;
+    QString m_captionTail;
 
     DialogControls m_controls;
     QToolButton* m_btnAbout = nullptr;

@@ -4,15 +4,26 @@
 #include "ui/orvex3_dlg.h"
 
 WindowServer::WindowServer(COrvex3Dlg& window, RadioSession& session)
-    : m_window(window), m_caption(window.windowTitle()), m_control(session), m_server(m_control) {}
+    : m_window(window), m_control(session), m_server(m_control) {
+    // The link and the server each have their say, whichever changes.
+    QObject::connect(
+        &m_server, &RigServer::stateChanged, &window,
+        [this](const RigServerState& state) { m_window.SetCaptionTail(ServerCaptionTail(state)); });
+}
 
 WindowServer::~WindowServer() {
+    QObject::disconnect(&m_server, nullptr, &m_window, nullptr);
     m_server.close();
 }
 
 QString WindowServer::start(const ServerSettings& settings) {
-    const QString status = StartRigServer(m_server, settings);
-    const bool failed = settings.enabled && !m_server.isListening();
-    m_window.setWindowTitle(failed ? m_caption + QStringLiteral(" - ") + status : m_caption);
-    return status;
+    return StartRigServer(m_server, settings);
+}
+
+QString ServerCaptionTail(const RigServerState& state) {
+    if (state.failed())
+        return QStringLiteral("rigctl server not running: %1: %2").arg(state.where, state.problem);
+    if (state.warning())
+        return state.text();
+    return {};
 }

@@ -26,7 +26,10 @@ class WindowServer {
 
   private:
     COrvex3Dlg& m_window;
-    QString m_caption; // the window's caption without the server's word
     SessionRigControl m_control;
     RigServer m_server;
 };
+
+// What the caption says of the server after the link's words: why it is not running, or that
+// it listens beyond this computer without an allow-list; nothing while all is well.
+QString ServerCaptionTail(const RigServerState& state);

@@ -4,57 +4,84 @@
 
 #include <QStringList>
 
-// A radio for the server's tests: every action is written down as a line ("setFrequency
-// 7074000") and changes the state the way the radio would report it.
+#include <functional>
+#include <utility>
+#include <vector>
+
+// A radio for the server's tests: every set is written down as a line ("setFrequency 7074000")
+// and changes the state the way the radio would report it. Without a radio (radioOn false) a
+// set does nothing and is done with NoRadio. A set is done at once, or, while holdDone is set,
+// when the test calls finishHeld().
 class FakeRig : public RigControl {
   public:
     RigStatus state;
     RigLimits range;
     QStringList actions;
+    bool holdDone = false;
+    std::vector<std::function<void()>> held;
 
     RigStatus status() const override { return state; }
     RigLimits limits() const override { return range; }
 
-    void setFrequency(std::int64_t hz) override {
-        actions << QStringLiteral("setFrequency %1").arg(hz);
-        state.frequencyHz = hz;
+    void setFrequency(std::int64_t hz, RigDone done) override {
+        run(std::move(done), QStringLiteral("setFrequency %1").arg(hz),
+            [this, hz] { state.of(state.vfo).frequencyHz = hz; });
     }
-    void setMode(RigModeSetting mode) override {
-        actions
-            << QStringLiteral("setMode %1%2").arg(int(mode.mode)).arg(mode.narrow ? " narrow" : "");
-        state.mode = mode;
+    void setMode(RigModeSetting mode, RigDone done) override {
+        run(std::move(done), QStringLiteral("setMode %1").arg(Mode(mode)),
+            [this, mode] { state.of(state.vfo).mode = mode; });
     }
-    void selectVfo(RigVfo vfo) override {
-        actions << QStringLiteral("selectVfo %1").arg(vfo == RigVfo::A ? "A" : "B");
-        state.vfo = vfo;
+    void selectVfo(RigVfo vfo, RigDone done) override {
+        run(std::move(done), QStringLiteral("selectVfo %1").arg(vfo == RigVfo::A ? "A" : "B"),
+            [this, vfo] { state.vfo = vfo; });
     }
-    void setSplit(bool on) override {
-        actions << QStringLiteral("setSplit %1").arg(on ? "on" : "off");
-        state.split = on;
+    void setSplit(bool on, RigDone done) override {
+        run(std::move(done), QStringLiteral("setSplit %1").arg(on ? "on" : "off"),
+            [this, on] { state.split = on; });
     }
-    void setSplitFrequency(std::int64_t hz) override {
-        actions << QStringLiteral("setSplitFrequency %1").arg(hz);
-        state.splitFrequencyHz = hz;
+    void setSplitFrequency(std::int64_t hz, RigDone done) override {
+        run(std::move(done), QStringLiteral("setSplitFrequency %1").arg(hz),
+            [this, hz] { state.vfoB.frequencyHz = hz; });
     }
-    void setSplitMode(RigModeSetting mode) override {
-        actions << QStringLiteral("setSplitMode %1%2")
-                       .arg(int(mode.mode))
-                       .arg(mode.narrow ? " narrow" : "");
-        state.splitMode = mode;
+    void setSplitMode(RigModeSetting mode, RigDone done) override {
+        run(std::move(done), QStringLiteral("setSplitMode %1").arg(Mode(mode)),
+            [this, mode] { state.vfoB.mode = mode; });
     }
-    void recallMemory(int channel) override {
-        actions << QStringLiteral("recallMemory %1").arg(channel);
-        state.memoryChannel = channel;
+    void recallMemory(int channel, RigDone done) override {
+        run(std::move(done), QStringLiteral("recallMemory %1").arg(channel),
+            [this, channel] { state.memoryChannel = channel; });
+    }
+
+    // Ends the held sets, oldest first.
+    void finishHeld() {
+        auto now = std::exchange(held, {});
+        for (auto& finish : now)
+            finish();
+    }
+
+  private:
+    static QString Mode(RigModeSetting mode) {
+        return QString::number(int(mode.mode)) + (mode.narrow ? " narrow" : "");
+    }
+    void run(RigDone done, const QString& action, const std::function<void()>& change) {
+        if (!state.radioOn) {
+            done(RigResult::NoRadio);
+            return;
+        }
+        actions << action;
+        change();
+        if (holdDone)
+            held.push_back([done = std::move(done)] { done(RigResult::Ok); });
+        else
+            done(RigResult::Ok);
     }
 };
 
 // A radio that has reported 14.074 MHz USB on VFO A, VFO B set to 14.076 MHz USB, channel 1.
 inline FakeRig ReportingRig() {
     FakeRig rig;
-    rig.state.frequencyHz = 14'074'000;
-    rig.state.mode = RigModeSetting{RigMode::Usb, false};
-    rig.state.splitFrequencyHz = 14'076'000;
-    rig.state.splitMode = RigModeSetting{RigMode::Usb, false};
+    rig.state.vfoA = {14'074'000, RigModeSetting{RigMode::Usb, false}};
+    rig.state.vfoB = {14'076'000, RigModeSetting{RigMode::Usb, false}};
     rig.state.memoryChannel = 1;
     rig.state.radioOn = true;
     return rig;

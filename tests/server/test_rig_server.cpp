@@ -93,6 +93,14 @@ class TestRigServer : public QObject {
     void lineInPieces();
     void twoClientsInterleave();
     void seventeenthClientRefused();
+    void silentClientsGiveWay();
+    void halfClosedClientIsAnswered();
+    void staleLineStartIsDropped();
+    void setHoldsOnlyItsOwnClient();
+    void vanishedClientsSetEndsQuietly();
+    void allowListClosesOthers();
+    void listensOnBothFamilies();
+    void stateTellsTheWindow();
     void longLineRefusedAndDiscarded_data();
     void longLineRefusedAndDiscarded();
     void longLineWithoutEndRefusedOnce();
@@ -138,6 +146,13 @@ void TestRigServer::answersOverTheNetwork_data() {
     QTest::newRow("several lines at once")
         << QByteArray("f\ne\n\\get_powerstat\n") << QByteArray("14074000\n1\n1\n");
     QTest::newRow("carriage return line ends") << QByteArray("f\r\n") << QByteArray("14074000\n");
+    QTest::newRow("bare CR ends a line")
+        << QByteArray("f\rm\r") << QByteArray("14074000\nUSB\n2400\n");
+    QTest::newRow("CR, LF, CR LF mixed")
+        << QByteArray("f\re\nv\r\n") << QByteArray("14074000\n1\nVFOA\n");
+    QTest::newRow("lock mode") << QByteArray("\\get_lock_mode\n") << QByteArray("0\nRPRT 0\n");
+    QTest::newRow("unknown backslash command")
+        << QByteArray("+\\stream_caps\n") << QByteArray("RPRT -4\n");
     QTest::newRow("unknown") << QByteArray("\\send_morse CQ\n") << QByteArray("RPRT -4\n");
     QTest::newRow("bad argument") << QByteArray("F 7,074\n") << QByteArray("RPRT -1\n");
     QTest::newRow("NUL bytes") << QByteArray("\0\0\n", 3) << QByteArray("RPRT -4\n");
@@ -202,11 +217,12 @@ void TestRigServer::seventeenthClientRefused() {
     }
     QCOMPARE(m_server->clientCount(), RigServer::kMaxClients);
 
+    // None has been silent long: the newcomer is told no, and nothing it sent is run.
     Client extra(port);
-    QVERIFY(extra.connected()); // the kernel takes it; the server then closes it
+    QVERIFY(extra.connected());
     extra.send("F 7000000\n");
     QVERIFY(extra.closedByServer());
-    QCOMPARE(extra.got(), QByteArray());
+    QCOMPARE(extra.got(), QByteArray("RPRT -9\n"));
     QCOMPARE(m_server->clientCount(), RigServer::kMaxClients);
     QVERIFY(m_rig->actions.isEmpty());
 
@@ -219,6 +235,30 @@ void TestRigServer::seventeenthClientRefused() {
     QVERIFY(late.connected());
     late.send("f\n");
     QCOMPARE(late.lines(1), QByteArray("14074000\n"));
+}
+
+// Sixteen connections that never send a byte do not keep a seventeenth client out: it takes
+// the place of the one silent longest.
+void TestRigServer::silentClientsGiveWay() {
+    std::int64_t nowMs = 0;
+    m_server->setClock([&nowMs] { return nowMs; });
+    const quint16 port = listen();
+    std::vector<std::unique_ptr<Client>> silent;
+    for (int i = 0; i < RigServer::kMaxClients; ++i) {
+        silent.push_back(std::make_unique<Client>(port));
+        QVERIFY(silent.back()->connected());
+        QTRY_COMPARE(m_server->clientCount(), i + 1);
+        nowMs += 10; // the first is the one silent longest
+    }
+    nowMs += RigServer::kIdleReplaceMs + 1;
+    Client newcomer(port);
+    QVERIFY(newcomer.connected());
+    newcomer.send("f\n");
+    QCOMPARE(newcomer.lines(1), QByteArray("14074000\n"));
+    QVERIFY(silent.front()->closedByServer());
+    for (std::size_t i = 1; i < silent.size(); ++i)
+        QVERIFY(silent[i]->socket().state() == QAbstractSocket::ConnectedState);
+    QCOMPARE(m_server->clientCount(), RigServer::kMaxClients);
 }
 
 void TestRigServer::longLineRefusedAndDiscarded_data() {
@@ -287,11 +327,11 @@ void TestRigServer::clientVanishingMidCommand() {
     // its answer goes nowhere and the server forgets the client.
     struct VanishingRig : FakeRig {
         std::function<void()> during;
-        void setSplitFrequency(std::int64_t hz) override {
+        void setSplitFrequency(std::int64_t hz, RigDone done) override {
             actions << "begin";
             if (during)
                 during();
-            FakeRig::setSplitFrequency(hz);
+            FakeRig::setSplitFrequency(hz, std::move(done));
             actions << "end";
         }
     } rig;
@@ -311,7 +351,10 @@ void TestRigServer::clientVanishingMidCommand() {
     leaving.send("I 14100000\nF 7000000\n");
     QTRY_COMPARE(server.clientCount(), 0);
     QTest::qWait(50);
-    QCOMPARE(rig.actions, (QStringList{"begin", "setSplitFrequency 14100000", "end"}));
+    // What it sent before it left may still run, as for a client that shut its sending side;
+    // each command runs whole.
+    QCOMPARE(rig.actions.mid(0, 3), (QStringList{"begin", "setSplitFrequency 14100000", "end"}));
+    QVERIFY(rig.actions.size() == 3 || rig.actions.mid(3) == QStringList{"setFrequency 7000000"});
 }
 
 void TestRigServer::vanishedClientsWaitingCommandsAreForgotten() {
@@ -331,6 +374,136 @@ void TestRigServer::vanishedClientsWaitingCommandsAreForgotten() {
     QCOMPARE(m_rig->actions.size(), ran);
     for (const QString& action : m_rig->actions)
         QCOMPARE(action, QStringLiteral("setFrequency 7000000"));
+}
+
+// A script's "printf 'f\n' | nc host 4532": the commands sent before the client shut its side
+// are carried out and answered, then the server closes.
+void TestRigServer::halfClosedClientIsAnswered() {
+    Client client(listen());
+    QVERIFY(client.connected());
+    client.send("F 7000000\nf\nm");
+    QVERIFY(client.socket().waitForBytesWritten(1000) || client.socket().bytesToWrite() == 0);
+    QCOMPARE(::shutdown(int(client.socket().socketDescriptor()), SHUT_WR), 0);
+    QVERIFY(client.closedByServer());
+    // A line the input ended in the middle of is not taken.
+    QCOMPARE(client.got(), QByteArray("RPRT 0\n7000000\n"));
+    QCOMPARE(m_rig->actions, QStringList{"setFrequency 7000000"});
+    QTRY_COMPARE(m_server->clientCount(), 0);
+}
+
+// What was left of a line long ago is not the start of the next one.
+void TestRigServer::staleLineStartIsDropped() {
+    std::int64_t nowMs = 0;
+    m_server->setClock([&nowMs] { return nowMs; });
+    Client client(listen());
+    QVERIFY(client.connected());
+    client.send("F 70");
+    QTest::qWait(20);
+    nowMs += RigServer::kStaleLineMs + 1;
+    client.send("f\n");
+    QCOMPARE(client.lines(1), QByteArray("14074000\n"));
+    // A line in pieces that keep coming is one line.
+    client.send("F 70");
+    QTest::qWait(20);
+    nowMs += RigServer::kStaleLineMs - 1;
+    client.send("00000\n");
+    QCOMPARE(client.lines(1), QByteArray("RPRT 0\n"));
+    QCOMPARE(m_rig->actions, QStringList{"setFrequency 7000000"});
+}
+
+// While the radio carries out one client's set, that client's next command waits for it and
+// every other client is answered.
+void TestRigServer::setHoldsOnlyItsOwnClient() {
+    m_rig->holdDone = true;
+    const quint16 port = listen();
+    Client setter(port), reader(port);
+    QVERIFY(setter.connected());
+    QVERIFY(reader.connected());
+    setter.send("F 7000000\nf\n");
+    QTRY_COMPARE(m_rig->held.size(), std::size_t(1));
+    reader.send("f\nv\n");
+    QCOMPARE(reader.lines(2), QByteArray("7000000\nVFOA\n"));
+    QTest::qWait(20);
+    QCOMPARE(setter.got(), QByteArray());
+    m_rig->finishHeld();
+    QCOMPARE(setter.lines(2), QByteArray("RPRT 0\n7000000\n"));
+}
+
+// A client gone while its set is under way: the set ends and its answer goes nowhere.
+void TestRigServer::vanishedClientsSetEndsQuietly() {
+    m_rig->holdDone = true;
+    const quint16 port = listen();
+    {
+        Client client(port);
+        QVERIFY(client.connected());
+        client.send("F 7000000\n");
+        QTRY_COMPARE(m_rig->held.size(), std::size_t(1));
+        client.socket().abort();
+    }
+    QTest::qWait(20);
+    m_rig->finishHeld();
+    QTRY_COMPARE(m_server->clientCount(), 0);
+    Client next(port);
+    QVERIFY(next.connected());
+    next.send("f\n");
+    QCOMPARE(next.lines(1), QByteArray("7000000\n"));
+}
+
+void TestRigServer::allowListClosesOthers() {
+    // This computer is always let in; a list without its network closes the rest at once.
+    m_server->setAllowList({QHostAddress::parseSubnet("192.0.2.0/24")});
+    QVERIFY(m_server->listen(QHostAddress::AnyIPv4, 0));
+    Client local(m_server->port());
+    QVERIFY(local.connected());
+    local.send("f\n");
+    QCOMPARE(local.lines(1), QByteArray("14074000\n"));
+    QVERIFY(m_server->state().allowList);
+    QVERIFY(m_server->state().beyondLoopback);
+    QVERIFY(!m_server->state().warning());
+}
+
+void TestRigServer::listensOnBothFamilies() {
+    ServerSettings settings{true, "::", 0, {}};
+    const QString status = StartRigServer(*m_server, settings);
+    QVERIFY2(m_server->isListening(), qPrintable(status));
+    for (const QHostAddress& to :
+         {QHostAddress(QHostAddress::LocalHost), QHostAddress(QHostAddress::LocalHostIPv6)}) {
+        QTcpSocket socket;
+        socket.connectToHost(to, m_server->port());
+        QVERIFY(socket.waitForConnected(5000));
+        socket.write("v\n");
+        QTRY_COMPARE(socket.bytesAvailable(), qint64(5));
+        QCOMPARE(socket.readAll(), QByteArray("VFOA\n"));
+    }
+    QVERIFY(m_server->state().beyondLoopback);
+    QVERIFY(m_server->state().warning()); // open to every computer, no allow-list
+    settings.allow = "10.0.0.0/8 not-a-network";
+    QCOMPARE(StartRigServer(*m_server, settings),
+             QStringLiteral("rigctl server not running: :::0: rigctlAllow is not a network: "
+                            "not-a-network"));
+    QVERIFY(!m_server->isListening());
+}
+
+void TestRigServer::stateTellsTheWindow() {
+    QList<RigServerState> seen;
+    QObject listening;
+    connect(m_server.get(), &RigServer::stateChanged, &listening,
+            [&seen](const RigServerState& state) { seen << state; });
+    const quint16 port = listen();
+    QCOMPARE(m_server->state().text(), QStringLiteral("rigctl 127.0.0.1:%1").arg(port));
+    QVERIFY(!m_server->state().warning());
+    {
+        Client client(port);
+        QVERIFY(client.connected());
+        QTRY_COMPARE(m_server->state().clients, 1);
+        QCOMPARE(seen.last().text(), QStringLiteral("rigctl 127.0.0.1:%1, 1 client").arg(port));
+    }
+    QTRY_COMPARE(seen.last().clients, 0);
+    ServerSettings off;
+    off.enabled = false;
+    StartRigServer(*m_server, off);
+    QCOMPARE(seen.last().text(), QStringLiteral("rigctl off"));
+    QVERIFY(!seen.last().warning());
 }
 
 void TestRigServer::quitClosesTheConnection() {
@@ -382,7 +555,7 @@ void TestRigServer::settingsChooseWhereToListen() {
     QFETCH(QString, address);
     QFETCH(int, port);
     QFETCH(QString, status);
-    ServerSettings settings{enabled, address.toStdString(), port};
+    ServerSettings settings{enabled, address.toStdString(), port, {}};
     const QString got = StartRigServer(*m_server, settings);
     QCOMPARE(got, status.contains("%1") ? status.arg(m_server->port()) : status);
     QCOMPARE(m_server->isListening(), status.startsWith("rigctl server on"));

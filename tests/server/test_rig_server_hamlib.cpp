@@ -7,18 +7,6 @@
 
 #include <QTest>
 
-namespace {
-
-// The client reads VFO B by selecting it and going back to VFO A (the server says its VFOs
-// cannot be read without), when it opens and after split changes; those selections are left
-// out here.
-QStringList WithoutVfoSelection(QStringList actions) {
-    actions.removeIf([](const QString& a) { return a.startsWith("selectVfo"); });
-    return actions;
-}
-
-} // namespace
-
 class TestRigServerHamlib : public QObject {
     Q_OBJECT
 
@@ -53,23 +41,26 @@ void TestRigServerHamlib::readsAtOpen() {
     QCOMPARE(HamlibClient::values(out, "Memory#"), QStringList{"1"});
     QCOMPARE(HamlibClient::values(out, "PTT"), QStringList{"0"});
     QCOMPARE(HamlibClient::values(out, "Power Status"), QStringList{"1"});
-    QCOMPARE(WithoutVfoSelection(m_rig.actions), QStringList());
+    // Told that either VFO can be read as it is, the client never switches VFOs to read one.
+    QCOMPARE(m_rig.actions, QStringList());
     QCOMPARE(m_rig.state.vfo, RigVfo::A);
 }
 
 void TestRigServerHamlib::setsReachTheRadio() {
     RigServer server(m_rig);
     QVERIFY(server.listen(QHostAddress::LocalHost, 0));
-    const QString out = HamlibClient::run(
-        server.port(), {"F 7074000", "f", "M CW 500", "m", "V VFOB", "v", "V VFOA", "S 1 VFOB", "s",
-                        "I 7076000", "i", "X LSB 0", "x", "S 0 VFOA", "E 42", "e"});
-    QCOMPARE(WithoutVfoSelection(m_rig.actions),
-             (QStringList{"setFrequency 7074000", "setMode 5 narrow", "setSplit on",
-                          "setSplitFrequency 7076000", "setSplitMode 1", "setSplit off",
-                          "recallMemory 42"}));
-    QCOMPARE(HamlibClient::values(out, "Frequency"), QStringList{"7074000"});
-    QCOMPARE(HamlibClient::values(out, "Mode"), QStringList{"CW"});
-    QCOMPARE(HamlibClient::values(out, "Passband"), QStringList{"500"});
+    const QString out =
+        HamlibClient::run(server.port(), {"F 7074000", "f", "M CW 500", "m", "I 7076000", "i",
+                                          "X LSB 0", "x", "V VFOB", "f", "m", "v", "V VFOA",
+                                          "S 1 VFOB", "s", "S 0 VFOA", "E 42", "e"});
+    QCOMPARE(m_rig.actions,
+             (QStringList{"setFrequency 7074000", "setMode 5 narrow", "setSplitFrequency 7076000",
+                          "setSplitMode 1", "selectVfo B", "selectVfo A", "setSplit on",
+                          "setSplit off", "recallMemory 42"}));
+    // After V VFOB the reads are VFO B's.
+    QCOMPARE(HamlibClient::values(out, "Frequency"), (QStringList{"7074000", "7076000"}));
+    QCOMPARE(HamlibClient::values(out, "Mode"), (QStringList{"CW", "LSB"}));
+    QCOMPARE(HamlibClient::values(out, "Passband"), (QStringList{"500", "2400"}));
     QCOMPARE(HamlibClient::values(out, "VFO"), QStringList{"VFOB"});
     QCOMPARE(HamlibClient::values(out, "Split"), QStringList{"1"});
     QCOMPARE(HamlibClient::values(out, "TX Frequency"), QStringList{"7076000"});
@@ -83,7 +74,7 @@ void TestRigServerHamlib::refusalsAreReported() {
     const QString out = HamlibClient::run(server.port(), {"T 1", "F 300000000", "M PKTUSB 0"});
     QVERIFY2(out.contains("Feature not available"), qPrintable(out));
     QVERIFY2(out.contains("Invalid parameter"), qPrintable(out));
-    QCOMPARE(WithoutVfoSelection(m_rig.actions), QStringList());
+    QCOMPARE(m_rig.actions, QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestRigServerHamlib)

@@ -28,7 +28,7 @@ void TestRigctlAnswer::answers_data() {
     QTest::addColumn<QStringList>("actions");
     const QStringList none;
 
-    // Gets, plain and extended.
+    // Gets, plain and extended; VFO B is on LSB.
     QTest::newRow("f") << QByteArray("f") << QByteArray("14074000\n") << none;
     QTest::newRow("long get_freq") << QByteArray("\\get_freq") << QByteArray("14074000\n") << none;
     QTest::newRow("+f") << QByteArray("+f")
@@ -50,9 +50,9 @@ void TestRigctlAnswer::answers_data() {
     QTest::newRow("i") << QByteArray("i") << QByteArray("14076000\n") << none;
     QTest::newRow("+i") << QByteArray("+i")
                         << QByteArray("get_split_freq:\nTX Frequency: 14076000\nRPRT 0\n") << none;
-    QTest::newRow("x") << QByteArray("x") << QByteArray("USB\n2400\n") << none;
+    QTest::newRow("x") << QByteArray("x") << QByteArray("LSB\n2400\n") << none;
     QTest::newRow("+x") << QByteArray("+x")
-                        << QByteArray("get_split_mode:\nTX Mode: USB\nTX Passband: 2400\nRPRT 0\n")
+                        << QByteArray("get_split_mode:\nTX Mode: LSB\nTX Passband: 2400\nRPRT 0\n")
                         << none;
     QTest::newRow("t: never transmitting") << QByteArray("t") << QByteArray("0\n") << none;
     QTest::newRow("+t") << QByteArray("+t") << QByteArray("get_ptt:\nPTT: 0\nRPRT 0\n") << none;
@@ -61,7 +61,33 @@ void TestRigctlAnswer::answers_data() {
     QTest::newRow("powerstat") << QByteArray("\\get_powerstat") << QByteArray("1\n") << none;
     QTest::newRow("+powerstat") << QByteArray("+\\get_powerstat")
                                 << QByteArray("get_powerstat:\nPower Status: 1\nRPRT 0\n") << none;
-    QTest::newRow("lock mode") << QByteArray("\\get_lock_mode") << QByteArray("0\n") << none;
+    QTest::newRow("lock mode, with its result as rigctld sends it")
+        << QByteArray("\\get_lock_mode") << QByteArray("0\nRPRT 0\n") << none;
+    QTest::newRow("+lock mode") << QByteArray("+\\get_lock_mode")
+                                << QByteArray("get_lock_mode:\nLocked: 0\nRPRT 0\n") << none;
+    // Either VFO, read without selecting it.
+    QTest::newRow("f VFOB") << QByteArray("f VFOB") << QByteArray("14076000\n") << none;
+    QTest::newRow("f Sub") << QByteArray("f Sub") << QByteArray("14076000\n") << none;
+    QTest::newRow("f VFOA") << QByteArray("f VFOA") << QByteArray("14074000\n") << none;
+    QTest::newRow("m VFOB") << QByteArray("m VFOB") << QByteArray("LSB\n2400\n") << none;
+    QTest::newRow("+f VFOB") << QByteArray("+f VFOB")
+                             << QByteArray("get_freq: VFOB\nFrequency: 14076000\nRPRT 0\n") << none;
+    QTest::newRow("vfo info B") << QByteArray("\\get_vfo_info VFOB")
+                                << QByteArray("14076000\nLSB\n2400\n0\n0\n") << none;
+    QTest::newRow("+vfo info A")
+        << QByteArray("+\\get_vfo_info VFOA")
+        << QByteArray("get_vfo_info: VFOA\nFreq: 14074000\nMode: USB\nWidth: 2400\nSplit: 0\n"
+                      "SatMode: 0\nRPRT 0\n")
+        << none;
+    QTest::newRow("vfo info missing") << QByteArray("\\get_vfo_info") << QByteArray("RPRT -1\n")
+                                      << none;
+    QTest::newRow("fmv stacked") << QByteArray("fmv") << QByteArray("14074000\nUSB\n2400\nVFOA\n")
+                                 << none;
+    QTest::newRow("+fmv: the prefix is the first one's")
+        << QByteArray("+fmv")
+        << QByteArray("get_freq:\nFrequency: 14074000\nRPRT 0\nUSB\n2400\nVFOA\n") << none;
+    QTest::newRow("stream_caps refused") << QByteArray("+\\stream_caps") << QByteArray("RPRT -4\n")
+                                         << none;
     QTest::newRow("chk_vfo") << QByteArray("\\chk_vfo") << QByteArray("0\n") << none;
     QTest::newRow("+chk_vfo") << QByteArray("+\\chk_vfo") << QByteArray("ChkVFO: 0\n") << none;
 
@@ -112,6 +138,23 @@ void TestRigctlAnswer::answers_data() {
                           << QStringList{"setSplit on"};
     QTest::newRow("S on Sub") << QByteArray("S 1 Sub") << QByteArray("RPRT 0\n")
                               << QStringList{"setSplit on"};
+    // A duplex tracker's forms; the radio's split transmits on VFO B whatever is named.
+    QTest::newRow("S on Main") << QByteArray("S 1 Main") << QByteArray("RPRT 0\n")
+                               << QStringList{"setSplit on"};
+    QTest::newRow("S numeric") << QByteArray("S 1 1") << QByteArray("RPRT 0\n")
+                               << QStringList{"setSplit on"};
+    QTest::newRow("S currVFO") << QByteArray("S 1 currVFO") << QByteArray("RPRT 0\n")
+                               << QStringList{"setSplit on"};
+    QTest::newRow("V numeric") << QByteArray("V 2") << QByteArray("RPRT 0\n")
+                               << QStringList{"selectVfo B"};
+    QTest::newRow("F VFOB programs VFO B")
+        << QByteArray("F VFOB 7100000") << QByteArray("RPRT 0\n")
+        << QStringList{"setSplitFrequency 7100000"};
+    QTest::newRow("M VFOB programs VFO B")
+        << QByteArray("M VFOB AM 0") << QByteArray("RPRT 0\n") << QStringList{"setSplitMode 2"};
+    QTest::newRow("F VFOA is the selected one")
+        << QByteArray("F VFOA 7100000") << QByteArray("RPRT 0\n")
+        << QStringList{"setFrequency 7100000"};
     QTest::newRow("S off") << QByteArray("S 0 VFOA") << QByteArray("RPRT 0\n")
                            << QStringList{"setSplit off"};
     QTest::newRow("+S") << QByteArray("+S 1 VFOB") << QByteArray("set_split_vfo: 1 VFOB\nRPRT 0\n")
@@ -191,8 +234,7 @@ void TestRigctlAnswer::answers_data() {
     QTest::newRow("V memory") << QByteArray("V MEM") << QByteArray("RPRT -1\n") << none;
     QTest::newRow("S not 0 or 1") << QByteArray("S 2 VFOB") << QByteArray("RPRT -1\n") << none;
     QTest::newRow("S not a number") << QByteArray("S x VFOB") << QByteArray("RPRT -1\n") << none;
-    QTest::newRow("S on transmitting on A")
-        << QByteArray("S 1 VFOA") << QByteArray("RPRT -1\n") << none;
+    QTest::newRow("S VFO not known") << QByteArray("S 1 7") << QByteArray("RPRT -1\n") << none;
     QTest::newRow("S bad VFO") << QByteArray("S 0 VFOZ") << QByteArray("RPRT -1\n") << none;
     QTest::newRow("E zero") << QByteArray("E 0") << QByteArray("RPRT -1\n") << none;
     QTest::newRow("E 100") << QByteArray("E 100") << QByteArray("RPRT -1\n") << none;
@@ -206,6 +248,7 @@ void TestRigctlAnswer::answers() {
     QFETCH(QByteArray, answer);
     QFETCH(QStringList, actions);
     FakeRig rig = ReportingRig();
+    rig.state.vfoB.mode = RigModeSetting{RigMode::Lsb, false};
     const RigctlAnswer got =
         AnswerRigctlLine(std::string_view(line.constData(), std::size_t(line.size())), rig);
     QCOMPARE(QByteArray::fromStdString(got.text), answer);
@@ -274,7 +317,14 @@ void TestRigctlAnswer::unknownRadioStateAnswers() {
     FakeRig rig; // nothing reported yet, no radio
     QCOMPARE(AnswerRigctlLine("f m x i \\get_powerstat", rig).text,
              std::string("0\nNone\n0\nNone\n0\n0\n0\n"));
+    // Every set is an error while there is no radio; a bad one is still a bad one.
+    QCOMPARE(QByteArray::fromStdString(
+                 AnswerRigctlLine("F 7000000 M AM 0 V VFOB S 1 VFOB I 7000000 X AM 0 E 5 F x", rig)
+                     .text),
+             QByteArray("RPRT -6\n").repeated(7) + "RPRT -1\n");
+    QVERIFY(rig.actions.isEmpty());
     // A passband of -1 keeps the filter; with no mode known that is the normal one.
+    rig.state.radioOn = true;
     QCOMPARE(AnswerRigctlLine("M AM -1", rig).text, std::string("RPRT 0\n"));
     QCOMPARE(rig.actions, QStringList{"setMode 2"});
 }
@@ -282,13 +332,27 @@ void TestRigctlAnswer::unknownRadioStateAnswers() {
 void TestRigctlAnswer::dumpStateShape() {
     FakeRig rig;
     rig.range.ranges = {{1'800'000, 30'000'000}, {50'000'000, 54'000'000}};
+    rig.range.txRanges = {{1'800'000, 2'000'000}};
     const std::string state = AnswerRigctlLine("\\dump_state", rig).text;
     QVERIFY(state.starts_with("1\n2\n0\n1800000.000000 30000000.000000 0x7f -1 -1 0x3 0x1\n"
                               "50000000.000000 54000000.000000 0x7f -1 -1 0x3 0x1\n"
-                              "0 0 0 0 0 0 0\n0 0 0 0 0 0 0\n"));
+                              "0 0 0 0 0 0 0\n"
+                              "1800000.000000 2000000.000000 0x7f -1 -1 0x3 0x1\n"
+                              "0 0 0 0 0 0 0\n"));
     QVERIFY(state.find("\n0x2 2400\n0x2 500\n") != std::string::npos);
-    QVERIFY(state.ends_with("has_set_freq=1\nhas_get_freq=1\nhas_set_conf=0\nhas_get_conf=0\n"
-                            "has_power2mW=0\nhas_mW2power=0\ndone\n"));
+    // The key lines, in rigctld's order, after the six masks; VFOs targetable for frequency
+    // and mode, so a client reads VFO B without selecting it.
+    const std::string keys = "0x0\nvfo_ops=0x0\nptt_type=0x0\ntargetable_vfo=0x3\nhas_set_vfo=1\n"
+                             "has_get_vfo=1\nhas_set_freq=1\nhas_get_freq=1\nhas_set_conf=0\n"
+                             "has_get_conf=0\nhas_power2mW=0\nhas_mW2power=0\ntimeout=0\n"
+                             "rig_model=2\nrigctld_version=orvex3 ";
+    QVERIFY2(state.find(keys) != std::string::npos, state.c_str());
+    QVERIFY(state.ends_with("\ndone\n"));
+    const std::string caps = AnswerRigctlLine("\\dump_caps", rig).text;
+    QVERIFY(caps.starts_with("Caps dump for model: 2\n"));
+    QVERIFY(caps.find("Has targetable VFO: Y\n") != std::string::npos);
+    QVERIFY(caps.find("TX ranges #1:\n\t1800000 Hz - 2000000 Hz\n") != std::string::npos);
+    QVERIFY(caps.find("RX ranges #2:\n\t50000000 Hz - 54000000 Hz\n") != std::string::npos);
     const std::string extended = AnswerRigctlLine("+\\dump_state", rig).text;
     QCOMPARE(extended, "dump_state:\n" + state + "RPRT 0\n");
 }

@@ -1,5 +1,5 @@
 // The server's way to the radio session on a recording port: what each request sends, with its
-// pauses, what the window then shows, and what the answers read from the session.
+// pauses, how it went, what the window then shows, and what the answers read from the session.
 
 #include "server/session_rig_control.h"
 #include "tests/ui/expected_frames.h"
@@ -8,6 +8,18 @@
 #include <QTest>
 
 using namespace expected;
+
+namespace {
+
+// Keeps how each set went.
+struct Results {
+    QList<RigResult> got;
+    RigDone done() {
+        return [this](RigResult result) { got << result; };
+    }
+};
+
+} // namespace
 
 class TestSessionRigControl : public QObject {
     Q_OBJECT
@@ -19,6 +31,8 @@ class TestSessionRigControl : public QObject {
     void frequencyAsTyped();
     void modeAndFilterTogether();
     void vfoAndSplitLikeTheirControls();
+    void splitOffSendsTheSplitFrameAlone();
+    void setsWithoutARadioSendNothing();
     void splitFrequencyAndModeProgramVfoB();
     void rangeIsTheRadiosBands();
 };
@@ -29,24 +43,28 @@ void TestSessionRigControl::statusReadsTheSession() {
     f.open();
     SessionRigControl rig(f.session());
     f.transcript().feedHex("FE FE E0 48 03 00 50 07 07 00 FD FE FE E0 48 04 03 02 FD");
-    QTRY_COMPARE(rig.status().frequencyHz, 7'075'000);
+    QTRY_COMPARE(rig.status().vfoA.frequencyHz, 7'075'000);
     f.session().editState([](RadioState& radio) {
         radio.split = true;
         radio.memoryChannel = 42;
     });
     const RigStatus status = rig.status();
-    QVERIFY(status.mode.has_value());
-    QCOMPARE(status.mode->mode, RigMode::Cw);
-    QVERIFY(status.mode->narrow);
+    QVERIFY(status.vfoA.mode.has_value());
+    QCOMPARE(status.vfoA.mode->mode, RigMode::Cw);
+    QVERIFY(status.vfoA.mode->narrow);
     QCOMPARE(status.vfo, RigVfo::A);
     QVERIFY(status.split);
     QCOMPARE(status.memoryChannel, 42);
     QVERIFY(status.radioOn);
-    QCOMPARE(status.splitFrequencyHz, 0); // VFO B not programmed yet
-    // On VFO B the radio reports VFO B.
+    QCOMPARE(status.vfoB.frequencyHz, 0); // VFO B not programmed yet
+    // On VFO B the radio reports VFO B; VFO A keeps what it reported last.
     f.session().editState([](RadioState& radio) { radio.vfoB = true; });
+    f.transcript().feedHex("FE FE E0 48 03 00 61 07 07 00 FD");
+    QTRY_COMPARE(rig.status().vfoB.frequencyHz, 7'076'100);
     QCOMPARE(rig.status().vfo, RigVfo::B);
-    QCOMPARE(rig.status().splitFrequencyHz, 7'075'000);
+    QCOMPARE(rig.status().vfoA.frequencyHz, 7'075'000);
+    QVERIFY(rig.status().vfoA.mode.has_value());
+    QCOMPARE(rig.status().vfoA.mode->mode, RigMode::Cw);
 }
 
 // The channel last recalled, whatever the memory field holds meanwhile.
@@ -55,7 +73,9 @@ void TestSessionRigControl::memoryIsTheChannelRecalled() {
     COrvex3Dlg& w = f.open();
     SessionRigControl rig(f.session());
     QCOMPARE(rig.status().memoryChannel, 1);
-    rig.recallMemory(7);
+    Results results;
+    rig.recallMemory(7, results.done());
+    QCOMPARE(results.got, QList<RigResult>{RigResult::Ok});
     QCOMPARE(w.m_edtMemory.text(), QStringLiteral("7"));
     for (const char* text : {"", "150", "0", "x", "12"}) {
         w.m_edtMemory.setText(text);
@@ -67,8 +87,10 @@ void TestSessionRigControl::frequencyAsTyped() {
     WindowFixture f;
     COrvex3Dlg& w = f.open();
     SessionRigControl rig(f.session());
+    Results results;
     f.transcript().clear();
-    rig.setFrequency(14'251'000);
+    rig.setFrequency(14'251'000, results.done());
+    QCOMPARE(results.got, QList<RigResult>{RigResult::Ok});
     QCOMPARE(f.transcript().events(), SendFrequency("00 10 25 14 00") + RequestFreqAndMode());
     QCOMPARE(w.m_edtFrequency.text(), QStringLiteral("14.251000"));
 }
@@ -78,12 +100,12 @@ void TestSessionRigControl::modeAndFilterTogether() {
     COrvex3Dlg& w = f.open();
     SessionRigControl rig(f.session());
     f.transcript().clear();
-    rig.setMode({RigMode::Fm, true});
+    rig.setMode({RigMode::Fm, true}, [](RigResult) {});
     QCOMPARE(f.transcript().events(), (QStringList{"P20", Civ("06 05 02")}));
     QVERIFY(w.m_rbFm.isChecked());
     QVERIFY(w.m_chkNarrow.isChecked());
     f.transcript().clear();
-    rig.setMode({RigMode::Usb, false});
+    rig.setMode({RigMode::Usb, false}, [](RigResult) {});
     QCOMPARE(f.transcript().events(), (QStringList{"P20", Civ("06 01 01")}));
     QVERIFY(w.m_rbUsb.isChecked());
     QVERIFY(!w.m_chkNarrow.isChecked());
@@ -94,24 +116,58 @@ void TestSessionRigControl::vfoAndSplitLikeTheirControls() {
     COrvex3Dlg& w = f.open();
     SessionRigControl rig(f.session());
     f.transcript().clear();
-    rig.selectVfo(RigVfo::A); // already on A: nothing to send
+    Results results;
+    rig.selectVfo(RigVfo::A, results.done()); // already on A: nothing to send
     QCOMPARE(f.transcript().events(), QStringList());
-    rig.selectVfo(RigVfo::B);
+    rig.selectVfo(RigVfo::B, results.done());
     QCOMPARE(f.transcript().events(),
              (QStringList{"P20", Civ("07 01"), "P30"} + RequestFreqAndMode()));
     QCOMPARE(f.session().status().vfoB, true);
-    rig.selectVfo(RigVfo::A);
+    rig.selectVfo(RigVfo::A, results.done());
     f.transcript().clear();
-    rig.setSplit(true);
+    rig.setSplit(true, results.done());
     QCOMPARE(f.transcript().events(), (QStringList{"P20", Civ("0F 01")}));
     QVERIFY(w.m_chkSplit.isChecked());
     QVERIFY(w.m_chkSatTrack.isEnabled());
     f.transcript().clear();
-    // Off is the split frame alone: VFO B is not rewritten.
-    rig.setSplit(false);
+    rig.setSplit(true, results.done()); // already on
+    QCOMPARE(f.transcript().events(), QStringList());
+    QCOMPARE(results.got, QList<RigResult>(5, RigResult::Ok));
+}
+
+// The Split box's own handler also runs Simplex, which programs VFO B: a client's split off is
+// the split frame alone, and ends tracking.
+void TestSessionRigControl::splitOffSendsTheSplitFrameAlone() {
+    WindowFixture f;
+    COrvex3Dlg& w = f.open();
+    SessionRigControl rig(f.session());
+    rig.setSplit(true, [](RigResult) {});
+    f.session().editState([](RadioState& radio) { radio.satTrackDeltaMHz = 0.6; });
+    f.transcript().clear();
+    rig.setSplit(false, [](RigResult) {});
     QCOMPARE(f.transcript().events(), (QStringList{"P20", Civ("0F 00")}));
     QVERIFY(!w.m_chkSplit.isChecked());
     QVERIFY(!w.m_chkSatTrack.isEnabled());
+    QCOMPARE(f.session().status().satTrackDeltaMHz, 0.0);
+}
+
+void TestSessionRigControl::setsWithoutARadioSendNothing() {
+    WindowFixture f;
+    f.open();
+    SessionRigControl rig(f.session());
+    f.link().setProblem("the radio did not answer");
+    Results results;
+    f.transcript().clear();
+    rig.setFrequency(7'000'000, results.done());
+    rig.setMode({RigMode::Am, false}, results.done());
+    rig.selectVfo(RigVfo::B, results.done());
+    rig.setSplit(true, results.done());
+    rig.setSplitFrequency(7'001'000, results.done());
+    rig.setSplitMode({RigMode::Am, false}, results.done());
+    rig.recallMemory(5, results.done());
+    QCOMPARE(results.got, QList<RigResult>(7, RigResult::NoRadio));
+    QCOMPARE(f.transcript().events(), QStringList());
+    QVERIFY(!rig.status().radioOn);
 }
 
 void TestSessionRigControl::splitFrequencyAndModeProgramVfoB() {
@@ -119,16 +175,16 @@ void TestSessionRigControl::splitFrequencyAndModeProgramVfoB() {
     f.open();
     SessionRigControl rig(f.session());
     f.transcript().clear();
-    rig.setSplitMode({RigMode::Lsb, false});
-    rig.setSplitFrequency(7'076'000);
+    rig.setSplitMode({RigMode::Lsb, false}, [](RigResult) {});
+    rig.setSplitFrequency(7'076'000, [](RigResult) {});
     // The mode first, at the frequency received on (none reported here); then the frequency in
     // that mode.
     QCOMPARE(f.transcript().events().mid(f.transcript().events().size() / 2),
              ProgramVfoB("00 60 07 07 00", "00"));
     const RigStatus status = rig.status();
-    QCOMPARE(status.splitFrequencyHz, 7'076'000);
-    QVERIFY(status.splitMode.has_value());
-    QCOMPARE(status.splitMode->mode, RigMode::Lsb);
+    QCOMPARE(status.vfoB.frequencyHz, 7'076'000);
+    QVERIFY(status.vfoB.mode.has_value());
+    QCOMPARE(status.vfoB.mode->mode, RigMode::Lsb);
     QCOMPARE(f.session().status().vfoB, false);
 }
 

@@ -1,0 +1,15 @@
+#include "server/rig_server_state.h"
+
+QString RigServerState::text() const {
+    if (!enabled)
+        return QStringLiteral("rigctl off");
+    if (!listening)
+        return QStringLiteral("rigctl not running: %1: %2").arg(where, problem);
+    QString text = QStringLiteral("rigctl %1").arg(where);
+    if (clients > 0)
+        text += clients == 1 ? QStringLiteral(", 1 client")
+                             : QStringLiteral(", %1 clients").arg(clients);
+    if (beyondLoopback)
+        text += allowList ? QStringLiteral(", allow-list") : QStringLiteral(", open to the network");
+    return text;
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+// What the network server is doing, for the window to show at all times.
+struct RigServerState {
+    bool enabled = false;
+    bool listening = false;
+    // "127.0.0.1:4532": where it listens, or where it was asked to.
+    QString where;
+    // Why it is not listening while it is on; empty otherwise.
+    QString problem;
+    int clients = 0;
+    // It takes connections from other computers.
+    bool beyondLoopback = false;
+    // Connections are taken only from the networks of the rigctlAllow setting.
+    bool allowList = false;
+
+    // "rigctl 127.0.0.1:4532, 2 clients", "rigctl off", or
+    // "rigctl not running: 127.0.0.1:4532: The bound address is already in use".
+    QString text() const;
+    // Worth the operator's attention: open to every computer that reaches this one, or not
+    // running although it is on.
+    bool warning() const { return (listening && beyondLoopback && !allowList) || failed(); }
+    bool failed() const { return enabled && !listening; }
+
+    bool operator==(const RigServerState&) const = default;
+};
