@@ -1,6 +1,7 @@
 // The rigctld command parser and its answers on any bytes a client may send, cut into lines as
 // the server cuts them (CR, LF or both end a line; several commands may share one, "fmv").
 #include "fuzz/fuzz_require.h"
+#include "radio/modes.h"
 #include "server/rigctl_answer.h"
 #include "server/rigctl_lines.h"
 
@@ -64,7 +65,7 @@ class CheckingRig : public RigControl {
         ++actions;
     }
     void requireMode(RigModeSetting mode) {
-        FuzzRequire(mode.mode >= RigMode::Usb && mode.mode <= RigMode::Rtty, "one of the modes");
+        FuzzRequire(ModeAt(mode.modeIndex) != nullptr, "one of the modes");
         ++actions;
     }
 };

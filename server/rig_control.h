@@ -10,12 +10,10 @@
 // status() and limits() answer at once from what is known; a set returns at once and tells how
 // it went later, through its RigDone.
 
-// The window's seven modes, in the order of its mode buttons.
-enum class RigMode { Usb, Lsb, Am, Fm, Wfm, Cw, Rtty };
 enum class RigVfo { A, B };
 
 struct RigModeSetting {
-    RigMode mode = RigMode::Usb;
+    int modeIndex = 0; // an index of the mode table (radio/modes.h)
     bool narrow = false;
 };
 

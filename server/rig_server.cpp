@@ -76,7 +76,8 @@ bool RigServer::listen(const QHostAddress& address, quint16 port) {
     const QString host = address.protocol() == QAbstractSocket::IPv6Protocol
                              ? QStringLiteral("[%1]").arg(address.toString())
                              : address.toString();
-    m_state.where = QStringLiteral("%1:%2").arg(host).arg(listening ? m_server->serverPort() : port);
+    m_state.where =
+        QStringLiteral("%1:%2").arg(host).arg(listening ? m_server->serverPort() : port);
     if (address == QHostAddress::Any)
         m_state.where = QStringLiteral("*:%1").arg(listening ? m_server->serverPort() : port);
     updateState();
@@ -285,8 +286,8 @@ void RigServer::answered(std::uint64_t id, const std::string& text, bool quit) {
 
 // A client that has ended its sending side is closed once everything it sent is answered.
 void RigServer::closeIfDone(Client& client) {
-    if (client.closing || !client.socket->inputEnded() || client.busy ||
-        !client.waiting.empty() || client.socket->bytesAvailable() > 0)
+    if (client.closing || !client.socket->inputEnded() || client.busy || !client.waiting.empty() ||
+        client.socket->bytesAvailable() > 0)
         return;
     client.closing = true;
     client.socket->closeWhenSent();

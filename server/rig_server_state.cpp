@@ -10,6 +10,7 @@ QString RigServerState::text() const {
         text += clients == 1 ? QStringLiteral(", 1 client")
                              : QStringLiteral(", %1 clients").arg(clients);
     if (beyondLoopback)
-        text += allowList ? QStringLiteral(", allow-list") : QStringLiteral(", open to the network");
+        text +=
+            allowList ? QStringLiteral(", allow-list") : QStringLiteral(", open to the network");
     return text;
 }

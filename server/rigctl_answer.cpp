@@ -1,39 +1,25 @@
 #include "server/rigctl_answer.h"
 
+#include "radio/modes.h"
+
 #include <array>
-#include <cstdio>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <utility>
 #include <vector>
 
 namespace {
 
-// The protocol's names of the window's modes, with the passbands that stand for the normal and
-// the narrow filter. A passband asked for below the normal one selects the narrow filter.
-struct ModeName {
-    RigMode mode;
-    std::string_view name;
-    unsigned hamlibBit; // the mode's bit in Hamlib's mode masks
-    std::int64_t normalHz;
-    std::int64_t narrowHz;
-};
-
-constexpr std::array<ModeName, 7> kModeNames{{
-    {RigMode::Usb, "USB", 0x04, 2400, 1800},
-    {RigMode::Lsb, "LSB", 0x08, 2400, 1800},
-    {RigMode::Am, "AM", 0x01, 6000, 3000},
-    {RigMode::Fm, "FM", 0x20, 15000, 6000},
-    {RigMode::Wfm, "WFM", 0x40, 230000, 50000},
-    {RigMode::Cw, "CW", 0x02, 2400, 500},
-    {RigMode::Rtty, "RTTY", 0x10, 2400, 500},
-}};
-
+// The modes are the mode table's rows, with its rigctld names and the passbands that stand for
+// the normal and the narrow filter. A passband asked for below the normal one selects the narrow
+// filter.
 constexpr std::int64_t kPassbandNoChange = -1;
 constexpr std::int64_t kPassbandNormal = 0;
 
-const ModeName& NameOf(RigMode mode) {
-    return kModeNames[static_cast<std::size_t>(mode)];
+const ModeRow& NameOf(int modeIndex) {
+    const ModeRow* row = ModeAt(modeIndex);
+    return row != nullptr ? *row : Modes().front();
 }
 
 struct Result {
@@ -91,11 +77,9 @@ std::optional<std::int64_t> ParseFrequency(std::string_view text, const RigLimit
     return static_cast<std::int64_t>(rounded);
 }
 
-std::optional<RigMode> ParseMode(std::string_view name) {
-    for (const ModeName& m : kModeNames)
-        if (m.name == name)
-            return m.mode;
-    return std::nullopt;
+std::optional<int> ParseMode(std::string_view name) {
+    const int index = ModeIndexForRigctlName(name);
+    return index != kNoMode ? std::optional<int>(index) : std::nullopt;
 }
 
 // Mode and passband; "-1" keeps the filter the radio has now, "0" is the normal filter.
@@ -114,7 +98,7 @@ std::optional<RigModeSetting> ParseModeSetting(std::string_view name, std::strin
 }
 
 std::string PassbandOf(const RigModeSetting& mode) {
-    const ModeName& name = NameOf(mode.mode);
+    const ModeRow& name = NameOf(mode.modeIndex);
     return std::to_string(mode.narrow ? name.narrowHz : name.normalHz);
 }
 
@@ -123,7 +107,8 @@ ModeValues(const std::optional<RigModeSetting>& mode, std::string_view modeKey,
            std::string_view passbandKey) {
     if (!mode)
         return {{modeKey, "None"}, {passbandKey, "0"}};
-    return {{modeKey, std::string(NameOf(mode->mode).name)}, {passbandKey, PassbandOf(*mode)}};
+    return {{modeKey, std::string(NameOf(mode->modeIndex).rigctlName)},
+            {passbandKey, PassbandOf(*mode)}};
 }
 
 std::string_view VfoName(RigVfo vfo) {
@@ -196,11 +181,12 @@ Outcome VfoInfo(const RigctlCommand& command, const RigStatus& status) {
     if (!vfo)
         return Failed(kRigctlInvalidParameter);
     const RigVfoState& state = status.of(*vfo);
-    return Values({{"Freq", std::to_string(state.frequencyHz)},
-                   {"Mode", state.mode ? std::string(NameOf(state.mode->mode).name) : "None"},
-                   {"Width", state.mode ? PassbandOf(*state.mode) : "0"},
-                   {"Split", status.split ? "1" : "0"},
-                   {"SatMode", "0"}});
+    return Values(
+        {{"Freq", std::to_string(state.frequencyHz)},
+         {"Mode", state.mode ? std::string(NameOf(state.mode->modeIndex).rigctlName) : "None"},
+         {"Width", state.mode ? PassbandOf(*state.mode) : "0"},
+         {"Split", status.split ? "1" : "0"},
+         {"SatMode", "0"}});
 }
 
 Outcome Run(const RigctlCommand& command, RigControl& rig) {
@@ -314,7 +300,7 @@ std::string Hex(unsigned value) {
 
 unsigned AllModes() {
     unsigned modes = 0;
-    for (const ModeName& m : kModeNames)
+    for (const ModeRow& m : Modes())
         modes |= m.hamlibBit;
     return modes;
 }
@@ -343,8 +329,8 @@ std::string_view Version() {
 
 std::string ModeList() {
     std::string text;
-    for (const ModeName& m : kModeNames)
-        text += std::string(m.name) + ' ';
+    for (const ModeRow& m : Modes())
+        text += std::string(m.rigctlName) + ' ';
     return text;
 }
 
@@ -399,7 +385,7 @@ std::string RigctlDumpState(const RigLimits& limits) {
     text += RangeLines(limits.txRanges);
     text += Hex(modes) + " 1\n"; // tuning step: 1 Hz in every mode
     text += "0 0\n";
-    for (const ModeName& m : kModeNames) {
+    for (const ModeRow& m : Modes()) {
         text += Hex(m.hamlibBit) + ' ' + std::to_string(m.normalHz) + '\n';
         text += Hex(m.hamlibBit) + ' ' + std::to_string(m.narrowHz) + '\n';
     }
@@ -459,22 +445,21 @@ std::string RigctlDumpCaps(const RigLimits& limits) {
     text += RangeCaps("RX", limits.ranges);
     text += "Tuning steps:\n\t1.0 Hz:   \t" + ModeList() + "\n";
     text += "Filters:\n";
-    for (const ModeName& m : kModeNames) {
-        text += "\t" + Bandwidth(m.normalHz) + ":   \t" + std::string(m.name) + " \n";
-        text += "\t" + Bandwidth(m.narrowHz) + ":   \t" + std::string(m.name) + " \n";
+    for (const ModeRow& m : Modes()) {
+        text += "\t" + Bandwidth(m.normalHz) + ":   \t" + std::string(m.rigctlName) + " \n";
+        text += "\t" + Bandwidth(m.narrowHz) + ":   \t" + std::string(m.rigctlName) + " \n";
     }
     text += "Bandwidths:\n";
-    for (const ModeName& m : kModeNames)
-        text += "\t" + std::string(m.name) + "\tNormal: " + Bandwidth(m.normalHz) +
+    for (const ModeRow& m : Modes())
+        text += "\t" + std::string(m.rigctlName) + "\tNormal: " + Bandwidth(m.normalHz) +
                 ",\tNarrow: " + Bandwidth(m.narrowHz) + ",\tWide: 0.0 Hz\n";
-    for (const char* can : {"Can set Frequency:\tY", "Can get Frequency:\tY", "Can set Mode:\tY",
-                            "Can get Mode:\tY", "Can set VFO:\tY", "Can get VFO:\tY",
-                            "Can set PTT:\tN", "Can get PTT:\tY", "Can set Split Freq:\tY",
-                            "Can get Split Freq:\tY", "Can set Split Mode:\tY",
-                            "Can get Split Mode:\tY", "Can set Split VFO:\tY",
-                            "Can get Split VFO:\tY", "Can set Memory:\tY", "Can get Memory:\tY",
-                            "Can set Power Stat:\tN", "Can get Power Stat:\tY",
-                            "Can get VFO info:\tY"})
+    for (const char* can :
+         {"Can set Frequency:\tY", "Can get Frequency:\tY", "Can set Mode:\tY", "Can get Mode:\tY",
+          "Can set VFO:\tY", "Can get VFO:\tY", "Can set PTT:\tN", "Can get PTT:\tY",
+          "Can set Split Freq:\tY", "Can get Split Freq:\tY", "Can set Split Mode:\tY",
+          "Can get Split Mode:\tY", "Can set Split VFO:\tY", "Can get Split VFO:\tY",
+          "Can set Memory:\tY", "Can get Memory:\tY", "Can set Power Stat:\tN",
+          "Can get Power Stat:\tY", "Can get VFO info:\tY"})
         text += std::string(can) + '\n';
     return text;
 }
@@ -491,7 +476,8 @@ void AnswerRigctlCommand(const RigctlCommand& command, RigControl& rig, RigctlAn
     case RigctlOp::DumpState:
     case RigctlOp::DumpCaps: {
         const bool state = command.info->op == RigctlOp::DumpState;
-        const std::string text = state ? RigctlDumpState(rig.limits()) : RigctlDumpCaps(rig.limits());
+        const std::string text =
+            state ? RigctlDumpState(rig.limits()) : RigctlDumpCaps(rig.limits());
         if (!extended)
             return Answer(answered, text);
         return Answer(answered, std::string(command.info->longName) + ":" + separator + text +

@@ -33,9 +33,8 @@ const std::vector<RigctlCommandInfo> kCommands = {
 };
 
 // Hamlib's numbers for the VFOs a client may name: A, B, Sub, Main and the current one.
-constexpr std::string_view kVfoNames[] = {"VFOA", "VFOB", "Main", "Sub", "currVFO",
+constexpr std::string_view kVfoNames[] = {"VFOA", "VFOB", "Main",     "Sub",      "currVFO",
                                           "1",    "2",    "33554432", "67108864", "536870912"};
-
 
 bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\r';

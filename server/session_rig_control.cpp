@@ -1,4 +1,5 @@
 #include "server/session_rig_control.h"
+#include "radio/modes.h"
 
 #include "radio/radio_link.h"
 #include "radio/radio_models.h"
@@ -19,7 +20,7 @@ double Mhz(std::int64_t hz) {
 std::optional<RigModeSetting> ModeSetting(int modeIndex, bool narrow) {
     if (modeIndex == kNoMode)
         return std::nullopt;
-    return RigModeSetting{static_cast<RigMode>(modeIndex), narrow};
+    return RigModeSetting{modeIndex, narrow};
 }
 
 } // namespace
@@ -69,7 +70,7 @@ void SessionRigControl::setFrequency(std::int64_t hz, RigDone done) {
 
 void SessionRigControl::setMode(RigModeSetting mode, RigDone done) {
     run(done, [this, mode](auto sent) {
-        m_session.setModeFromClient(static_cast<int>(mode.mode), mode.narrow, sent);
+        m_session.setModeFromClient(mode.modeIndex, mode.narrow, sent);
     });
 }
 
@@ -92,8 +93,7 @@ void SessionRigControl::setSplitFrequency(std::int64_t hz, RigDone done) {
 }
 
 void SessionRigControl::setSplitMode(RigModeSetting mode, RigDone done) {
-    run(done,
-        [this, mode](auto sent) { m_session.setVfoBMode(static_cast<int>(mode.mode), sent); });
+    run(done, [this, mode](auto sent) { m_session.setVfoBMode(mode.modeIndex, sent); });
 }
 
 void SessionRigControl::recallMemory(int channel, RigDone done) {

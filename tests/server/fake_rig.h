@@ -1,5 +1,6 @@
 #pragma once
 
+#include "radio/modes.h"
 #include "server/rig_control.h"
 
 #include <QStringList>
@@ -61,7 +62,7 @@ class FakeRig : public RigControl {
 
   private:
     static QString Mode(RigModeSetting mode) {
-        return QString::number(int(mode.mode)) + (mode.narrow ? " narrow" : "");
+        return QString::number(mode.modeIndex) + (mode.narrow ? " narrow" : "");
     }
     void run(RigDone done, const QString& action, const std::function<void()>& change) {
         if (!state.radioOn) {
@@ -80,8 +81,8 @@ class FakeRig : public RigControl {
 // A radio that has reported 14.074 MHz USB on VFO A, VFO B set to 14.076 MHz USB, channel 1.
 inline FakeRig ReportingRig() {
     FakeRig rig;
-    rig.state.vfoA = {14'074'000, RigModeSetting{RigMode::Usb, false}};
-    rig.state.vfoB = {14'076'000, RigModeSetting{RigMode::Usb, false}};
+    rig.state.vfoA = {14'074'000, RigModeSetting{ModeIndexForRigctlName("USB"), false}};
+    rig.state.vfoB = {14'076'000, RigModeSetting{ModeIndexForRigctlName("USB"), false}};
     rig.state.memoryChannel = 1;
     rig.state.radioOn = true;
     return rig;

@@ -1,5 +1,6 @@
 // The rigctld protocol without a network: one line in, the answer and the radio's actions out.
 
+#include "radio/modes.h"
 #include "server/rigctl_answer.h"
 #include "tests/server/fake_rig.h"
 
@@ -79,15 +80,15 @@ void TestRigctlAnswer::answers_data() {
         << QByteArray("get_vfo_info: VFOA\nFreq: 14074000\nMode: USB\nWidth: 2400\nSplit: 0\n"
                       "SatMode: 0\nRPRT 0\n")
         << none;
-    QTest::newRow("vfo info missing") << QByteArray("\\get_vfo_info") << QByteArray("RPRT -1\n")
-                                      << none;
+    QTest::newRow("vfo info missing")
+        << QByteArray("\\get_vfo_info") << QByteArray("RPRT -1\n") << none;
     QTest::newRow("fmv stacked") << QByteArray("fmv") << QByteArray("14074000\nUSB\n2400\nVFOA\n")
                                  << none;
     QTest::newRow("+fmv: the prefix is the first one's")
         << QByteArray("+fmv")
         << QByteArray("get_freq:\nFrequency: 14074000\nRPRT 0\nUSB\n2400\nVFOA\n") << none;
-    QTest::newRow("stream_caps refused") << QByteArray("+\\stream_caps") << QByteArray("RPRT -4\n")
-                                         << none;
+    QTest::newRow("stream_caps refused")
+        << QByteArray("+\\stream_caps") << QByteArray("RPRT -4\n") << none;
     QTest::newRow("chk_vfo") << QByteArray("\\chk_vfo") << QByteArray("0\n") << none;
     QTest::newRow("+chk_vfo") << QByteArray("+\\chk_vfo") << QByteArray("ChkVFO: 0\n") << none;
 
@@ -147,9 +148,8 @@ void TestRigctlAnswer::answers_data() {
                                << QStringList{"setSplit on"};
     QTest::newRow("V numeric") << QByteArray("V 2") << QByteArray("RPRT 0\n")
                                << QStringList{"selectVfo B"};
-    QTest::newRow("F VFOB programs VFO B")
-        << QByteArray("F VFOB 7100000") << QByteArray("RPRT 0\n")
-        << QStringList{"setSplitFrequency 7100000"};
+    QTest::newRow("F VFOB programs VFO B") << QByteArray("F VFOB 7100000") << QByteArray("RPRT 0\n")
+                                           << QStringList{"setSplitFrequency 7100000"};
     QTest::newRow("M VFOB programs VFO B")
         << QByteArray("M VFOB AM 0") << QByteArray("RPRT 0\n") << QStringList{"setSplitMode 2"};
     QTest::newRow("F VFOA is the selected one")
@@ -248,7 +248,7 @@ void TestRigctlAnswer::answers() {
     QFETCH(QByteArray, answer);
     QFETCH(QStringList, actions);
     FakeRig rig = ReportingRig();
-    rig.state.vfoB.mode = RigModeSetting{RigMode::Lsb, false};
+    rig.state.vfoB.mode = RigModeSetting{ModeIndexForRigctlName("LSB"), false};
     const RigctlAnswer got =
         AnswerRigctlLine(std::string_view(line.constData(), std::size_t(line.size())), rig);
     QCOMPARE(QByteArray::fromStdString(got.text), answer);

@@ -1,6 +1,7 @@
 // The server's way to the radio session on a recording port: what each request sends, with its
 // pauses, how it went, what the window then shows, and what the answers read from the session.
 
+#include "radio/modes.h"
 #include "server/session_rig_control.h"
 #include "tests/ui/expected_frames.h"
 #include "tests/ui/window_fixture.h"
@@ -50,7 +51,7 @@ void TestSessionRigControl::statusReadsTheSession() {
     });
     const RigStatus status = rig.status();
     QVERIFY(status.vfoA.mode.has_value());
-    QCOMPARE(status.vfoA.mode->mode, RigMode::Cw);
+    QCOMPARE(status.vfoA.mode->modeIndex, ModeIndexForRigctlName("CW"));
     QVERIFY(status.vfoA.mode->narrow);
     QCOMPARE(status.vfo, RigVfo::A);
     QVERIFY(status.split);
@@ -64,7 +65,7 @@ void TestSessionRigControl::statusReadsTheSession() {
     QCOMPARE(rig.status().vfo, RigVfo::B);
     QCOMPARE(rig.status().vfoA.frequencyHz, 7'075'000);
     QVERIFY(rig.status().vfoA.mode.has_value());
-    QCOMPARE(rig.status().vfoA.mode->mode, RigMode::Cw);
+    QCOMPARE(rig.status().vfoA.mode->modeIndex, ModeIndexForRigctlName("CW"));
 }
 
 // The channel last recalled, whatever the memory field holds meanwhile.
@@ -100,12 +101,12 @@ void TestSessionRigControl::modeAndFilterTogether() {
     COrvex3Dlg& w = f.open();
     SessionRigControl rig(f.session());
     f.transcript().clear();
-    rig.setMode({RigMode::Fm, true}, [](RigResult) {});
+    rig.setMode({ModeIndexForRigctlName("FM"), true}, [](RigResult) {});
     QCOMPARE(f.transcript().events(), (QStringList{"P20", Civ("06 05 02")}));
     QVERIFY(w.m_rbFm.isChecked());
     QVERIFY(w.m_chkNarrow.isChecked());
     f.transcript().clear();
-    rig.setMode({RigMode::Usb, false}, [](RigResult) {});
+    rig.setMode({ModeIndexForRigctlName("USB"), false}, [](RigResult) {});
     QCOMPARE(f.transcript().events(), (QStringList{"P20", Civ("06 01 01")}));
     QVERIFY(w.m_rbUsb.isChecked());
     QVERIFY(!w.m_chkNarrow.isChecked());
@@ -159,11 +160,11 @@ void TestSessionRigControl::setsWithoutARadioSendNothing() {
     Results results;
     f.transcript().clear();
     rig.setFrequency(7'000'000, results.done());
-    rig.setMode({RigMode::Am, false}, results.done());
+    rig.setMode({ModeIndexForRigctlName("AM"), false}, results.done());
     rig.selectVfo(RigVfo::B, results.done());
     rig.setSplit(true, results.done());
     rig.setSplitFrequency(7'001'000, results.done());
-    rig.setSplitMode({RigMode::Am, false}, results.done());
+    rig.setSplitMode({ModeIndexForRigctlName("AM"), false}, results.done());
     rig.recallMemory(5, results.done());
     QCOMPARE(results.got, QList<RigResult>(7, RigResult::NoRadio));
     QCOMPARE(f.transcript().events(), QStringList());
@@ -175,7 +176,7 @@ void TestSessionRigControl::splitFrequencyAndModeProgramVfoB() {
     f.open();
     SessionRigControl rig(f.session());
     f.transcript().clear();
-    rig.setSplitMode({RigMode::Lsb, false}, [](RigResult) {});
+    rig.setSplitMode({ModeIndexForRigctlName("LSB"), false}, [](RigResult) {});
     rig.setSplitFrequency(7'076'000, [](RigResult) {});
     // The mode first, at the frequency received on (none reported here); then the frequency in
     // that mode.
@@ -184,7 +185,7 @@ void TestSessionRigControl::splitFrequencyAndModeProgramVfoB() {
     const RigStatus status = rig.status();
     QCOMPARE(status.vfoB.frequencyHz, 7'076'000);
     QVERIFY(status.vfoB.mode.has_value());
-    QCOMPARE(status.vfoB.mode->mode, RigMode::Lsb);
+    QCOMPARE(status.vfoB.mode->modeIndex, ModeIndexForRigctlName("LSB"));
     QCOMPARE(f.session().status().vfoB, false);
 }
 
