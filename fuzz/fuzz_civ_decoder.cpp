@@ -1,10 +1,11 @@
-// The reader's decoder fed arbitrary line bytes, then well-formed traffic: no fault, only calls
+// The CI-V decoder fed arbitrary line bytes, then well-formed traffic: no fault, only calls
 // the window can carry out, the same calls however the bytes are split into reads, and after
 // whatever the arbitrary bytes left half read, the traffic shows exactly what it shows alone.
 #include "fuzz/fuzz_require.h"
 #include "radio/display.h"
-#include "radio/reader.h"
-#include "radio/reader_shared.h"
+#include "radio/civ_decoder.h"
+#include "radio/modes.h"
+#include "radio/radio_state.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -20,12 +21,12 @@ class CallList : public RadioDisplay {
         FuzzRequire(IsShowableFrequencyText(text), "a frequency text built from five bytes");
         calls.push_back("freq " + text);
     }
-    void ShowVfoIndicator(int flag) override { calls.push_back("vfo " + std::to_string(flag)); }
-    void SelectModeButton(int controlId) override {
-        FuzzRequire(controlId >= 1001 && controlId <= 1007, "a mode button's control ID");
-        calls.push_back("mode " + std::to_string(controlId));
+    void ShowVfo(bool vfoB) override { calls.push_back(vfoB ? "vfo 1" : "vfo 0"); }
+    void ShowMode(int modeIndex) override {
+        FuzzRequire(ModeAt(modeIndex) != nullptr, "a mode of the mode table");
+        calls.push_back("mode " + std::to_string(modeIndex));
     }
-    void SetNarrowBox(bool checked) override { calls.push_back(checked ? "narrow 1" : "narrow 0"); }
+    void ShowNarrow(bool narrow) override { calls.push_back(narrow ? "narrow 1" : "narrow 0"); }
 
     std::vector<std::string> calls;
 
@@ -51,8 +52,8 @@ class CallList : public RadioDisplay {
 std::vector<std::string> CallsFedWhole(std::uint8_t radio, const std::uint8_t* data,
                                        std::size_t size) {
     CallList display;
-    ReaderShared shared;
-    CivDecoder decoder(display, shared, radio);
+    RadioState state;
+    CivDecoder decoder(display, state, radio);
     decoder.feed(data, size);
     return display.calls;
 }
@@ -61,8 +62,8 @@ std::vector<std::string> CallsFedWhole(std::uint8_t radio, const std::uint8_t* d
 std::vector<std::string> CallsFedInPieces(std::uint8_t radio, const std::uint8_t* data,
                                           std::size_t size) {
     CallList display;
-    ReaderShared shared;
-    CivDecoder decoder(display, shared, radio);
+    RadioState state;
+    CivDecoder decoder(display, state, radio);
     std::size_t piece = 1;
     for (std::size_t at = 0; at < size; at += piece, piece = piece % 7 + 1) {
         decoder.feed(data + at, std::min(piece, size - at));

@@ -214,7 +214,7 @@ void RigServer::readFrom(Client& client) {
         client.lines.take(
             std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
             [this, &client](std::string_view line) { takeLine(client, line); },
-            [this, &client] {
+            [&client] {
                 // Answered in its turn, after the commands before it.
                 RigctlCommand refusal;
                 refusal.argumentsMissing = true;
