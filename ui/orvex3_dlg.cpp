@@ -214,6 +214,7 @@ void COrvex3Dlg::BuildLayout() {
 
 void COrvex3Dlg::WireControls() {
     connect(&m_spinFrequency, &UpDownControl::deltaPos, this, &COrvex3Dlg::OnFreqSpinDelta);
+    connect(&m_edtFrequency, &CFreqEntry::stepRequested, this, &COrvex3Dlg::OnFreqSpinDelta);
     connect(&m_cmbStep, &QComboBox::activated, this, &COrvex3Dlg::OnStepChange);
 
     const std::array<QAbstractButton*, kModeCount> modeButtons = ModeButtons();
