@@ -33,3 +33,9 @@ std::string DevicePathForPort(int index) {
     const std::string path = GetProfileString(kPortsSection, ComPortName(index), fallback);
     return path.empty() ? fallback : path;
 }
+
+void SaveDevicePathForPort(int index, const std::string& path) {
+    if (IsPortIndex(index)) {
+        WriteProfileString(kPortsSection, ComPortName(index), path);
+    }
+}

@@ -11,3 +11,5 @@ inline constexpr const char* kPortsSection = "Ports";
 // them per user. An index outside 0 to 7 gives an empty path.
 std::string ComPortName(int index);
 std::string DevicePathForPort(int index);
+// Saves the device a port opens ("Ports", entry "COM1" to "COM8"); nothing for an index outside.
+void SaveDevicePathForPort(int index, const std::string& path);

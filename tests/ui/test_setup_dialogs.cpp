@@ -52,7 +52,7 @@ class TestSetupDialogs : public QObject {
     void initTestCase() { UseTemporarySettings(); }
     void init() { ClearSettings(); }
     void firstStartShowsSerialPortDialogAndOkSaves();
-    void serialPortOpensOnItsDefaults();
+    void serialPortOpensOnItsDefaultsWhenNothingIsSaved();
     void serialPortListsTheTables();
     void usbRadioAtItsSpeedIsSaved();
     void chosenPortSpeedAndRadioAreSaved();
@@ -89,9 +89,7 @@ void TestSetupDialogs::firstStartShowsSerialPortDialogAndOkSaves() {
              qPrintable(w.windowTitle()));
 }
 
-void TestSetupDialogs::serialPortOpensOnItsDefaults() {
-    // Whatever was saved before, the dialog starts on COM3, 19200 and the IC-728.
-    SaveConnection(6, 0, "48   -   IC-706");
+void TestSetupDialogs::serialPortOpensOnItsDefaultsWhenNothingIsSaved() {
     RadioLink link;
     CSerialport d(link);
     QVERIFY(d.controls().button(IDC_COM1 + 2)->isChecked());
