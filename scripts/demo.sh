@@ -33,8 +33,10 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
-# Ask a short-lived simulator with the same options which radio it plays.
-state=$(echo state | "$sim" "$@" --quit-on-eof 2>/dev/null | grep -m1 '^model=') || {
+# Ask a short-lived simulator with the same options which radio it plays. What it says about
+# options it refuses is the operator's to read.
+state=$(echo state | "$sim" "$@" --quit-on-eof 2>"$work/sim-check.err" | grep -m1 '^model=') || {
+    cat "$work/sim-check.err" >&2
     echo "demo.sh: the simulator did not start with options: $*" >&2
     exit 1
 }

@@ -18,6 +18,7 @@ struct SimOptions {
     std::string logPath;
     std::string linkPath;
     bool quitOnEof = false;
+    bool console = false; // read a terminal even from the background
     bool showHelp = false;
     bool listModels = false;
 };
