@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rigctld command parser and its answers on any bytes a client may send, a line at a time.
 #include "fuzz/fuzz_require.h"
 #include "server/rigctl_answer.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the real window against the radio simulator: demo.sh SIM APP [simulator options]
 # The simulator makes a pseudo-terminal; the program is started on it with the simulated radio's
 # address (--device, --radio), so the window connects without the Set Serial Port dialog. The

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # scripts/demo.sh (what scripts/run.sh runs once built) with an option the simulator refuses:
 # the simulator's own message reaches the operator, and the script ends with status 1.
 # demo_shows_sim_errors.sh SOURCE_DIR SIM APP

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line, read before the application object exists: each row a command line an
 // operator might type, with what the program makes of it or what it says is wrong.
 #include "app/command_line.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real program started with the run options against the simulated IC-7300, over an empty
 // settings store: it connects to the device given, at the radio's address, without the Set
 // Serial Port dialog; it keeps its stations in the file given; and it saves none of the options.

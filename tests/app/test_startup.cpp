@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real program as an operator starts it from a terminal: asked for help or its version it
 // answers and ends; a bad option is named, followed by the usage, and ends it with status 2; with
 // no display it says so, names the ways that work and ends with status 1, never by a crash. None

@@ -1,9 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The written documentation against the tree: every relative link of the README and of the pages
 // it leads to resolves (a file, and a heading for an anchor), every page of docs/ is reachable
 // from the README, every test a page names exists, and the behaviour notes cover what the
 // window does beyond what its controls show. The simulator's manual page names every option its
 // --help lists and every command its help lists.
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -77,6 +79,7 @@ class TestDocs : public QObject {
     void behaviourNotesCover_data();
     void behaviourNotesCover();
     void simulatorManualIsWhole();
+    void everySourceFileNamesItsLicence();
 };
 
 void TestDocs::linksResolve_data() {
@@ -246,6 +249,38 @@ void TestDocs::simulatorManualIsWhole() {
     }
     QCOMPARE(missing, QStringList{});
 #endif
+}
+
+// GPL-3.0-or-later: the licence's text in LICENSE, and an SPDX line at the head of every source,
+// build and script file (after the #! line of a script).
+void TestDocs::everySourceFileNamesItsLicence() {
+    const QString licence = ReadText(kRoot + QStringLiteral("/LICENSE"));
+    QVERIFY(licence.startsWith(QStringLiteral("                    GNU GENERAL PUBLIC LICENSE\n"
+                                              "                       Version 3, 29 June 2007")));
+    const QString tag = QStringLiteral("SPDX-License-Identifier: GPL-3.0-or-later");
+    QStringList missing;
+    const QStringList folders{"app",   "bench",     "controls", "fuzz",   "platform",
+                              "radio", "resources", "scripts",  "server", "stations",
+                              "tests", "tools",     "ui"};
+    QStringList files{QStringLiteral("CMakeLists.txt")};
+    for (const QString& folder : folders) {
+        QDirIterator it(kRoot + QLatin1Char('/') + folder,
+                        {"*.cpp", "*.h", "*.sh", "*.py", "CMakeLists.txt"}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            files << QDir(kRoot).relativeFilePath(it.next());
+        }
+    }
+    for (const QString& file : files) {
+        const QStringList head = ReadText(kRoot + QLatin1Char('/') + file).split('\n').mid(0, 2);
+        const bool named = !head.isEmpty() &&
+                           (head[0].endsWith(tag) || (head[0].startsWith(QStringLiteral("#!")) &&
+                                                      head.size() > 1 && head[1].endsWith(tag)));
+        if (!named) {
+            missing << file;
+        }
+    }
+    QCOMPARE(missing, QStringList{});
 }
 
 QTEST_APPLESS_MAIN(TestDocs)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Why a serial device would not open, in the operator's words: the wording per cause from given
 // facts, and the facts read from a real system (the devices plugged in, who holds a port).
 #include "platform/port_diagnosis.h"

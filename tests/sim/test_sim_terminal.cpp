@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The simulator started from a terminal, as the README's try-it line starts it: in the
 // background (orvex3-civ-sim --link /tmp/radio &) it keeps running and answering, leaves the
 // terminal alone and writes its wire log only to the --log file; in the foreground it takes the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The first connection fails, each way it can: the Set Serial Port dialog comes up with a line
 // saying why, in the operator's words. And the dialog opens on what was saved or given for the
 // run, lists the device given, and OK saves a device chosen from the list in the port map.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Set Serial Port and the About box: the first start, what OK saves and opens, what Escape
 // leaves alone, the port tooltips, and F1.
 #include "platform/port_names.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Frequency entry and tuning through the real widgets: the frequency spin's arrows, the Step
 // list by keyboard and Enter in the frequency field, recorded frame by frame with the pauses.
 #include "tests/support/modal_dialogs.h"
