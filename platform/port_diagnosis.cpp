@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/port_diagnosis.h"
 
+#include "platform/first_line.h"
+
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 #include <grp.h>
@@ -16,16 +17,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string FirstLineOf(const fs::path& file) {
-    std::ifstream in(file);
-    std::string line;
-    std::getline(in, line);
-    return line;
-}
-
 // "minicom (process 1234)", or empty for a process that is not there.
 std::string ProcessName(const std::string& procFolder, long pid) {
-    const std::string name = FirstLineOf(fs::path(procFolder) / std::to_string(pid) / "comm");
+    const std::string name =
+        FirstLineOf((fs::path(procFolder) / std::to_string(pid) / "comm").string());
     if (name.empty()) {
         return {};
     }
@@ -36,7 +31,7 @@ std::string ProcessName(const std::string& procFolder, long pid) {
 std::string HolderFromLockFile(const std::string& path, const std::string& lockFolder,
                                const std::string& procFolder) {
     const fs::path lock = fs::path(lockFolder) / ("LCK.." + fs::path(path).filename().string());
-    const std::string text = FirstLineOf(lock);
+    const std::string text = FirstLineOf(lock.string());
     char* end = nullptr;
     const long pid = std::strtol(text.c_str(), &end, 10);
     if (end == text.c_str() || pid <= 0) {

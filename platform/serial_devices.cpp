@@ -1,21 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/serial_devices.h"
 
+#include "platform/first_line.h"
+
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string FirstLineOf(const fs::path& file) {
-    std::ifstream in(file);
-    std::string line;
-    std::getline(in, line);
-    return line;
-}
 
 // The tty's device folder in sysfs leads, some levels up, to the USB device that carries the
 // product string (an interface folder lies between them).
@@ -25,7 +19,7 @@ std::string ProductOf(const std::string& device, const std::string& sysFolder) {
     fs::path folder = fs::canonical(tty / "device", error);
     for (int up = 0; !error && up < 4 && folder.has_relative_path(); ++up) {
         if (fs::exists(folder / "product", error)) {
-            return FirstLineOf(folder / "product");
+            return FirstLineOf((folder / "product").string());
         }
         folder = folder.parent_path();
     }
