@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/command_line.h"
 
 #include "radio/connection.h"
@@ -97,10 +98,16 @@ QString ReadDevice(const QString& value, RunOptions& run) {
 }
 
 QString ReadRadio(const QString& value, RunOptions& run) {
+    if (const std::optional<int> address = HexAddress(value);
+        address && !IsRadioAddress(*address)) {
+        return QStringLiteral("--radio '%1' is an address no radio has: 00 calls every radio, E0 "
+                              "is the controller's own and FD to FF are the frame's marks.")
+            .arg(value);
+    }
     const std::optional<QString> entry = RadioEntryFor(value);
     if (!entry) {
         return QStringLiteral("--radio '%1' is neither a known radio (%2) nor a CI-V address in "
-                              "hexadecimal (00 to FF).")
+                              "hexadecimal (01 to FC).")
             .arg(value, KnownRadioNames());
     }
     run.connection.radio = entry->toLatin1().toStdString();
@@ -215,6 +222,21 @@ struct Options {
     }
 };
 
+// A speed above what the radio named takes; empty when it is within, or either is not given.
+QString SpeedAboveTheRadio(const ConnectionOverrides& connection) {
+    if (!connection.radio || !connection.baud) {
+        return {};
+    }
+    const RadioModel& model = ModelForAddress(ParseRadioAddress(*connection.radio));
+    if (model.name.empty() || *connection.baud <= model.topBaud) {
+        return {};
+    }
+    return QStringLiteral("--baud '%1' is above the %2's top line speed, %3 baud.")
+        .arg(*connection.baud)
+        .arg(QString::fromLatin1(model.name.data(), static_cast<qsizetype>(model.name.size())))
+        .arg(model.topBaud);
+}
+
 ParsedCommandLine Failure(const QString& error) {
     ParsedCommandLine result;
     result.action = CommandLineAction::Fail;
@@ -255,6 +277,9 @@ ParsedCommandLine ParseCommandLine(const QStringList& arguments) {
                 return Failure(error);
             }
         }
+    }
+    if (const QString error = SpeedAboveTheRadio(result.options.connection); !error.isEmpty()) {
+        return Failure(error);
     }
     return result;
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/no_display.h"
 
 #include <QtGlobal>
@@ -8,6 +9,32 @@
 namespace {
 
 QtMessageHandler g_previousHandler = nullptr;
+// The platform plugin Qt said it could not find, before it gave up; empty when it found it.
+QString g_missingPlugin;
+
+// Qt's warning 'Could not find the Qt platform plugin "nosuch" in ""': the name in quotes.
+QString MissingPluginIn(const QString& message) {
+    static const QString kNotFound = QStringLiteral("Could not find the Qt platform plugin \"");
+    if (!message.startsWith(kNotFound)) {
+        return {};
+    }
+    const qsizetype end = message.indexOf(QLatin1Char('"'), kNotFound.size());
+    return end < 0 ? QString() : message.mid(kNotFound.size(), end - kNotFound.size());
+}
+
+// "eglfs, minimal, offscreen, vnc, xcb" from Qt's fatal message, empty when it has no such list.
+QString AvailablePluginsIn(const QString& message) {
+    static const QString kAvailable = QStringLiteral("Available platform plugins are: ");
+    const qsizetype start = message.indexOf(kAvailable);
+    if (start < 0) {
+        return {};
+    }
+    QString list = message.mid(start + kAvailable.size()).section(QLatin1Char('\n'), 0, 0);
+    if (list.endsWith(QLatin1Char('.'))) {
+        list.chop(1);
+    }
+    return list.trimmed();
+}
 
 bool ChoosesPlatform(const QStringList& arguments) {
     return arguments.contains(QStringLiteral("-platform")) ||
@@ -21,12 +48,20 @@ void PrintError(const QString& text) {
 
 void ExitOnFatal(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     if (type != QtFatalMsg) {
+        if (const QString plugin = MissingPluginIn(message); !plugin.isEmpty()) {
+            g_missingPlugin = plugin;
+            return; // said in full below, when Qt gives up
+        }
         if (g_previousHandler != nullptr) {
             g_previousHandler(type, context, message);
         } else {
             PrintError(qFormatLogMessage(type, context, message) + QLatin1Char('\n'));
         }
         return;
+    }
+    if (!g_missingPlugin.isEmpty()) {
+        PrintError(MissingPlatformMessage(g_missingPlugin, AvailablePluginsIn(message)));
+        std::_Exit(kExitNoDisplay);
     }
     QString reason = QStringLiteral("Qt's display platform could not start");
     if (const QByteArray display = qgetenv("DISPLAY"); !display.isEmpty()) {
@@ -57,7 +92,19 @@ QString NoDisplayMessage(const QString& reason) {
         .arg(reason);
 }
 
+QString MissingPlatformMessage(const QString& plugin, const QString& available) {
+    QString text = QStringLiteral("orvex3: Qt's platform plugin \"%1\" is not available, so the "
+                                  "window cannot open.\n")
+                       .arg(plugin);
+    if (!available.isEmpty()) {
+        text += QStringLiteral("The platforms this Qt has: %1.\n").arg(available);
+    }
+    return text + QStringLiteral("Without -platform (and QT_QPA_PLATFORM) orvex3 uses the "
+                                 "desktop's own; -platform vnc serves the window over VNC.\n");
+}
+
 PlatformStartGuard::PlatformStartGuard() {
+    g_missingPlugin.clear();
     g_previousHandler = qInstallMessageHandler(ExitOnFatal);
 }
 

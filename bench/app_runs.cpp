@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "bench/app_under_test.h"
 #include "bench/bench_clock.h"
 #include "bench/measurements.h"

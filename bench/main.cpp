@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "bench/bench_options.h"
 #include "bench/machine_info.h"
 #include "bench/measurements.h"

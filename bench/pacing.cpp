@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "bench/bench_clock.h"
 #include "bench/frame_bytes.h"
 #include "bench/measurements.h"

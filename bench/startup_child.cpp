@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/orvex3_app.h"
 #include "bench/bench_clock.h"
 #include "bench/measurements.h"

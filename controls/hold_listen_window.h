@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // A window that carries out hold-to-listen for itself and its controls. The right button going

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The CI-V decoder fed arbitrary line bytes, then well-formed traffic: no fault, only calls
 // the window can carry out, the same calls however the bytes are split into reads, and after
 // whatever the arbitrary bytes left half read, the traffic shows exactly what it shows alone.

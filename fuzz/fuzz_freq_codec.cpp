@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The frequency codec on arbitrary bytes: decoding five reported bytes, the leading-number rule
 // on any text, and encoding any double. Each is checked against what it promises.
 #include "fuzz/fuzz_require.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The saved "radio" text read as a CI-V address, whatever the settings store holds.
 #include "fuzz/fuzz_require.h"
 #include "radio/connection.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rigctld command parser and its answers on any bytes a client may send, cut into lines as
 // the server cuts them (CR, LF or both end a line; several commands may share one, "fmv").
 #include "fuzz/fuzz_require.h"

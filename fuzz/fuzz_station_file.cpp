@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // LoadStationFile on arbitrary file contents: every line long enough becomes an entry, in
 // sorted order, each entry reads as a station line, and a save and a reload give the same list.
 #include "fuzz/fuzz_require.h"

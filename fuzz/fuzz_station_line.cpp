@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The station line reader on any line, and a line built from arbitrary fields read back.
 #include "fuzz/fuzz_require.h"
 #include "stations/station_line.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <cstdint>
@@ -47,6 +48,9 @@ class Port {
     // Device path, and why the last open failed (empty when it did not).
     virtual std::string device() const = 0;
     virtual std::string lastError() const = 0;
+    // The errno behind lastError() (ENOTTY for a device that is not a serial port), 0 when the
+    // last open did not fail or the port cannot tell.
+    virtual int lastErrorCode() const { return 0; }
     // Why an open line stopped working ("cable unplugged" for a hang-up or a device that went
     // away, else the error, e.g. "/dev/ttyUSB0: Input/output error"). A port that fails closes
     // itself, so nothing more goes out on it; the reason stays until close() or an open.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/port_names.h"
 
 #include "platform/settings.h"
@@ -32,4 +33,10 @@ std::string DevicePathForPort(int index) {
     const std::string fallback = DefaultDevicePath(index);
     const std::string path = GetProfileString(kPortsSection, ComPortName(index), fallback);
     return path.empty() ? fallback : path;
+}
+
+void SaveDevicePathForPort(int index, const std::string& path) {
+    if (IsPortIndex(index)) {
+        WriteProfileString(kPortsSection, ComPortName(index), path);
+    }
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <string>
@@ -11,3 +12,5 @@ inline constexpr const char* kPortsSection = "Ports";
 // them per user. An index outside 0 to 7 gives an empty path.
 std::string ComPortName(int index);
 std::string DevicePathForPort(int index);
+// Saves the device a port opens ("Ports", entry "COM1" to "COM8"); nothing for an index outside.
+void SaveDevicePathForPort(int index, const std::string& path);

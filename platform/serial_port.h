@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "platform/port.h"
@@ -41,6 +42,7 @@ class SerialPort : public Port {
     void close() override;
     std::string device() const override;
     std::string lastError() const override;
+    int lastErrorCode() const override;
     std::string failure() const override;
     bool reopen() override;
     // Not for a pseudo-terminal named by its own /dev/pts path: once hung up it is gone, and
@@ -60,7 +62,7 @@ class SerialPort : public Port {
     // Closes the line that a read or write found failing, unless another thread has closed it
     // or opened another since that opening; no lock is held.
     void failLine(std::uint64_t opening, const std::string& reason);
-    void setLastError(const std::string& reason);
+    void setLastError(const std::string& reason, int code);
     void setFailure(const std::string& reason);
 
     // Held shared by every read, write and configure; exclusively to change m_fd.
@@ -75,5 +77,6 @@ class SerialPort : public Port {
     mutable std::mutex m_textMutex;
     std::string m_device;
     std::string m_lastError;
+    int m_lastErrorCode = 0;
     std::string m_failure;
 };

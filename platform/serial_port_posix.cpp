@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/serial_port.h"
 
 #include <algorithm>
@@ -137,6 +138,7 @@ bool SerialPort::open(const std::string& devicePath) {
         std::lock_guard texts(m_textMutex);
         m_device = devicePath;
         m_lastError.clear();
+        m_lastErrorCode = 0;
         m_failure.clear();
     }
     m_baud = 0;
@@ -167,7 +169,8 @@ bool SerialPort::reopen() {
     speed_t speed{};
     if (const std::uint32_t baud = m_baud;
         baud != 0 && SpeedForBaud(baud, speed) && !ConfigureDescriptor(m_fd.load(), speed)) {
-        setLastError(ErrnoText(devicePath, errno));
+        const int error = errno;
+        setLastError(ErrnoText(devicePath, error), error);
         closeLocked();
         return false;
     }
@@ -184,41 +187,46 @@ bool SerialPort::openLocked(const std::string& devicePath) {
     // Non-blocking only while opening, so that a device waiting for carrier cannot hang us.
     const int fd = ::open(devicePath.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        setLastError(ErrnoText(devicePath, errno));
+        const int error = errno;
+        setLastError(ErrnoText(devicePath, error), error);
         return false;
     }
-    auto fail = [&](const std::string& reason) {
+    auto fail = [&](const std::string& reason, int error) {
         ::close(fd);
-        setLastError(reason);
+        setLastError(reason, error);
         return false;
     };
+    auto failWithErrno = [&] {
+        const int error = errno;
+        return fail(ErrnoText(devicePath, error), error);
+    };
     if (!::isatty(fd)) {
-        return fail(devicePath + ": not a serial device");
+        return fail(devicePath + ": not a serial device", ENOTTY);
     }
     // The lock keeps out every other program that locks (and ourselves); TIOCEXCL also keeps
     // out programs that do not. The lock comes first so a refused open leaves the tty as it was.
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int error = errno == EWOULDBLOCK ? EBUSY : errno;
-        return fail(ErrnoText(devicePath, error));
+        return fail(ErrnoText(devicePath, error), error);
     }
     if (::ioctl(fd, TIOCEXCL) != 0) {
-        return fail(ErrnoText(devicePath, errno));
+        return failWithErrno();
     }
     termios tio{};
     if (::tcgetattr(fd, &tio) != 0) {
-        return fail(ErrnoText(devicePath, errno));
+        return failWithErrno();
     }
     SetRawMode(tio);
     if (::tcsetattr(fd, TCSANOW, &tio) != 0) {
-        return fail(ErrnoText(devicePath, errno));
+        return failWithErrno();
     }
     const int flags = ::fcntl(fd, F_GETFL);
     if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
-        return fail(ErrnoText(devicePath, errno));
+        return failWithErrno();
     }
     // Whatever arrived before we opened is not an answer to anything we will send.
     ::tcflush(fd, TCIFLUSH);
-    setLastError({});
+    setLastError({}, 0);
     m_fd = fd;
     ++m_opening;
     return true;
@@ -415,9 +423,15 @@ std::string SerialPort::failure() const {
     return m_failure;
 }
 
-void SerialPort::setLastError(const std::string& reason) {
+int SerialPort::lastErrorCode() const {
+    std::lock_guard lock(m_textMutex);
+    return m_lastErrorCode;
+}
+
+void SerialPort::setLastError(const std::string& reason, int code) {
     std::lock_guard lock(m_textMutex);
     m_lastError = reason;
+    m_lastErrorCode = code;
 }
 
 void SerialPort::setFailure(const std::string& reason) {

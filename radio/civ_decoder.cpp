@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "radio/civ_decoder.h"
 
 #include "radio/civ_commands.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "radio/probe_answer.h"
 
 #include "radio/civ_commands.h"

@@ -1,6 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string_view>
 
@@ -20,6 +22,7 @@ struct RadioModel {
     std::span<const FrequencyBand> bands; // what the radio tunes, low to high
     std::size_t frequencyBytes;           // 5, or 4 for a radio without the 100 MHz / 1 GHz byte
     bool filterByte;                      // mode frames carry a filter byte after the mode code
+    std::uint32_t topBaud;                // the highest line speed the radio takes
     std::string_view source;              // where the address and the bands were checked
 };
 
@@ -31,6 +34,10 @@ std::span<const RadioModel> RadioModels();
 const RadioModel& ModelForAddress(int address);
 // "IC-7300", "ic7300" and "7300" all name the IC-7300; null when no row has the name.
 const RadioModel* FindModelByName(std::string_view name);
+
+// False for the addresses no radio has: 00 (every radio, in a broadcast), E0 (the controller)
+// and FD to FF (the frame's end, its preamble and a collision), and anything outside a byte.
+bool IsRadioAddress(int address);
 
 // The highest frequency the program sends to this radio, which is also where typed values
 // start counting as kHz: 200 MHz, or the top of the radio's highest band when that lies above.

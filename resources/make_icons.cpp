@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws the program's icons: 128 (the application), 139 (cyan A for VFO A) and 140 (red B for
 // VFO B, 32 by 32 on a transparent ground). Run by resources/make_icons.sh, which writes the
 // PNGs that resources/orvex3.qrc compiles in; the letters are drawn as strokes, not from a

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Redraws resources/icons/*.png with the icon program (resources/make_icons.cpp).
 # Usage: bash resources/make_icons.sh [BUILD_DIR]
 set -euo pipefail

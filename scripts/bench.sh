@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The benchmarks: installs what is missing, builds orvex3, the radio simulator and orvex3-bench
 # under build-bench/ (optimised, no sanitizers, no tests) and measures the program against the
 # simulator on a pseudo-terminal at 19200 baud: report to display, idle cost, pacing of the

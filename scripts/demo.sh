@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the real window against the radio simulator: demo.sh SIM APP [simulator options]
 # The simulator makes a pseudo-terminal; the program is started on it with the simulated radio's
 # address (--device, --radio), so the window connects without the Set Serial Port dialog. The
@@ -33,8 +34,10 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
-# Ask a short-lived simulator with the same options which radio it plays.
-state=$(echo state | "$sim" "$@" --quit-on-eof 2>/dev/null | grep -m1 '^model=') || {
+# Ask a short-lived simulator with the same options which radio it plays. What it says about
+# options it refuses is the operator's to read.
+state=$(echo state | "$sim" "$@" --quit-on-eof 2>"$work/sim-check.err" | grep -m1 '^model=') || {
+    cat "$work/sim-check.err" >&2
     echo "demo.sh: the simulator did not start with options: $*" >&2
     exit 1
 }

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs orvex3 against the simulated radio: builds the program and the simulator (nothing else),
 # starts the simulator on a pseudo-terminal, points a throw-away settings store at it and opens
 # the window with a few sample stations. Quitting the window stops the simulator. Extra

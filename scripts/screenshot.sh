@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A picture of the window against the simulated radio, taken under Xvfb:
 #   screenshot.sh [OUT.png]   (default docs/orvex3.png; the build is $ORVEX_BUILD or build/)
 # The simulator is tuned to 145.525 MHz FM first, so the picture shows a report.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The whole test suite: installs what is missing, builds under build/ (or $ORVEX_BUILD) and runs
 # every test headless. Then the same suite under AddressSanitizer with UndefinedBehaviorSanitizer
 # (build/asan), the reader-thread tests under ThreadSanitizer (build/tsan) and a bounded libFuzzer

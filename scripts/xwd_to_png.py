@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Converts the 24/32-bit XWD screen file that Xvfb keeps (-fbdir) to a PNG, cropped to what is
 not the black root window. Standard library only: screenshot.sh runs where nothing else is."""
 import struct

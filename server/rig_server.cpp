@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "server/rig_server.h"
 
 #include "server/client_socket.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "stations/station_list.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Resource and control IDs of the dialog templates, icons and strings, as the radio link and

@@ -1,5 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/dialog_template.h"
 
+#include "controls/template_group_box.h"
 #include "controls/up_down_control.h"
 #include "ui/app_icons.h"
 #include "ui/right_aligned_combo_box.h"
@@ -50,7 +52,7 @@ QWidget* CreateWidget(const DialogItem& item) {
     case DialogItemKind::CheckBox:
         return new QCheckBox;
     case DialogItemKind::GroupBox:
-        return new QGroupBox;
+        return new TemplateGroupBox;
     case DialogItemKind::Label:
     case DialogItemKind::Icon:
         return new QLabel;

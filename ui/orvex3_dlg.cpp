@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/orvex3_dlg.h"
 
 #include "controls/hold_listen_control.h"
@@ -222,6 +223,7 @@ void COrvex3Dlg::BuildLayout() {
 
 void COrvex3Dlg::WireControls() {
     connect(&m_spinFrequency, &UpDownControl::deltaPos, this, &COrvex3Dlg::OnFreqSpinDelta);
+    connect(&m_edtFrequency, &CFreqEntry::stepRequested, this, &COrvex3Dlg::OnFreqSpinDelta);
     connect(&m_cmbStep, &QComboBox::activated, this, &COrvex3Dlg::OnStepChange);
 
     const std::array<QAbstractButton*, kModeCount> modeButtons = ModeButtons();

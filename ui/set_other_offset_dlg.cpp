@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/set_other_offset_dlg.h"
 
 #include "stations/station_line.h"

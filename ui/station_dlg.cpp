@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/station_dlg.h"
 
 #include "stations/station_line.h"

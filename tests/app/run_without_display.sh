@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # scripts/run.sh with the display variables unset: it says plainly that no display was found,
 # names the ways that work and exits 1 before building or starting anything.
 # run_without_display.sh SOURCE_DIR

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line, read before the application object exists: each row a command line an
 // operator might type, with what the program makes of it or what it says is wrong.
 #include "app/command_line.h"
@@ -71,6 +72,18 @@ void TestCommandLine::goodLines_data() {
                                        << "" << 19200u << freqs;
     QTest::newRow("a USB radio's speed") << Line("--baud 115200") << run << ""
                                          << "" << 115200u << freqs;
+    QTest::newRow("a USB radio at its top speed")
+        << Line("--radio IC-705 --baud 115200") << run << ""
+        << "A4   -   IC-705" << 115200u << freqs;
+    QTest::newRow("an old radio at its top speed")
+        << Line("--radio IC-706 --baud 19200") << run << ""
+        << "48   -   IC-706" << 19200u << freqs;
+    QTest::newRow("lowest and highest addresses a radio may have")
+        << Line("--radio 01") << run << ""
+        << "01" << 0u << freqs;
+    QTest::newRow("an address no row lists takes any speed")
+        << Line("--radio FC --baud 115200") << run << ""
+        << "FC" << 115200u << freqs;
     QTest::newRow("station file") << Line("--stations /home/op/club.txt") << run << ""
                                   << "" << 0u << "/home/op/club.txt";
     QTest::newRow("all of them")
@@ -175,6 +188,17 @@ void TestCommandLine::badLines_data() {
     QTest::newRow("empty radio") << (Line({}) << "--radio"
                                               << "")
                                  << "--radio '' is neither";
+    QTest::newRow("broadcast address") << Line("--radio 00") << "--radio '00' is an address no";
+    QTest::newRow("the controller's address")
+        << Line("--radio E0") << "--radio 'E0' is an address no radio has";
+    QTest::newRow("end of frame") << Line("--radio 0xFD") << "--radio '0xFD' is an address no";
+    QTest::newRow("preamble") << Line("--radio fe") << "--radio 'fe' is an address no";
+    QTest::newRow("FF") << Line("--radio FF") << "--radio 'FF' is an address no";
+    QTest::newRow("above the IC-706's speed")
+        << Line("--radio IC-706 --baud 115200")
+        << "--baud '115200' is above the IC-706's top line speed, 19200 baud.";
+    QTest::newRow("above the IC-735's speed, options the other way round")
+        << Line("--baud 19200 --radio 04") << "above the IC-735's top line speed, 9600 baud";
     QTest::newRow("speed the program has not")
         << Line("--baud 300") << "--baud '300' is not one of the line speeds";
     QTest::newRow("speeds known are listed") << Line("--baud 300") << "1200, 2400, 4800";

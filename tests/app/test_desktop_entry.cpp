@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop entry and the window name the same icon: the picture the window shows is the one
 // installed under the name the entry's Icon= gives (resources/icons/<Icon>.png, which the package
 // puts in the hicolor theme; tests/package checks that side).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real program started with the run options against the simulated IC-7300, over an empty
 // settings store: it connects to the device given, at the radio's address, without the Set
 // Serial Port dialog; it keeps its stations in the file given; and it saves none of the options.
@@ -17,6 +18,7 @@ class TestRunOptions : public QObject {
     Q_OBJECT
   private slots:
     void connectsAsToldAndSavesNothing();
+    void failedConnectionSaysWhyOnStderr();
 };
 
 namespace {
@@ -61,6 +63,20 @@ void TestRunOptions::connectsAsToldAndSavesNothing() {
     for (const char* entry : {"port=", "baud=", "radio=", "COM", "rigctl"}) {
         QVERIFY2(!settings.contains(entry), settings.constData());
     }
+}
+
+// A device that is not there: the reason goes to stderr as well as into the dialog, which waits.
+void TestRunOptions::failedConnectionSaysWhyOnStderr() {
+    QTemporaryDir config;
+    QTemporaryDir work;
+    const QString missing = work.filePath(QStringLiteral("ttyUSB0"));
+    AppProcess app(config.path(), work.path());
+    QVERIFY(app.start(
+        {QStringLiteral("--device"), missing, QStringLiteral("--rigctl"), QStringLiteral("off")}));
+    QTRY_VERIFY2_WITH_TIMEOUT(
+        app.output().contains(QStringLiteral("orvex3: %1 is not there").arg(missing)),
+        qPrintable(app.output()), kStartMs);
+    QVERIFY(app.isRunning());
 }
 
 QTEST_GUILESS_MAIN(TestRunOptions)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real program as an operator starts it from a terminal: asked for help or its version it
 // answers and ends; a bad option is named, followed by the usage, and ends it with status 2; with
 // no display it says so, names the ways that work and ends with status 1, never by a crash. None
@@ -14,6 +15,8 @@ class TestStartup : public QObject {
     void answersWithoutOpening();
     void noDisplay_data();
     void noDisplay();
+    void missingPlatformPlugin_data();
+    void missingPlatformPlugin();
 };
 
 namespace {
@@ -164,6 +167,34 @@ void TestStartup::noDisplay() {
         QVERIFY2(run.err.contains(QLatin1String(way)), way);
     }
     QVERIFY(!run.err.contains(QStringLiteral("core dumped")));
+    QVERIFY(program.leftNothing());
+}
+
+// A platform plugin that does not exist is named as such, not taken for a missing display.
+void TestStartup::missingPlatformPlugin_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("platform"); // QT_QPA_PLATFORM; empty: unset
+    QTest::newRow("-platform nosuch") << QStringList{"-platform", "nosuch"} << "";
+    QTest::newRow("QT_QPA_PLATFORM=nosuch") << QStringList{} << "nosuch";
+}
+
+void TestStartup::missingPlatformPlugin() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, platform);
+    Program program;
+    program.set(QStringLiteral("DISPLAY"), QStringLiteral(":4711"));
+    program.unset(QStringLiteral("QT_QPA_PLATFORM"));
+    if (!platform.isEmpty()) {
+        program.set(QStringLiteral("QT_QPA_PLATFORM"), platform);
+    }
+    const Run run = program.run(arguments);
+    QVERIFY2(!run.crashed, qPrintable(run.err));
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.startsWith(
+                 QStringLiteral("orvex3: Qt's platform plugin \"nosuch\" is not available")),
+             qPrintable(run.err));
+    QVERIFY2(run.err.contains(QStringLiteral("offscreen")), qPrintable(run.err));
+    QVERIFY2(!run.err.contains(QStringLiteral("no display")), qPrintable(run.err));
     QVERIFY(program.leftNothing());
 }
 

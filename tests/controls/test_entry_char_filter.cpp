@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The number fields' keystroke filter, typed key by key into a CFreqEntry.
 #include "controls/entry_char_filter.h"
 #include "controls/freq_entry.h"

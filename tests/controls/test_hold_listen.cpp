@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The right-button hold over a control: the control tells its window that a hold began and
 // ended, and a release away from any control ends the window's own variant.
 #include "controls/hold_listen_window.h"

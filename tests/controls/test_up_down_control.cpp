@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The arrows of the two spins: the delta each arrow reports before the control moves, the wrap
 // and the number shown in the buddy field.
 #include "controls/freq_entry.h"

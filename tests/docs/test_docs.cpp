@@ -1,10 +1,14 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The written documentation against the tree: every relative link of the README and of the pages
 // it leads to resolves (a file, and a heading for an anchor), every page of docs/ is reachable
 // from the README, every test a page names exists, and the behaviour notes cover what the
-// window does beyond what its controls show.
+// window does beyond what its controls show. The simulator's manual page names every option its
+// --help lists and every command its help lists.
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTest>
@@ -74,6 +78,8 @@ class TestDocs : public QObject {
     void namedTestsExist();
     void behaviourNotesCover_data();
     void behaviourNotesCover();
+    void simulatorManualIsWhole();
+    void everySourceFileNamesItsLicence();
 };
 
 void TestDocs::linksResolve_data() {
@@ -192,6 +198,89 @@ void TestDocs::behaviourNotesCover() {
     const QString section = text.mid(start, next < 0 ? -1 : next - start);
     QVERIFY2(section.contains(phrase), qPrintable(phrase));
     QVERIFY2(section.contains(QStringLiteral("tests/")), "the section names no test");
+}
+
+void TestDocs::simulatorManualIsWhole() {
+#ifndef CIV_SIM_PATH
+    QSKIP("the simulator is not built");
+#else
+    QProcess help;
+    help.start(QStringLiteral(CIV_SIM_PATH), {QStringLiteral("--help")});
+    QVERIFY(help.waitForFinished(10000));
+    const QString options = QString::fromUtf8(help.readAllStandardOutput());
+    QProcess console;
+    console.start(QStringLiteral(CIV_SIM_PATH), {QStringLiteral("--quit-on-eof")});
+    QVERIFY(console.waitForStarted(10000));
+    console.write("help\n");
+    console.closeWriteChannel();
+    QVERIFY(console.waitForFinished(10000));
+    const QString commands = QString::fromUtf8(console.readAllStandardOutput())
+                                 .section(QStringLiteral("commands: "), 1)
+                                 .section(QLatin1Char('\n'), 0, 0);
+    QVERIFY2(!commands.isEmpty(), "the simulator listed no commands");
+
+    const QString manual = ReadText(kRoot + QStringLiteral("/docs/man/orvex3-civ-sim.1"));
+    static const QRegularExpression option(QStringLiteral("(--[a-z-]+)"));
+    QStringList missing;
+    for (const auto& match : option.globalMatch(options)) {
+        QString escaped = match.captured(1);
+        escaped.replace(QLatin1Char('-'), QStringLiteral("\\-"));
+        if (!manual.contains(escaped)) {
+            missing << match.captured(1);
+        }
+    }
+    // The words of each entry's tag: the line after .TP, font macros, quotes and commas aside.
+    QSet<QString> tagged;
+    const QStringList lines = manual.split(QLatin1Char('\n'));
+    for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
+        if (lines[i] == QStringLiteral(".TP")) {
+            QString tag = lines[i + 1];
+            tag.remove(QLatin1Char('"')).replace(QLatin1Char(','), QLatin1Char(' '));
+            for (const QString& word : tag.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+                tagged << word;
+            }
+        }
+    }
+    for (const QString& entry : commands.split(QLatin1Char('|'))) {
+        const QString name = entry.trimmed().section(QLatin1Char(' '), 0, 0);
+        if (!tagged.contains(name)) {
+            missing << name;
+        }
+    }
+    QCOMPARE(missing, QStringList{});
+#endif
+}
+
+// GPL-3.0-or-later: the licence's text in LICENSE, and an SPDX line at the head of every source,
+// build and script file (after the #! line of a script).
+void TestDocs::everySourceFileNamesItsLicence() {
+    const QString licence = ReadText(kRoot + QStringLiteral("/LICENSE"));
+    QVERIFY(licence.startsWith(QStringLiteral("                    GNU GENERAL PUBLIC LICENSE\n"
+                                              "                       Version 3, 29 June 2007")));
+    const QString tag = QStringLiteral("SPDX-License-Identifier: GPL-3.0-or-later");
+    QStringList missing;
+    const QStringList folders{"app",   "bench",     "controls", "fuzz",   "platform",
+                              "radio", "resources", "scripts",  "server", "stations",
+                              "tests", "tools",     "ui"};
+    QStringList files{QStringLiteral("CMakeLists.txt")};
+    for (const QString& folder : folders) {
+        QDirIterator it(kRoot + QLatin1Char('/') + folder,
+                        {"*.cpp", "*.h", "*.sh", "*.py", "CMakeLists.txt"}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            files << QDir(kRoot).relativeFilePath(it.next());
+        }
+    }
+    for (const QString& file : files) {
+        const QStringList head = ReadText(kRoot + QLatin1Char('/') + file).split('\n').mid(0, 2);
+        const bool named = !head.isEmpty() &&
+                           (head[0].endsWith(tag) || (head[0].startsWith(QStringLiteral("#!")) &&
+                                                      head.size() > 1 && head[1].endsWith(tag)));
+        if (!named) {
+            missing << file;
+        }
+    }
+    QCOMPARE(missing, QStringList{});
 }
 
 QTEST_APPLESS_MAIN(TestDocs)

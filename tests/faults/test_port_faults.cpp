@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Faults of the line while the window runs: the port vanishes (the far end of the pty closes, as
 // when a USB cable is pulled), the radio is switched off (echo only), and a radio refuses every
 // command. Each time the window keeps working, nothing hangs, and Quit saves the list.

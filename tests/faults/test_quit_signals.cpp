@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The quit signals as the program receives them: SIGTERM, SIGINT and SIGHUP arrive, from any
 // thread, as received() on the thread that listens, one for each signal sent, and the handlers
 // that were there before come back when the listening ends.

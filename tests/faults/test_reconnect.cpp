@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Staying connected, with the real window on the simulator's stable link: the cable pulled and
 // plugged back (a hang-up, and a device that goes and comes back under a new node) needs no
 // restart; a radio whose transceive reports are off is followed when polling is on, and left

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Garbage in the settings store: a "port" that is not a port number, a "radio" text of 10,000
 // characters, a "baud" that is not a number, "Ports" entries naming no serial device. The
 // connection fails cleanly (or works, where the garbage does not matter), the Set Serial Port

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real program ended by SIGTERM, SIGINT and SIGHUP, as a desktop session or a terminal ends
 // it: it quits as its Quit button does (reader stopped, port closed, list saved) and exits 0.
 // A second instance started while the first holds the port is refused the port cleanly, says

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "freqs.txt" as the window meets it: missing, a directory, binary, too large, not a regular
 // file, and a working directory that is gone when the list is saved. Each gives a clear message
 // or none, and no station the operator had is lost.

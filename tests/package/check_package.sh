@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package as `cmake --build build --target package` makes it (the same install rules
 # and package settings, without building everything again): its file list, its version and
 # computed dependencies, lintian (any error fails; warnings are shown), and the files inside it:

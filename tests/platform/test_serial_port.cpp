@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/serial_port.h"
 #include "tests/platform/pty_pair.h"
 

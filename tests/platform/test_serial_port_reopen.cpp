@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A serial port whose line fails: a hang-up, found by a read, a waiting read or a write, closes
 // the port and says why; reopen() opens the same path again, exclusive and with the speed that
 // was set, also when the path now leads to a new device node (a USB adapter plugged back in).

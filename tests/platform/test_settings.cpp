@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/port_names.h"
 #include "platform/settings.h"
 #include "tests/support/settings_store.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The frame builder: preamble, the radio's address, the controller's, command and data, 0xFD.
 #include "radio/civ_frame.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hold-to-listen's two variants: frames, pauses and the reader's VFO flag, for a press and a
 // release.
 #include "radio/hold_listen.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The link's schedule, fed scripted events on a made-up clock: when it retries a failed port,
 // when it polls, when it finds the radio silent, and how long the link may sleep meanwhile.
 #include "radio/link_schedule.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "radio/connection.h"
 #include "radio/freq_codec.h"
 #include "radio/radio_models.h"

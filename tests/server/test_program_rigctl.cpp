@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program itself, as an operator runs it, against the radio simulator, with Hamlib's NET
 // rigctl client on the port its settings name: the client drives the radio through it. A
 // server switched off in the settings takes no client and the program works on.

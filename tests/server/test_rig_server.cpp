@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The server over real sockets on this computer, against a fake radio: what a client gets, and
 // the limits that keep a bad or greedy client from holding up the program.
 

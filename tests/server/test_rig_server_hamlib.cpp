@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hamlib's NET rigctl client (rigctl -m 2) against the server and a fake radio: it opens the
 // connection with what the server tells of itself, and its reads and sets arrive as they should.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rigctld protocol without a network: one line in, the answer and the radio's actions out.
 
 #include "radio/modes.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window and its server stay responsive while the radio worker sends: against the simulator,
 // with real pauses, a second rigctl client asks "f" every few milliseconds during each operation
 // and is answered at once; a timer of the window fires during a station tune; a network set never

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The server's way to the radio session on a recording port: what each request sends, with its
 // pauses, how it went, what the window then shows, and what the answers read from the session.
 

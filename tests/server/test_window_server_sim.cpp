@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window against the radio simulator, driven by Hamlib's NET rigctl client through the
 // network server: what the client reads, what the radio receives frame by frame, and what the
 // window shows.

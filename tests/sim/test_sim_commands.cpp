@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The simulated radio's command table, driven through its pseudo-terminal as a client would.
 
 #include "tests/sim/pty_client.h"

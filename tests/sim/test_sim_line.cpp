@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The simulator's line: the device, its link, reopening, the echo, pacing, the log and its
 // command-line arguments.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The operator at the simulated radio: commands on its standard input and what they put on the
 // line.
 

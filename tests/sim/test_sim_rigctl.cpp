@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The simulator against a client that is not ours: Hamlib's rigctl, as an IC-706 (model 3009, at
 // 0x48), an IC-7300 (3073, at 0x94, USB speed without echo) and an IC-9700 (3081, at 0xA2, on
 // 70 cm and 2 m), reads and sets the frequency and the mode and selects the VFO.

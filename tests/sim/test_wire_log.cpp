@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/wire_log/wire_log.h"
 
 #include <QFile>

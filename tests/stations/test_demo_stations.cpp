@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sample stations scripts/run.sh puts in its throw-away folder: the file loads whole, and
 // every line is the one the Add Station dialog would have written for its fields, so the demo
 // shows the list exactly as an operator's would look.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/support/hamlib_client.h"
 
 #include <QDeadlineTimer>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The station list as the operator works it, for the window tests: a line in its fixed columns,

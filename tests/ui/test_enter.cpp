@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Enter key through the real widgets: the split frame first, then the branch the last focus
 // chose (station list, memory field, typed frequency), and never the end of the window.
 #include "tests/support/modal_dialogs.h"

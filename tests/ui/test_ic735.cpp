@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window with the IC-735 chosen, against the simulator playing that radio: four frequency
 // bytes each way and mode frames without a filter byte, through the real widgets, the real
 // connection and the reader thread.

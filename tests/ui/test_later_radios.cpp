@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window with later radios chosen, against the simulator playing them on a line without the
 // echo, as their USB ports run: an IC-9700 tuned and tracking on 2 m and 70 cm, a frequency it
 // refuses read back, and an IC-7300 at 115200 baud chosen at the first start.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window: its opening state and frames, the display operations, Escape and the close
 // box, the memory channel's validation and Quit.
 #include "tests/support/modal_dialogs.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Memory channels through the real widgets: the memory spin's arrows and the field's Up and Down
 // keys, Enter in the field, and the focus flag, recorded frame by frame.
 #include "radio/connection.h"

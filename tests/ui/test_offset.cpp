@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The transmit offset buttons clicked with the mouse, frame by frame, and the Set Tranmit Offset
 // dialog driven like the operator does: typing, OK, Cancel, the refusal messages.
 #include "tests/support/modal_dialogs.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Satellite tracking against the radio simulator, with the real reader thread: the SatTrack
 // capture takes VFO B minus VFO A from the radio's own answers, ends on VFO A, and tuning then
 // keeps VFO B at that distance.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Set Serial Port and the About box: the first start, what OK saves and opens, what Escape
 // leaves alone, the port tooltips, and F1.
 #include "platform/port_names.h"
@@ -14,12 +15,17 @@
 #include "ui/station_dlg.h"
 
 #include <QComboBox>
+#include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QTest>
 
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -47,7 +53,7 @@ class TestSetupDialogs : public QObject {
     void initTestCase() { UseTemporarySettings(); }
     void init() { ClearSettings(); }
     void firstStartShowsSerialPortDialogAndOkSaves();
-    void serialPortOpensOnItsDefaults();
+    void serialPortOpensOnItsDefaultsWhenNothingIsSaved();
     void serialPortListsTheTables();
     void usbRadioAtItsSpeedIsSaved();
     void chosenPortSpeedAndRadioAreSaved();
@@ -60,6 +66,8 @@ class TestSetupDialogs : public QObject {
     void noTextIsCut_data();
     void noTextIsCut();
     void widenedItemsKeepTheirPlace();
+    void groupFramesRunAboveTheirFirstRow_data();
+    void groupFramesRunAboveTheirFirstRow();
     void longestRadioRowFitsTheDialog();
 };
 
@@ -82,9 +90,7 @@ void TestSetupDialogs::firstStartShowsSerialPortDialogAndOkSaves() {
              qPrintable(w.windowTitle()));
 }
 
-void TestSetupDialogs::serialPortOpensOnItsDefaults() {
-    // Whatever was saved before, the dialog starts on COM3, 19200 and the IC-728.
-    SaveConnection(6, 0, "48   -   IC-706");
+void TestSetupDialogs::serialPortOpensOnItsDefaultsWhenNothingIsSaved() {
     RadioLink link;
     CSerialport d(link);
     QVERIFY(d.controls().button(IDC_COM1 + 2)->isChecked());
@@ -306,6 +312,84 @@ void TestSetupDialogs::noTextIsCut() {
     d.show();
     QVERIFY(QTest::qWaitForWindowExposed(&d));
     QCOMPARE(CutTexts(d), QStringList{});
+}
+
+namespace {
+
+// The row of the frame's top line, drawn in the box's picture: the first row from the top where
+// a column near the right edge (past any title) changes from what its top pixel shows.
+int DrawnTopLine(QGroupBox& frame) {
+    const QImage picture = frame.grab().toImage();
+    const int x = picture.width() - 4;
+    const QRgb background = picture.pixel(x, 0);
+    for (int y = 0; y < picture.height(); ++y) {
+        if (picture.pixel(x, y) != background) {
+            return y / std::max(1, qRound(picture.devicePixelRatio()));
+        }
+    }
+    return -1;
+}
+
+// The highest top of the controls (not frames or labels) lying inside the frame.
+int FirstRowTop(const QWidget& dialog, const QGroupBox& frame) {
+    int top = INT_MAX;
+    for (const QWidget* child : dialog.findChildren<QWidget*>()) {
+        if (child->parentWidget() == frame.parentWidget() && child != &frame &&
+            !qobject_cast<const QGroupBox*>(child) && !qobject_cast<const QLabel*>(child) &&
+            frame.geometry().contains(child->geometry().center())) {
+            top = std::min(top, child->y());
+        }
+    }
+    return top;
+}
+
+} // namespace
+
+void TestSetupDialogs::groupFramesRunAboveTheirFirstRow_data() {
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("window Mode") << "main window"
+                                 << "&Mode";
+    QTest::newRow("window Repeater Offset") << "main window"
+                                            << "&Repeater Offset";
+    QTest::newRow("Serial Port") << "Set Serial Port"
+                                 << "Serial Port";
+    QTest::newRow("Add Station Mode") << "Add Station"
+                                      << "Mode";
+}
+
+// As in the templates: the frame's top edge is the title's top, its line runs through the
+// title's middle and passes above the first row of buttons rather than through it.
+void TestSetupDialogs::groupFramesRunAboveTheirFirstRow() {
+    QFETCH(QString, dialog);
+    QFETCH(QString, title);
+    WindowFixture f;
+    RadioLink link;
+    std::unique_ptr<QDialog> shown;
+    if (dialog == "Set Serial Port") {
+        shown = std::make_unique<CSerialport>(link);
+    } else if (dialog == "Add Station") {
+        shown = std::make_unique<CStation>();
+    }
+    QWidget& d = shown ? *shown : static_cast<QWidget&>(f.open());
+    d.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&d));
+    QGroupBox* frame = nullptr;
+    for (QGroupBox* box : d.findChildren<QGroupBox*>()) {
+        if (box->title() == title) {
+            frame = box;
+        }
+    }
+    QVERIFY(frame != nullptr);
+    const int line = DrawnTopLine(*frame);
+    const int titleMiddle = frame->fontMetrics().height() / 2;
+    QVERIFY2(
+        std::abs(line - titleMiddle) <= 1,
+        qPrintable(QStringLiteral("line at %1, title's middle at %2").arg(line).arg(titleMiddle)));
+    QVERIFY2(frame->y() + line < FirstRowTop(d, *frame),
+             qPrintable(QStringLiteral("line at %1, first row at %2")
+                            .arg(frame->y() + line)
+                            .arg(FirstRowTop(d, *frame))));
 }
 
 // "19200" and the About box's notice line: widened to their text where the template puts them.

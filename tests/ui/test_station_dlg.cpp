@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/support/modal_dialogs.h"
 #include "ui/control_ids.h"
 #include "ui/set_other_offset_dlg.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The station list through the real widgets: a double click tunes the radio frame by frame, Add
 // and Delete change the list and the file on disk at once, and a file that cannot be written
 // is reported without losing a station, also at Quit.

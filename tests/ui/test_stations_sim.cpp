@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The station list in the running window against the radio simulator on a pseudo-terminal: a
 // station added from what the radio shows, tuned by double click and by Enter, and deleted, with
 // the radio's own state and the file on disk checked after each step.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Frequency entry and tuning through the real widgets: the frequency spin's arrows, the Step
 // list by keyboard and Enter in the frequency field, recorded frame by frame with the pauses.
 #include "tests/support/modal_dialogs.h"
@@ -8,6 +9,10 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QTest>
+#include <QWheelEvent>
+#include <QWindow>
+
+#include <cstdlib>
 
 using namespace expected;
 
@@ -37,6 +42,8 @@ class TestTuning : public QObject {
     void stepList();
     void spinStep_data();
     void spinStep();
+    void fieldSteps_data();
+    void fieldSteps();
     void stepsAddUpWithoutDrift();
     void heldArrowRepeats();
     void spinFollowers_data();
@@ -104,6 +111,58 @@ void TestTuning::spinStep() {
     f.transcript().clear();
     up ? ClickUpperArrow(w.m_spinFrequency) : ClickLowerArrow(w.m_spinFrequency);
     QCOMPARE(f.transcript().events(), SendFrequency(bcd));
+    QCOMPARE(w.m_edtFrequency.text(), shown);
+}
+
+// The wheel and Up/Down in the frequency field step as the spin does, delivered to the window
+// as the operator's input arrives: to the widget under the pointer, to the one with the focus.
+void TestTuning::fieldSteps_data() {
+    QTest::addColumn<bool>("wheel");
+    QTest::addColumn<int>("amount"); // wheel: eighths of a degree; keys: presses, Up above 0
+    QTest::addColumn<QStringList>("bcds");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("wheel up a notch")
+        << true << 120 << QStringList{"00 10 25 14 00"} << "14.251000";
+    QTest::newRow("wheel down a notch")
+        << true << -120 << QStringList{"00 90 24 14 00"} << "14.249000";
+    QTest::newRow("two notches up")
+        << true << 240 << QStringList{"00 10 25 14 00", "00 20 25 14 00"} << "14.252000";
+    QTest::newRow("half a notch waits") << true << 60 << QStringList{} << "14.250000";
+    QTest::newRow("Up key") << false << 1 << QStringList{"00 10 25 14 00"} << "14.251000";
+    QTest::newRow("Down key twice")
+        << false << -2 << QStringList{"00 90 24 14 00", "00 80 24 14 00"} << "14.248000";
+}
+
+void TestTuning::fieldSteps() {
+    QFETCH(bool, wheel);
+    QFETCH(int, amount);
+    QFETCH(QStringList, bcds);
+    QFETCH(QString, shown);
+
+    WindowFixture f;
+    COrvex3Dlg& w = f.open();
+    ChooseStep(w, 3); // 1 kHz
+    SetFieldText(w, "14.250000");
+    f.transcript().clear();
+    QWindow* window = w.windowHandle();
+    QVERIFY(window != nullptr);
+    if (wheel) {
+        const QPointF at = w.m_edtFrequency.mapTo(&w, w.m_edtFrequency.rect().center());
+        QWheelEvent event(at, window->mapToGlobal(at), {}, {0, amount}, Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(window, &event);
+    } else {
+        w.m_edtFrequency.setFocus();
+        for (int i = 0; i < std::abs(amount); ++i) {
+            QTest::keyClick(window, amount > 0 ? Qt::Key_Up : Qt::Key_Down);
+        }
+    }
+    QStringList expected;
+    for (const QString& bcd : bcds) {
+        expected += SendFrequency(bcd);
+    }
+    QCOMPARE(f.transcript().events(), expected);
     QCOMPARE(w.m_edtFrequency.text(), shown);
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The VFO button, A=B, Split and SatTrack clicked with the mouse, frame by frame.
 #include "tests/ui/expected_frames.h"
 #include "tests/ui/window_fixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hold-to-listen over the real window: right press and release through the window system (so
 // Qt's implicit grab and context menus take part) over a sample of every control class, the
 // background, a label, a group frame and outside the window.

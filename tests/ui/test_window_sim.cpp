@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real window against the radio simulator on a pseudo-terminal: the connection from the
 // settings store, the radio's answers to the opening requests, and reports of its dial.
 #include "platform/pause.h"

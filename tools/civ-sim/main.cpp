@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // civ-sim: a CI-V radio on a pseudo-terminal, for the tests, the benchmarks and the demo.
 
 #include "tools/civ-sim/sim_options.h"

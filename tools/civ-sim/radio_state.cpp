@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/civ-sim/radio_state.h"
 
 #include "tools/civ-sim/radio_model.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/civ-sim/sim_options.h"
 
 #include "tools/civ-sim/civ_frame.h"
@@ -47,6 +48,8 @@ std::optional<SimOptions> parseOptions(int argc, char** argv, std::string& error
             options.echo = false;
         } else if (arg == "--quit-on-eof") {
             options.quitOnEof = true;
+        } else if (arg == "--console") {
+            options.console = true;
         } else if (arg == "--model") {
             if (!value(text))
                 return std::nullopt;
@@ -115,16 +118,18 @@ std::optional<SimOptions> parseOptions(int argc, char** argv, std::string& error
 std::string usageText() {
     return "usage: civ-sim [options]\n"
            "A CI-V radio on a pseudo-terminal. Prints the device to open on its first line,\n"
-           "then takes operator commands on standard input (type help).\n"
+           "then takes operator commands on standard input (type help); a terminal only\n"
+           "while it is in the foreground.\n"
            "  --model NAME     radio model, IC-706 (default) or another of --list-models\n"
            "  --address HEX    CI-V address instead of the model's own\n"
            "  --no-echo        do not send back the bytes received (no bus echo)\n"
            "  --transceive on|off  report dial and mode changes by itself (default on)\n"
            "  --reply-ms N     wait N ms before each answer (default 5)\n"
            "  --baud N         send at N baud, 10 bits a byte (default: as fast as possible)\n"
-           "  --log FILE       write the wire log there (default: standard error)\n"
+           "  --log FILE       write the wire log there; - is standard error (default: none)\n"
            "  --link PATH      also make a symbolic link to the device at PATH\n"
            "  --quit-on-eof    quit when standard input ends (default: keep running)\n"
+           "  --console        read a terminal even from the background (it may stop it)\n"
            "  --list-models    list the radio models, their addresses and ranges\n"
            "  --help           show this text\n";
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <cstdint>
@@ -18,6 +19,7 @@ struct SimOptions {
     std::string logPath;
     std::string linkPath;
     bool quitOnEof = false;
+    bool console = false; // read a terminal even from the background
     bool showHelp = false;
     bool listModels = false;
 };

@@ -1,5 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/civ-sim/simulator.h"
 
+#include "tools/civ-sim/console_input.h"
 #include "tools/civ-sim/radio_model.h"
 #include "tools/civ-sim/write_all.h"
 
@@ -42,6 +44,8 @@ sigset_t blockStopSignals() {
 
 // While no client holds the device, the master only says "hung up"; look again this often.
 constexpr Nanos kAttachPollNanos = 5 * kNanosPerMilli;
+// While in the background of its terminal, whether it has been brought to the foreground.
+constexpr Nanos kForegroundPollNanos = 100 * kNanosPerMilli;
 
 // An operator line longer than this is not a command; it is dropped rather than kept growing.
 constexpr std::size_t kLongestLine = 64 * 1024;
@@ -84,9 +88,14 @@ int Simulator::run() {
             deadline =
                 deadline ? std::min(*deadline, now + kAttachPollNanos) : now + kAttachPollNanos;
 
+        const bool console = m_consoleOpen && consoleReadable(m_options.console);
+        if (m_consoleOpen && !console)
+            deadline = deadline ? std::min(*deadline, now + kForegroundPollNanos)
+                                : now + kForegroundPollNanos;
+
         pollfd fds[2];
         nfds_t count = 0;
-        const int consoleSlot = m_consoleOpen ? static_cast<int>(count++) : -1;
+        const int consoleSlot = console ? static_cast<int>(count++) : -1;
         if (consoleSlot >= 0)
             fds[consoleSlot] = {0, POLLIN, 0};
         const int lineSlot = m_attached ? static_cast<int>(count++) : -1;

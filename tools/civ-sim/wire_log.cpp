@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/civ-sim/wire_log.h"
 #include "tools/civ-sim/write_all.h"
 
@@ -14,6 +15,10 @@ WireLog::~WireLog() {
 }
 
 bool WireLog::open(const std::string& path, std::string& error) {
+    if (path == "-") {
+        m_fd = 2;
+        return true;
+    }
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0644);
     if (fd < 0) {
         error = "cannot write the log " + path + ": " + std::strerror(errno);
@@ -42,6 +47,8 @@ void WireLog::writeLine(Nanos at, std::string_view kind, std::string_view text) 
     line += ' ';
     line += text;
     line += '\n';
+    if (m_fd < 0)
+        return;
     // One write per line keeps lines whole for a reader polling the file.
     WriteAll(m_fd, line.data(), line.size());
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "tools/civ-sim/clock.h"
@@ -19,7 +20,7 @@ class WireLog {
     WireLog(const WireLog&) = delete;
     WireLog& operator=(const WireLog&) = delete;
 
-    // Without a file the log goes to standard error.
+    // Until opened the log goes nowhere; the path "-" is standard error.
     bool open(const std::string& path, std::string& error);
 
     void received(Nanos at, const Bytes& bytes);
@@ -29,7 +30,7 @@ class WireLog {
   private:
     void writeLine(Nanos at, std::string_view kind, std::string_view text);
 
-    int m_fd = 2;
+    int m_fd = -1;
 };
 
 } // namespace civsim
