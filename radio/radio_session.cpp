@@ -6,9 +6,9 @@
 #include "radio/radio_link.h"
 #include "radio/send_ops.h"
 
-#include <QCoreApplication>
-#include <QEvent>
 #include <QMetaObject>
+
+#include <utility>
 
 RadioSession::RadioSession(RadioLink& link, QObject* parent)
     : QObject(parent), m_link(link), m_worker(link, *this) {}
@@ -41,7 +41,7 @@ void RadioSession::stop() {
 
 bool RadioSession::settle(std::chrono::milliseconds timeout) {
     const bool idle = m_worker.waitIdle(timeout);
-    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    deliverNews();
     return idle;
 }
 
@@ -59,10 +59,27 @@ void RadioSession::run(std::function<void(RadioWorker&)> operation, Done done) {
         settle();
 }
 
-// Queued to the session itself, so the signals keep the order the worker told them in, and
-// settle() can deliver them all.
+// The signals keep the order the worker told them in, and settle() can deliver them all.
 void RadioSession::toSessionThread(std::function<void()> call) {
-    QMetaObject::invokeMethod(this, std::move(call), Qt::QueuedConnection);
+    bool post = false;
+    {
+        const std::lock_guard lock(m_newsMutex);
+        m_news.push_back(std::move(call));
+        post = !std::exchange(m_deliveryPosted, true);
+    }
+    if (post)
+        QMetaObject::invokeMethod(this, &RadioSession::deliverNews, Qt::QueuedConnection);
+}
+
+void RadioSession::deliverNews() {
+    std::vector<std::function<void()>> news;
+    {
+        const std::lock_guard lock(m_newsMutex);
+        news.swap(m_news);
+        m_deliveryPosted = false;
+    }
+    for (const auto& call : news)
+        call();
 }
 
 void RadioSession::ShowFrequency(const std::string& text) {

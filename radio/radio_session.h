@@ -11,7 +11,9 @@
 
 #include <chrono>
 #include <functional>
+#include <mutex>
 #include <string>
+#include <vector>
 
 class RadioLink;
 
@@ -115,9 +117,17 @@ class RadioSession : public QObject, private RadioDisplay {
     void ShowLinkState() override;
 
     void run(std::function<void(RadioWorker&)> operation, Done done = {});
+    // Hands news from the worker's thread to the session's, in order.
     void toSessionThread(std::function<void()> call);
+    // On the session's thread: emits what the worker has told so far.
+    void deliverNews();
 
     RadioLink& m_link;
     RadioWorker m_worker;
     bool m_waitForOperations = false;
+    // The hand-over is ours, under this mutex, so that it is plain to see (to ThreadSanitizer
+    // too); the queued call that delivers it carries no data.
+    std::mutex m_newsMutex;
+    std::vector<std::function<void()>> m_news;
+    bool m_deliveryPosted = false;
 };
