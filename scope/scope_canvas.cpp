@@ -78,13 +78,14 @@ QRect ScopeCanvas::waterfallRect() const {
 
 std::int64_t ScopeCanvas::frequencyAt(int x) const {
     const double share = (x + 0.5) / std::max(1, width());
-    return m_sweep.lowHz +
-           static_cast<std::int64_t>(std::llround(share * static_cast<double>(m_sweep.highHz - m_sweep.lowHz)));
+    return m_sweep.lowHz + static_cast<std::int64_t>(std::llround(
+                               share * static_cast<double>(m_sweep.highHz - m_sweep.lowHz)));
 }
 
 int ScopeCanvas::xForFrequency(std::int64_t hz) const {
     const std::int64_t span = std::max<std::int64_t>(1, m_sweep.highHz - m_sweep.lowHz);
-    return static_cast<int>(std::floor(static_cast<double>(hz - m_sweep.lowHz) * width() / static_cast<double>(span)));
+    return static_cast<int>(
+        std::floor(static_cast<double>(hz - m_sweep.lowHz) * width() / static_cast<double>(span)));
 }
 
 void ScopeCanvas::resizeEvent(QResizeEvent* event) {
@@ -130,8 +131,8 @@ void ScopeCanvas::drawSpectrum(QPainter& painter, const QRect& area) const {
     const auto count = static_cast<int>(m_sweep.points.size());
     if (count == 0 || area.height() < 2)
         return;
-    for (const AxisTick& tick : FrequencyTicks(m_sweep.lowHz, m_sweep.highHz,
-                                               std::max(1, width() / kLabelSpacing))) {
+    for (const AxisTick& tick :
+         FrequencyTicks(m_sweep.lowHz, m_sweep.highHz, std::max(1, width() / kLabelSpacing))) {
         const int x = xForFrequency(tick.hz);
         painter.setPen(kGrid);
         painter.drawLine(x, area.top(), x, area.bottom());
@@ -164,8 +165,8 @@ void ScopeCanvas::drawAxis(QPainter& painter, const QRect& area) const {
         painter.drawLine(x, area.top(), x, area.top() + 3);
         const int textWidth = metrics.horizontalAdvance(tick.label);
         const int left = std::clamp(x - textWidth / 2, area.left(), area.right() - textWidth);
-        painter.drawText(QRect(left, area.top() + 2, textWidth, area.height() - 2),
-                         Qt::AlignCenter, tick.label);
+        painter.drawText(QRect(left, area.top() + 2, textWidth, area.height() - 2), Qt::AlignCenter,
+                         tick.label);
     }
 }
 

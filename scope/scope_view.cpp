@@ -78,7 +78,8 @@ void ScopeView::showSettingsOf(const ScopeSweep& sweep) {
     // The span applies around the dial only.
     m_span->setEnabled(centred);
     if (centred) {
-        const int index = m_span->findData(QVariant::fromValue<qint64>((sweep.highHz - sweep.lowHz) / 2));
+        const int index =
+            m_span->findData(QVariant::fromValue<qint64>((sweep.highHz - sweep.lowHz) / 2));
         if (index >= 0 && index != m_span->currentIndex()) {
             const QSignalBlocker quiet(m_span);
             m_span->setCurrentIndex(index);

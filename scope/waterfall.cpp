@@ -16,7 +16,8 @@ void Waterfall::setSize(const QSize& wanted) {
     resized.fill(m_palette.front());
     if (!m_image.isNull()) {
         // Newest first, down to what fits, each row stretched to the new width.
-        const QImage ordered = m_image.copy(0, m_newest, m_image.width(), m_image.height() - m_newest);
+        const QImage ordered =
+            m_image.copy(0, m_newest, m_image.width(), m_image.height() - m_newest);
         const QImage wrapped = m_image.copy(0, 0, m_image.width(), m_newest);
         QPainter painter(&resized);
         const int width = size.width();
@@ -46,8 +47,7 @@ void Waterfall::addSweep(const ScopeSweep& sweep) {
     for (std::size_t column = 0; column < columns; ++column) {
         // The points under this column: at least the one under its middle.
         const std::size_t from = column * points / columns;
-        const std::size_t to =
-            std::max(from + 1, ((column + 1) * points + columns - 1) / columns);
+        const std::size_t to = std::max(from + 1, ((column + 1) * points + columns - 1) / columns);
         const auto strongest = *std::max_element(sweep.points.begin() + static_cast<long>(from),
                                                  sweep.points.begin() + static_cast<long>(to));
         row[column] = m_palette[std::min(strongest, top)];

@@ -115,8 +115,8 @@ void TestScopeView::clickTunesToTheFrequencyUnderIt_data() {
                             << qint64{14'074'050};
     QTest::newRow("right edge") << qint64{14'049'000} << qint64{14'099'000} << 499
                                 << qint64{14'098'950};
-    QTest::newRow("fixed 7.000-7.200") << qint64{7'000'000} << qint64{7'200'000} << 125
-                                       << qint64{7'050'200};
+    QTest::newRow("fixed 7.000-7.200")
+        << qint64{7'000'000} << qint64{7'200'000} << 125 << qint64{7'050'200};
 }
 
 void TestScopeView::clickTunesToTheFrequencyUnderIt() {
@@ -148,9 +148,9 @@ void TestScopeView::axisFollowsTheSweepsEdges_data() {
     QTest::addColumn<int>("most");
     QTest::addColumn<QStringList>("labels");
 
-    QTest::newRow("centre, 50 kHz") << qint64{14'049'000} << qint64{14'099'000} << 5
-                                    << QStringList{"14.050", "14.060", "14.070", "14.080",
-                                                   "14.090"};
+    QTest::newRow("centre, 50 kHz")
+        << qint64{14'049'000} << qint64{14'099'000} << 5
+        << QStringList{"14.050", "14.060", "14.070", "14.080", "14.090"};
     QTest::newRow("fixed, both edges on a step")
         << qint64{7'000'000} << qint64{7'200'000} << 4
         << QStringList{"7.000", "7.050", "7.100", "7.150", "7.200"};
@@ -158,8 +158,8 @@ void TestScopeView::axisFollowsTheSweepsEdges_data() {
         << qint64{14'072'500} << qint64{14'077'500} << 10
         << QStringList{"14.0725", "14.0730", "14.0735", "14.0740", "14.0745", "14.0750",
                        "14.0755", "14.0760", "14.0765", "14.0770", "14.0775"};
-    QTest::newRow("negative lower edge") << qint64{-5'000} << qint64{5'000} << 2
-                                         << QStringList{"-0.005", "0.000", "0.005"};
+    QTest::newRow("negative lower edge")
+        << qint64{-5'000} << qint64{5'000} << 2 << QStringList{"-0.005", "0.000", "0.005"};
 }
 
 void TestScopeView::axisFollowsTheSweepsEdges() {
