@@ -21,12 +21,13 @@ QByteArray hex(const QString& text) {
 
 const QByteArray kOk = hex("FE FE E0 94 FB FD");
 const QByteArray kNg = hex("FE FE E0 94 FA FD");
-const ScopeLayout& kIc7300 = *ScopeLayoutForAddress(0x94);
 
-// An IC-7300 at 115200 baud without echo, and its client.
+// A scope radio (the IC-7300 unless named) at 115200 baud without echo, and its client.
 class ScopeRadio {
   public:
-    ScopeRadio() : m_sim({"--model", "IC-7300", "--no-echo", "--baud", "115200"}) {
+    explicit ScopeRadio(const QString& model = QStringLiteral("IC-7300"), int address = 0x94)
+        : m_sim({"--model", model, "--no-echo", "--baud", "115200"}),
+          m_layout(*ScopeLayoutForAddress(address)) {
         QVERIFY(m_sim.start());
         QVERIFY(m_client.open(m_sim.device()));
     }
@@ -34,12 +35,12 @@ class ScopeRadio {
     PtyClient& client() { return m_client; }
 
     // The answer to a command, read until its FB or FA among whatever the stream sends.
-    QByteArray command(const QString& frame) {
+    QByteArray command(const QString& frame, const QByteArray& ok = kOk) {
         m_client.write(hex(frame));
         QByteArray got;
         for (int i = 0; i < 200; ++i) {
             got += m_client.read(1, 50);
-            for (const QByteArray* answer : {&kOk, &kNg}) {
+            for (const QByteArray* answer : {&ok, &kNg}) {
                 if (got.contains(*answer))
                     return *answer;
             }
@@ -50,13 +51,15 @@ class ScopeRadio {
         return got;
     }
     void switchOn() {
-        QCOMPARE(command("FE FE 94 E0 27 10 01 FD"), kOk);
-        QCOMPARE(command("FE FE 94 E0 27 11 01 FD"), kOk);
+        const QString to = QStringLiteral("%1").arg(m_layout.address, 2, 16).toUpper();
+        const QByteArray ok = hex("FE FE E0 " + to + " FB FD");
+        QCOMPARE(command("FE FE " + to + " E0 27 10 01 FD", ok), ok);
+        QCOMPARE(command("FE FE " + to + " E0 27 11 01 FD", ok), ok);
     }
     // The whole sweeps that come within ms.
     std::vector<ScopeSweep> sweepsFor(int ms, std::uint64_t* dropped = nullptr) {
         const QByteArray line = m_client.readFor(ms);
-        ScopeAssembler assembler(kIc7300);
+        ScopeAssembler assembler(m_layout);
         std::vector<ScopeSweep> sweeps;
         for (const Bytes& payload : ScopePayloadsOnLine(Bytes(line.begin(), line.end()))) {
             if (auto sweep = assembler.takeFrame(payload))
@@ -75,6 +78,7 @@ class ScopeRadio {
 
   private:
     SimRadio m_sim;
+    const ScopeLayout& m_layout;
     PtyClient m_client;
 };
 
@@ -88,6 +92,7 @@ class TestSimScope : public QObject {
     Q_OBJECT
   private slots:
     void streamsOnlyWhileOnAndOutputOn();
+    void sweepsTakeTheLinesTime_data();
     void sweepsTakeTheLinesTime();
     void showsTheSignalsPlaced();
     void followsTheDialSpanAndMode();
@@ -117,19 +122,37 @@ void TestSimScope::streamsOnlyWhileOnAndOutputOn() {
     QVERIFY(SweepEvents(radio.sim()).size() > stopped);
 }
 
+void TestSimScope::sweepsTakeTheLinesTime_data() {
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<int>("address");
+    QTest::addColumn<int>("frames");
+    QTest::addColumn<int>("bytes");
+
+    QTest::newRow("IC-7300") << "IC-7300" << 0x94 << 11 << 597;
+    QTest::newRow("IC-7610") << "IC-7610" << 0x98 << 15 << 851;
+}
+
 // A sweep of 597 bytes at 115200 baud is 51.8 ms on the line: one log line each, never sooner.
 void TestSimScope::sweepsTakeTheLinesTime() {
-    ScopeRadio radio;
+    QFETCH(QString, model);
+    QFETCH(int, address);
+    QFETCH(int, frames);
+    QFETCH(int, bytes);
+
+    ScopeRadio radio(model, address);
     radio.switchOn();
-    radio.sweepsFor(700);
+    std::uint64_t dropped = 99;
+    QVERIFY(!radio.sweepsFor(700, &dropped).empty());
+    QCOMPARE(dropped, std::uint64_t{0});
     const QStringList lines = SweepEvents(radio.sim());
     QVERIFY(lines.size() >= 5);
+    const QString tail = QStringLiteral(": %1 frames, %2 bytes").arg(frames).arg(bytes);
     for (const QString& line : lines)
-        QVERIFY2(line.endsWith(QStringLiteral(": 11 frames, 597 bytes")), qPrintable(line));
+        QVERIFY2(line.endsWith(tail), qPrintable(line));
     QVERIFY(lines.first().contains(QStringLiteral("14.175000 to 14.225000 MHz centre")));
     // The sweep's frames are not in the log one by one.
     for (const SimFrame& frame : radio.sim().frames())
-        QVERIFY(frame.toRadio || !frame.bytes.startsWith(hex("FE FE E0 94 27 00")));
+        QVERIFY(frame.toRadio || frame.bytes.mid(4, 2) != hex("27 00"));
 
     QList<qint64> at;
     QFile log(radio.sim().logPath());
@@ -142,7 +165,7 @@ void TestSimScope::sweepsTakeTheLinesTime() {
     }
     QVERIFY(at.size() >= 5);
     for (qsizetype i = 1; i < at.size(); ++i)
-        QVERIFY2(at[i] - at[i - 1] >= 597 * 10'000'000LL / 115'200 - 100,
+        QVERIFY2(at[i] - at[i - 1] >= bytes * 10'000'000LL / 115'200 - 100,
                  qPrintable(QString::number(at[i] - at[i - 1])));
 }
 
