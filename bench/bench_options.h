@@ -19,6 +19,7 @@ struct BenchOptions {
     int pacingRounds = 10;
     int startupRuns = 10;
     int replugRounds = 10;
+    int scopeSeconds = 60;
     std::string only; // comma-separated measurement names; empty runs all
     bool markdown = false;
     std::string pacingDump; // a CSV of every frame of the pacing run, for a closer look

@@ -45,7 +45,9 @@ BenchOptions ParseOptions(const QApplication& app) {
         {"pacing-rounds", "Rounds of the window's send sequences.", "n", "10"},
         {"startup-runs", "Start-ups of each kind.", "n", "10"},
         {"replug-rounds", "Times the device vanishes and comes back.", "n", "10"},
-        {"only", "Comma-separated: startup, idle, report, flood, pacing, rigctl, replug, polling.",
+        {"scope-seconds", "Length of the band scope's feed.", "s", "60"},
+        {"only",
+         "Comma-separated: startup, idle, report, flood, pacing, rigctl, replug, polling, scope.",
          "list"},
         {"pacing-dump", "Write every frame of the pacing run to this CSV file.", "file"},
     };
@@ -68,6 +70,7 @@ BenchOptions ParseOptions(const QApplication& app) {
     options.pacingRounds = IntOption(parser, "pacing-rounds", options.pacingRounds);
     options.startupRuns = IntOption(parser, "startup-runs", options.startupRuns);
     options.replugRounds = IntOption(parser, "replug-rounds", options.replugRounds);
+    options.scopeSeconds = IntOption(parser, "scope-seconds", options.scopeSeconds);
     options.only = parser.value("only").toStdString();
     options.markdown = parser.isSet(markdown);
     options.pacingDump = parser.value("pacing-dump").toStdString();
@@ -111,6 +114,7 @@ int main(int argc, char** argv) {
         {"rigctl", "a network client of the rigctld-protocol server", MeasureRigctlServer},
         {"replug", "the device vanishing and coming back", MeasureReplug},
         {"polling", "idle bus load with polling off and on", MeasureIdleBusLoad},
+        {"scope", "the band scope view fed at a 115200-baud line's rate", MeasureScopeView},
     };
     ResultTable table;
     bool allRan = true;

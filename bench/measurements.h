@@ -31,6 +31,10 @@ bool MeasureReplug(const BenchOptions& options, ResultTable& table);
 // on the bus and CPU.
 bool MeasureIdleBusLoad(const BenchOptions& options, ResultTable& table);
 
+// The band scope view fed IC-7300 sweeps in process at a 115200-baud line's rate: sweeps drawn
+// against sweeps fed, sweep to screen, CPU share and memory over the feed.
+bool MeasureScopeView(const BenchOptions& options, ResultTable& table);
+
 // The start-up child (orvex3-bench --startup-child): orvex3's own start-up, printing
 // "shown <nanoseconds>" when its window first paints.
 int RunStartupChild(int argc, char** argv);

@@ -7,10 +7,11 @@
 #include <initializer_list>
 #include <span>
 
-// The longest frame the program sends: preamble, addresses, command, five data bytes, 0xFD.
-inline constexpr int kCivFrameMax = 11;
+// The longest frame the program sends: preamble, addresses, the scope's span command (27 15,
+// receiver, five frequency bytes), 0xFD.
+inline constexpr int kCivFrameMax = 13;
 // Command and data bytes that fit between the addresses and the closing 0xFD.
-inline constexpr int kCivCommandAndDataMax = 6;
+inline constexpr int kCivCommandAndDataMax = 8;
 // Where the command sits: after the preamble and the two addresses.
 inline constexpr std::size_t kCivCommandByte = 4;
 
@@ -22,8 +23,8 @@ struct CivFrame {
     const std::uint8_t* data() const { return bytes.data(); }
 };
 
-// FE FE <address> E0 <command and data> FD. Bytes past the sixth of commandAndData are dropped,
-// so the frame is 6 to 11 bytes long.
+// FE FE <address> E0 <command and data> FD. Bytes past the eighth of commandAndData are dropped,
+// so the frame is 6 to 13 bytes long.
 CivFrame BuildCivFrame(std::uint8_t radioAddress, std::span<const std::uint8_t> commandAndData);
 inline CivFrame BuildCivFrame(std::uint8_t radioAddress,
                               std::initializer_list<std::uint8_t> commandAndData) {

@@ -37,9 +37,12 @@ void TestCivFrame::buildsFrame_data() {
         {"mode with filter", {0x06, 0x05, 0x02}, "06 05 02 FD"},
         {"four frequency bytes", {0x05, 0x00, 0x00, 0x05, 0x07}, "05 00 00 05 07 FD"},
         {"five frequency bytes", {0x05, 0x00, 0x00, 0x50, 0x45, 0x01}, "05 00 00 50 45 01 FD"},
-        {"bytes past the sixth dropped",
-         {0x05, 0x00, 0x00, 0x50, 0x45, 0x01, 0x77},
-         "05 00 00 50 45 01 FD"},
+        {"scope span",
+         {0x27, 0x15, 0x00, 0x00, 0x50, 0x02, 0x00, 0x00},
+         "27 15 00 00 50 02 00 00 FD"},
+        {"bytes past the eighth dropped",
+         {0x27, 0x15, 0x00, 0x00, 0x50, 0x02, 0x00, 0x00, 0x77},
+         "27 15 00 00 50 02 00 00 FD"},
     };
     // The IC-706 and the IC-735, whose frequency frames carry four bytes.
     for (const int address : {0x48, 0x04}) {
@@ -62,7 +65,7 @@ void TestCivFrame::buildsFrame() {
     const CivFrame built = BuildCivFrame(static_cast<std::uint8_t>(address), commandAndData);
     QCOMPARE(Hex(built), frame);
     QCOMPARE(built.length,
-             static_cast<int>(commandAndData.size() > 6 ? 11 : commandAndData.size() + 5));
+             static_cast<int>(commandAndData.size() > 8 ? 13 : commandAndData.size() + 5));
 }
 
 QTEST_APPLESS_MAIN(TestCivFrame)

@@ -95,7 +95,7 @@ std::optional<std::string> OperatorConsole::execute(std::string_view line) {
     if (command == "help")
         return "commands: dial MHZ | mode NAME [narrow] | off | on | unplug | plug | "
                "transceive on|off | vanish | appear | hangup | raw HEX... | flood N | memory N | "
-               "state | quit";
+               "state | signal MHZ DBM | signal clear | signals | scope | quit";
     return error("unknown command '" + std::string(command) + "' (try help)");
 }
 

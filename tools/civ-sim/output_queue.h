@@ -16,7 +16,7 @@ namespace civsim {
 // byte takes that long on the line, as at a real line speed.
 class OutputQueue {
   public:
-    enum class Kind { Echo, Answer, Report, Raw };
+    enum class Kind { Echo, Answer, Report, Raw, Scope };
 
     struct Chunk {
         Bytes bytes;

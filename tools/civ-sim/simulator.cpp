@@ -50,6 +50,8 @@ constexpr Nanos kForegroundPollNanos = 100 * kNanosPerMilli;
 // An operator line longer than this is not a command; it is dropped rather than kept growing.
 constexpr std::size_t kLongestLine = 64 * 1024;
 
+constexpr std::uint8_t kScopeCommand = 0x27;
+
 Nanos nanosPerByte(long baud) {
     // Start bit, eight data bits, stop bit.
     return baud > 0 ? 10'000'000'000LL / baud : 0;
@@ -60,6 +62,7 @@ Nanos nanosPerByte(long baud) {
 Simulator::Simulator(const SimOptions& options)
     : m_options(options), m_state(*options.model->start),
       m_handler(m_state, *options.model, options.address),
+      m_scope(m_state, *options.model, options.address),
       m_console(m_state, m_handler, *options.model, options.address, *this),
       m_output(nanosPerByte(options.baud)) {
     m_state.setTransceive(options.transceive);
@@ -164,8 +167,9 @@ void Simulator::handlePiece(const FrameSplitter::Piece& piece, Nanos now) {
         m_log.event(now, "no answer: the radio is off");
         return;
     }
-    m_output.push(m_handler.answer(*frame), now + m_options.replyMs * kNanosPerMilli,
-                  OutputQueue::Kind::Answer);
+    const bool scope = frame->command == kScopeCommand && m_scope.hasScope();
+    m_output.push(scope ? m_scope.answer(*frame) : m_handler.answer(*frame),
+                  now + m_options.replyMs * kNanosPerMilli, OutputQueue::Kind::Answer);
 }
 
 void Simulator::readConsole() {
@@ -197,7 +201,10 @@ void Simulator::readConsole() {
 }
 
 void Simulator::runConsoleLine(const std::string& line) {
-    if (const auto reply = m_console.execute(line)) {
+    auto reply = m_scope.consoleCommand(line);
+    if (!reply)
+        reply = m_console.execute(line);
+    if (reply) {
         m_log.event(nowNanos(), "operator: " + line);
         printLine(*reply);
     }
@@ -261,19 +268,43 @@ void Simulator::setPlugged(bool plugged) {
 std::optional<Nanos> Simulator::pumpOutput(Nanos now) {
     // With nobody listening the bytes are lost, as on a real line; they still take their time.
     const bool deliver = m_attached && m_plugged;
-    return m_output.pump(
-        now,
-        [&](const std::uint8_t* data, std::size_t size) {
-            return deliver ? m_line.write(data, size) : size;
-        },
-        [&](const OutputQueue::Chunk& chunk, Nanos at) {
-            if (chunk.kind == OutputQueue::Kind::Echo)
-                return;
-            if (deliver)
-                m_log.sent(at, chunk.bytes);
-            else
-                m_log.event(at, lossNote() + toHex(chunk.bytes));
-        });
+    const auto write = [&](const std::uint8_t* data, std::size_t size) {
+        return deliver ? m_line.write(data, size) : size;
+    };
+    const auto sent = [&](const OutputQueue::Chunk& chunk, Nanos at) {
+        noteChunkSent(chunk, at, deliver);
+    };
+    std::optional<Nanos> next = m_output.pump(now, write, sent);
+    // The scope's frames take the line only while nothing else waits for it.
+    while (m_output.empty()) {
+        queueScopeFrame(now);
+        if (m_output.empty())
+            break;
+        next = m_output.pump(now, write, sent);
+    }
+    if (const auto scope = m_output.empty() ? m_scope.nextDue(now) : std::nullopt)
+        next = next ? std::min(*next, *scope) : *scope;
+    return next;
+}
+
+void Simulator::queueScopeFrame(Nanos now) {
+    if (auto frame = m_scope.nextFrame(now))
+        m_output.push(std::move(*frame), now, OutputQueue::Kind::Scope);
+}
+
+void Simulator::noteChunkSent(const OutputQueue::Chunk& chunk, Nanos at, bool delivered) {
+    if (chunk.kind == OutputQueue::Kind::Echo)
+        return;
+    // A sweep is one line of the log, not the eleven or fifteen frames it takes.
+    if (chunk.kind == OutputQueue::Kind::Scope) {
+        if (const auto line = m_scope.noteSent(chunk.bytes.size()))
+            m_log.event(at, delivered ? *line : lossNote() + *line);
+        return;
+    }
+    if (delivered)
+        m_log.sent(at, chunk.bytes);
+    else
+        m_log.event(at, lossNote() + toHex(chunk.bytes));
 }
 
 std::string Simulator::lossNote() const {

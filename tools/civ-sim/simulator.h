@@ -8,6 +8,7 @@
 #include "tools/civ-sim/output_queue.h"
 #include "tools/civ-sim/pty_line.h"
 #include "tools/civ-sim/radio_state.h"
+#include "tools/civ-sim/scope_stream.h"
 #include "tools/civ-sim/sim_options.h"
 #include "tools/civ-sim/wire_log.h"
 
@@ -43,12 +44,15 @@ class Simulator : public LineControl {
     void setAttached(bool attached, Nanos now);
     void dropClient(Nanos now);
     std::optional<Nanos> pumpOutput(Nanos now);
+    void queueScopeFrame(Nanos now);
+    void noteChunkSent(const OutputQueue::Chunk& chunk, Nanos at, bool delivered);
     std::string lossNote() const;
     void printLine(const std::string& line);
 
     SimOptions m_options;
     RadioState m_state;
     CommandHandler m_handler;
+    ScopeStream m_scope;
     OperatorConsole m_console;
     PtyLine m_line;
     WireLog m_log;
