@@ -68,6 +68,7 @@ StatusStrip::StatusStrip(QWidget* parent)
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(4, 2, 4, 2);
+    layout->setSpacing(10);
     for (QWidget* widget : std::initializer_list<QWidget*>{m_link, m_server, m_vfoB, m_note}) {
         layout->addWidget(widget);
     }
