@@ -72,7 +72,7 @@ void TestSimTransmit::steps_data() {
                        "op alc 60 => ok",      "15 11 => 15 11 00 00", "15 12 => 15 12 00 00",
                        "15 02 => 15 02 01 20", "1C 00 01 => FB",       "15 11 => 15 11 02 13",
                        "15 12 => 15 12 00 48", "15 13 => 15 13 00 60", "15 02 => 15 02 00 00"}
-        << QStringList{"tx=on", "smeter=120", "power=213", "swr=48", "alc=60"} << QStringList{};
+        << QStringList{"tx=on", "smeter=120", "rfpower=213", "swr=48", "alc=60"} << QStringList{};
     QTest::newRow("bad meter frames")
         << ic7300 << QStringList{"15 02 00 => FA", "15 14 => FA", "15 => FA"}
         << QStringList{"smeter=0"} << QStringList{};
@@ -87,7 +87,7 @@ void TestSimTransmit::steps_data() {
                        "op swr 256 => error: swr takes a reading 0 to 255",
                        "op power -1 => error: power takes a reading 0 to 255",
                        "op ptt maybe => error: ptt takes on, off, refuse or accept"}
-        << QStringList{"smeter=0", "swr=0", "power=0"} << QStringList{};
+        << QStringList{"smeter=0", "swr=0", "rfpower=0", "power=on"} << QStringList{};
     QTest::newRow("data mode set and read")
         << ic7300
         << QStringList{"1A 06 => 1A 06 00 00",    "1A 06 01 02 => FB", "1A 06 => 1A 06 01 02",

@@ -31,7 +31,7 @@ std::string TransmitState::describe(const TransmitCaps& caps) const {
             text += std::string(" ") + name + "=" + std::to_string(level(meter));
     };
     add(caps.signalMeter, "smeter", Meter::Signal);
-    add(caps.powerMeter, "power", Meter::Power);
+    add(caps.powerMeter, "rfpower", Meter::Power);
     add(caps.swrMeter, "swr", Meter::Swr);
     add(caps.alcMeter, "alc", Meter::Alc);
     if (caps.dataMode != DataModeForm::None) {
