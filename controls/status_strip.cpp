@@ -110,7 +110,7 @@ StatusStrip::StatusStrip(QWidget* parent)
     });
 
     setLink(QString(), 0, QString());
-    setServer(QString(), 0, false);
+    setServer(tr("rigctl off"), false);
     showTransmitter();
 }
 
@@ -131,24 +131,10 @@ void StatusStrip::setLink(const QString& port, std::uint32_t baud, const QString
     m_link->setProperty("warning", !trouble.isEmpty());
 }
 
-void StatusStrip::setServer(const QString& address, int clients, bool beyondLoopback,
-                            const QString& problem) {
-    QString text;
-    if (!problem.isEmpty()) {
-        text = tr("rigctl not running: %1").arg(problem);
-    } else if (address.isEmpty()) {
-        text = tr("rigctl off");
-    } else {
-        text = clients == 1 ? tr("rigctl %1, 1 client").arg(address)
-                            : tr("rigctl %1, %2 clients").arg(address).arg(clients);
-    }
-    const bool warning = !problem.isEmpty() || (!address.isEmpty() && beyondLoopback);
+void StatusStrip::setServer(const QString& text, bool warning) {
     m_server->setText(text);
     m_server->setStyleSheet(warning ? kWarningStyle : QString());
     m_server->setProperty("warning", warning);
-    m_server->setToolTip(warning && problem.isEmpty()
-                             ? tr("The rigctl server listens beyond this computer")
-                             : QString());
 }
 
 void StatusStrip::setVfoB(bool shown, const QString& frequency, const QString& mode) {

@@ -38,11 +38,10 @@ class StatusStrip : public QWidget {
     // added after a dash in the warning style, empty while the link is good. baud 0 is left out.
     void setLink(const QString& port, std::uint32_t baud, const QString& radio,
                  const QString& trouble = {});
-    // "rigctl 127.0.0.1:4532, 1 client"; an empty address is "rigctl off", a problem
-    // "rigctl not running: <problem>". Listening beyond loopback without an allow-list, or a
-    // problem, takes the warning style.
-    void setServer(const QString& address, int clients, bool beyondLoopback,
-                   const QString& problem = {});
+    // The rigctl server's line as the server states it (RigServerState::text(): "rigctl
+    // 127.0.0.1:4532, 2 clients", "rigctl off", "rigctl not running: ..."), in the warning style
+    // when it deserves attention (RigServerState::warning()).
+    void setServer(const QString& text, bool warning);
     // "VFO B 7.050000 LSB" while shown (split on or an offset set), nothing otherwise.
     void setVfoB(bool shown, const QString& frequency = {}, const QString& mode = {});
     // The TX indicator: red while transmitting. It is also what the TX button shows.

@@ -115,33 +115,19 @@ void TestStatusStrip::link() {
 }
 
 void TestStatusStrip::server_data() {
-    QTest::addColumn<QString>("address");
-    QTest::addColumn<int>("clients");
-    QTest::addColumn<bool>("beyondLoopback");
-    QTest::addColumn<QString>("problem");
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("warning");
-    QTest::newRow("loopback, none") << "127.0.0.1:4532" << 0 << false << ""
-                                    << "rigctl 127.0.0.1:4532, 0 clients" << false;
-    QTest::newRow("loopback, one") << "127.0.0.1:4532" << 1 << false << ""
-                                   << "rigctl 127.0.0.1:4532, 1 client" << false;
-    QTest::newRow("open to the LAN") << "0.0.0.0:4532" << 3 << true << ""
-                                     << "rigctl 0.0.0.0:4532, 3 clients" << true;
-    QTest::newRow("off") << "" << 0 << false << ""
-                         << "rigctl off" << false;
-    QTest::newRow("failed") << "" << 0 << false << "port 4532 in use"
-                            << "rigctl not running: port 4532 in use" << true;
+    QTest::newRow("loopback") << "rigctl 127.0.0.1:4532, 1 client" << false;
+    QTest::newRow("open to the LAN") << "rigctl 0.0.0.0:4532, 3 clients" << true;
+    QTest::newRow("failed") << "rigctl not running: 127.0.0.1:4532: in use" << true;
 }
 
 void TestStatusStrip::server() {
-    QFETCH(QString, address);
-    QFETCH(int, clients);
-    QFETCH(bool, beyondLoopback);
-    QFETCH(QString, problem);
+    QLabel* label = Label(*m_strip, "stripServer");
+    QCOMPARE(label->text(), QString("rigctl off"));
     QFETCH(QString, text);
     QFETCH(bool, warning);
-    m_strip->setServer(address, clients, beyondLoopback, problem);
-    QLabel* label = Label(*m_strip, "stripServer");
+    m_strip->setServer(text, warning);
     QCOMPARE(label->text(), text);
     QCOMPARE(label->property("warning").toBool(), warning);
     QCOMPARE(label->styleSheet().contains(QLatin1String("#b00000")), warning);
