@@ -19,6 +19,11 @@ inline constexpr std::uint8_t kCmdSelectVfo = 0x07;
 inline constexpr std::uint8_t kCmdSelectMemory = 0x08;
 inline constexpr std::uint8_t kCmdMemoryToVfo = 0x0A;
 inline constexpr std::uint8_t kCmdSplit = 0x0F;
+// Meter reads, settings (data mode among them) and transmit: only for a radio whose row of the
+// capability table (radio_capabilities.h) has the command.
+inline constexpr std::uint8_t kCmdReadMeter = 0x15;
+inline constexpr std::uint8_t kCmdSettings = 0x1A;
+inline constexpr std::uint8_t kCmdTransmit = 0x1C;
 
 // Sub-commands of 07 and 0F.
 inline constexpr std::uint8_t kVfoA = 0x00;
@@ -26,6 +31,27 @@ inline constexpr std::uint8_t kVfoB = 0x01;
 inline constexpr std::uint8_t kVfoAEqualsB = 0xA0;
 inline constexpr std::uint8_t kSplitOff = 0x00;
 inline constexpr std::uint8_t kSplitOn = 0x01;
+
+// Sub-commands of 15: the meters, each read as two BCD bytes 00 00 to 02 55.
+inline constexpr std::uint8_t kMeterSignal = 0x02;
+inline constexpr std::uint8_t kMeterPower = 0x11;
+inline constexpr std::uint8_t kMeterSwr = 0x12;
+inline constexpr std::uint8_t kMeterAlc = 0x13;
+
+// Sub-commands of 1A: data mode, 06 <data> <filter> on most radios, 04 <data> on the IC-7200.
+// Data 00 is off, 01 on (01 to 03 on a radio with three data modes); the filter is 00 while off.
+inline constexpr std::uint8_t kSettingsDataMode = 0x06;
+inline constexpr std::uint8_t kSettingsDataModeIc7200 = 0x04;
+inline constexpr std::uint8_t kDataModeOff = 0x00;
+inline constexpr std::uint8_t kDataModeOn = 0x01;
+inline constexpr std::uint8_t kDataModeHighest = 0x03;
+inline constexpr std::uint8_t kDataFilterOff = 0x00;
+inline constexpr std::uint8_t kDataFilterHighest = 0x03;
+
+// Sub-command of 1C: the transmitter, 00 receive, 01 transmit; 1C 00 alone reads it.
+inline constexpr std::uint8_t kTransmitPtt = 0x00;
+inline constexpr std::uint8_t kPttReceive = 0x00;
+inline constexpr std::uint8_t kPttTransmit = 0x01;
 
 // The radio's answers to a set command.
 inline constexpr std::uint8_t kAnswerOk = 0xFB;

@@ -266,9 +266,18 @@ void TestSimCommands::answers_data() {
         << QStringList{"a.mode=USB", "b.mode=CW", "b.filter=narrow"};
     QTest::newRow("26 mode alone") << ic7300 << QStringList{"FE FE 94 E0 26 00 05 FD => " + ok94}
                                    << QStringList{"a.mode=FM", "a.filter=normal"};
-    QTest::newRow("26 refuses a data mode")
-        << ic7300 << QStringList{"FE FE 94 E0 26 00 01 01 01 FD => " + ng94}
-        << QStringList{"a.mode=USB"};
+    QTest::newRow("26 sets data mode")
+        << ic7300
+        << QStringList{"FE FE 94 E0 26 00 01 01 01 FD => " + ok94,
+                       "FE FE 94 E0 26 00 FD => FE FE E0 94 26 00 01 01 01 FD",
+                       "FE FE 94 E0 1A 06 FD => FE FE E0 94 1A 06 01 01 FD"}
+        << QStringList{"a.mode=USB", "data=on", "data.filter=1"};
+    QTest::newRow("26 refuses data mode for the other VFO")
+        << ic7300 << QStringList{"FE FE 94 E0 26 01 01 01 01 FD => " + ng94}
+        << QStringList{"b.mode=LSB", "data=off"};
+    QTest::newRow("26 refuses data mode in CW")
+        << ic7300 << QStringList{"FE FE 94 E0 26 00 03 01 01 FD => " + ng94}
+        << QStringList{"a.mode=USB", "data=off"};
     QTest::newRow("26 refuses filter 03")
         << ic7300 << QStringList{"FE FE 94 E0 26 00 01 00 03 FD => " + ng94}
         << QStringList{"a.mode=USB"};

@@ -327,7 +327,8 @@ void TestSimOperator::stateLineAtStart_data() {
         << "model=IC-9700 address=A2 power=on line=plugged device=%1 transceive=off vfo=A "
            "memory=off channel=1 split=off freq=144.300000 mode=USB filter=normal "
            "a.freq=144.300000 a.mode=USB a.filter=normal b.freq=432.200000 b.mode=LSB "
-           "b.filter=normal";
+           "b.filter=normal tx=off ptt=accepts smeter=0 rfpower=0 swr=0 alc=0 data=off "
+           "data.filter=0";
 }
 
 void TestSimOperator::stateLineAtStart() {

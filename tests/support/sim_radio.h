@@ -26,6 +26,9 @@
 // vfo A|B; split on|off; filter normal|narrow; modes LSB USB AM CW RTTY FM WFM. At start (the HF
 // radios): VFO A 14.200000 USB, VFO B 7.050000 LSB, both normal; the IC-910H and IC-9700 start on
 // 144.300000 USB and 432.200000 LSB. Channel n (1 to 99) as "memory n" answers.
+// A radio with transmit features (tools/README-sim.md) adds after b.filter what it has of:
+//   tx=on|off ptt=accepts|refuses smeter=N rfpower=N swr=N alc=N data=on|off data.filter=N
+// (the meters the levels the operator set, raw 0 to 255; data.filter 0 while data is off).
 //
 // Every run also makes the symbolic link link() to its device, the stable path a program reopens
 // after "vanish" / "appear" or "hangup" (those two answer with the new device, which device()

@@ -3,6 +3,7 @@
 
 #include "tools/civ-sim/bcd.h"
 #include "tools/civ-sim/radio_model.h"
+#include "tools/civ-sim/transmit_caps.h"
 
 namespace civsim {
 
@@ -23,6 +24,7 @@ constexpr std::uint8_t kVfoMode = 0x26;
 constexpr std::uint8_t kSelectedVfo = 0x00;
 constexpr std::uint8_t kOtherVfo = 0x01;
 constexpr std::uint8_t kDataModeOff = 0x00;
+constexpr std::uint8_t kDataModeOn = 0x01;
 constexpr std::uint8_t kOk = 0xFB;
 constexpr std::uint8_t kNg = 0xFA;
 
@@ -32,13 +34,25 @@ constexpr std::uint8_t kFilterNarrow = 0x02;
 } // namespace
 
 CommandHandler::CommandHandler(RadioState& state, const RadioModel& model, std::uint8_t address)
-    : m_state(state), m_model(model), m_address(address) {}
+    : m_state(state), m_model(model), m_address(address),
+      m_transmit(state, transmitCapsFor(model)) {}
 
 Bytes CommandHandler::answer(const CivFrame& frame) {
     const std::uint8_t to = frame.from;
     if (!frame.command)
         return refused(to);
     const Bytes& data = frame.data;
+    if (const auto transmit = m_transmit.answer(*frame.command, data)) {
+        switch (transmit->kind) {
+        case TransmitCommands::Answer::Kind::Accepted:
+            return accepted(to);
+        case TransmitCommands::Answer::Kind::Refused:
+            return refused(to);
+        case TransmitCommands::Answer::Kind::Reply:
+            return reply(to, transmit->reply[0],
+                         Bytes(transmit->reply.begin() + 1, transmit->reply.end()));
+        }
+    }
     switch (*frame.command) {
     case kReadFrequency:
         return data.empty() ? reply(to, kReadFrequency, frequencyBytes(m_state.operating()))
@@ -167,28 +181,39 @@ Bytes CommandHandler::vfoFrequency(std::uint8_t to, const Bytes& data) {
     return accepted(to);
 }
 
-// 26 00 / 26 01: mode, data mode and filter of the selected or the other VFO. The data modes are
-// not simulated: asking for one is refused.
+// 26 00 / 26 01: mode, data mode and filter of the selected or the other VFO. Data mode is the
+// radio's, for what it works on: the other VFO always reads data off and cannot be given it.
 Bytes CommandHandler::vfoMode(std::uint8_t to, const Bytes& data) {
     if (data.empty() || (data[0] != kSelectedVfo && data[0] != kOtherVfo))
         return refused(to);
     const std::uint8_t which = data[0];
+    const bool dataOn = which == kSelectedVfo && m_state.transmit().dataMode();
     if (data.size() == 1) {
         const Setting& setting = vfoSetting(which);
         return reply(to, kVfoMode,
-                     {which, static_cast<std::uint8_t>(setting.mode), kDataModeOff,
+                     {which, static_cast<std::uint8_t>(setting.mode),
+                      dataOn ? kDataModeOn : kDataModeOff,
                       setting.narrow ? kFilterNarrow : kFilterNormal});
     }
-    if (data.size() > 4 || (data.size() >= 3 && data[2] != kDataModeOff))
+    if (data.size() > 4 || (data.size() >= 3 && data[2] != kDataModeOff && data[2] != kDataModeOn))
         return refused(to);
     const auto choice =
         modeChoice(data[1], data.size() == 4 ? std::optional(data[3]) : std::nullopt);
     if (!choice)
         return refused(to);
-    if (which == kSelectedVfo)
+    const bool wantsData = data.size() >= 3 && data[2] == kDataModeOn;
+    if (wantsData &&
+        (which != kSelectedVfo || transmitCapsFor(m_model).dataMode == DataModeForm::None ||
+         !modeTakesData(data[1])))
+        return refused(to);
+    if (which == kSelectedVfo) {
         m_state.setMode(choice->mode, choice->narrow);
-    else
+        if (data.size() >= 3)
+            m_state.transmit().setDataMode(wantsData,
+                                           choice->narrow ? kFilterNarrow : kFilterNormal);
+    } else {
         m_state.setVfoMode(m_state.otherVfo(), choice->mode, choice->narrow);
+    }
     return accepted(to);
 }
 

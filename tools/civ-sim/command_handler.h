@@ -3,6 +3,7 @@
 
 #include "tools/civ-sim/civ_frame.h"
 #include "tools/civ-sim/radio_state.h"
+#include "tools/civ-sim/transmit_commands.h"
 
 #include <optional>
 #include <span>
@@ -22,6 +23,9 @@ class CommandHandler {
     // The reports the radio sends by itself (to every station) when its dial or mode is changed.
     Bytes frequencyReport() const;
     Bytes modeReport() const;
+
+    // What the last answer changed or refused of transmit and data mode, for the wire log.
+    std::optional<std::string> takeNote() { return m_transmit.takeNote(); }
 
   private:
     Bytes reply(std::uint8_t to, std::uint8_t command, const Bytes& data) const;
@@ -50,6 +54,7 @@ class CommandHandler {
     RadioState& m_state;
     const RadioModel& m_model;
     std::uint8_t m_address;
+    TransmitCommands m_transmit;
 };
 
 } // namespace civsim

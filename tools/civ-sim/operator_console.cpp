@@ -53,7 +53,8 @@ std::string error(const std::string& message) {
 
 OperatorConsole::OperatorConsole(RadioState& state, CommandHandler& handler,
                                  const RadioModel& model, std::uint8_t address, LineControl& line)
-    : m_state(state), m_handler(handler), m_model(model), m_address(address), m_line(line) {}
+    : m_state(state), m_handler(handler), m_model(model), m_address(address), m_line(line),
+      m_transmit(state, model) {}
 
 std::optional<std::string> OperatorConsole::execute(std::string_view line) {
     line = trim(line);
@@ -66,6 +67,8 @@ std::optional<std::string> OperatorConsole::execute(std::string_view line) {
         "off", "on", "unplug", "plug", "vanish", "appear", "hangup", "state", "quit", "help"};
     if (!args.empty() && std::find(kBare.begin(), kBare.end(), command) != kBare.end())
         return error(std::string(command) + " takes no arguments");
+    if (auto reply = m_transmit.execute(command, args))
+        return reply;
     if (command == "dial")
         return dial(args);
     if (command == "mode")
@@ -95,7 +98,8 @@ std::optional<std::string> OperatorConsole::execute(std::string_view line) {
     if (command == "help")
         return "commands: dial MHZ | mode NAME [narrow] | off | on | unplug | plug | "
                "transceive on|off | vanish | appear | hangup | raw HEX... | flood N | memory N | "
-               "state | signal MHZ DBM | signal clear | signals | scope | quit";
+               "state | signal MHZ DBM | signal clear | signals | scope | quit | " +
+               std::string(TransmitConsole::kHelp);
     return error("unknown command '" + std::string(command) + "' (try help)");
 }
 

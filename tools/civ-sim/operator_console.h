@@ -2,6 +2,7 @@
 #pragma once
 
 #include "tools/civ-sim/hex.h"
+#include "tools/civ-sim/transmit_console.h"
 
 #include <cstdint>
 #include <optional>
@@ -47,6 +48,7 @@ class OperatorConsole {
     const RadioModel& m_model;
     std::uint8_t m_address;
     LineControl& m_line;
+    TransmitConsole m_transmit;
 };
 
 } // namespace civsim

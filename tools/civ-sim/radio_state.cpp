@@ -2,6 +2,8 @@
 #include "tools/civ-sim/radio_state.h"
 
 #include "tools/civ-sim/radio_model.h"
+#include "tools/civ-sim/transmit_caps.h"
+#include "tools/civ-sim/transmit_commands.h"
 
 #include <cctype>
 #include <cstdio>
@@ -87,6 +89,15 @@ void RadioState::setMode(Mode mode, bool narrow) {
     Setting& setting = operatingSetting();
     setting.mode = mode;
     setting.narrow = narrow;
+    // CW, RTTY and WFM have no data mode.
+    if (!modeTakesData(static_cast<std::uint8_t>(mode)))
+        m_transmit.setDataMode(false, 0);
+}
+
+void RadioState::setPower(bool on) {
+    m_poweredOn = on;
+    if (!on)
+        m_transmit.setTransmitting(false);
 }
 
 void RadioState::setVfoMode(int index, Mode mode, bool narrow) {
@@ -134,7 +145,7 @@ std::string RadioState::describe(const RadioModel& model, std::uint8_t address,
     line += " " + describeSetting("", operating());
     line += " " + describeSetting("a.", m_vfos[0]);
     line += " " + describeSetting("b.", m_vfos[1]);
-    return line;
+    return line + m_transmit.describe(transmitCapsFor(model));
 }
 
 std::string RadioState::describeChannel(int number) const {

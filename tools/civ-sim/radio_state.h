@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "tools/civ-sim/transmit_state.h"
+
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -58,7 +60,8 @@ class RadioState {
     void selectChannel(int number);
     void copyChannelToVfo();
     void setSplit(bool on) { m_split = on; }
-    void setPower(bool on) { m_poweredOn = on; }
+    // Switched off, the radio stops transmitting.
+    void setPower(bool on);
     void setTransceive(bool on) { m_transceive = on; }
 
     // "model=IC-706 address=48 power=on ..." (the line format is documented with the fixture);
@@ -66,6 +69,9 @@ class RadioState {
     std::string describe(const RadioModel& model, std::uint8_t address,
                          const std::string& lineFields) const;
     std::string describeChannel(int number) const;
+
+    TransmitState& transmit() { return m_transmit; }
+    const TransmitState& transmit() const { return m_transmit; }
 
   private:
     Setting& operatingSetting();
@@ -79,6 +85,7 @@ class RadioState {
     bool m_split = false;
     bool m_poweredOn = true;
     bool m_transceive = true;
+    TransmitState m_transmit;
 };
 
 // 14.200000: megahertz with six decimals, exact to the hertz.

@@ -46,6 +46,8 @@ std::optional<SimOptions> parseOptions(int argc, char** argv, std::string& error
             options.listModels = true;
         } else if (arg == "--no-echo") {
             options.echo = false;
+        } else if (arg == "--refuse-ptt") {
+            options.refusePtt = true;
         } else if (arg == "--quit-on-eof") {
             options.quitOnEof = true;
         } else if (arg == "--console") {
@@ -124,6 +126,7 @@ std::string usageText() {
            "  --address HEX    CI-V address instead of the model's own\n"
            "  --no-echo        do not send back the bytes received (no bus echo)\n"
            "  --transceive on|off  report dial and mode changes by itself (default on)\n"
+           "  --refuse-ptt     refuse to transmit when keyed over CI-V (1C 00 01 gets FA)\n"
            "  --reply-ms N     wait N ms before each answer (default 5)\n"
            "  --baud N         send at N baud, 10 bits a byte (default: as fast as possible)\n"
            "  --log FILE       write the wire log there; - is standard error (default: none)\n"

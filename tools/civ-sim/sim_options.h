@@ -14,6 +14,7 @@ struct SimOptions {
     std::uint8_t address = 0;
     bool echo = true;
     bool transceive = true; // reports of dial and mode changes
+    bool refusePtt = false; // answers FA to 1C 00 01
     int replyMs = 5;
     long baud = 0; // 0: no pacing
     std::string logPath;

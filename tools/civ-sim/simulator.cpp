@@ -66,6 +66,7 @@ Simulator::Simulator(const SimOptions& options)
       m_console(m_state, m_handler, *options.model, options.address, *this),
       m_output(nanosPerByte(options.baud)) {
     m_state.setTransceive(options.transceive);
+    m_state.transmit().setRefusesPtt(options.refusePtt);
 }
 
 int Simulator::run() {
@@ -170,6 +171,8 @@ void Simulator::handlePiece(const FrameSplitter::Piece& piece, Nanos now) {
     const bool scope = frame->command == kScopeCommand && m_scope.hasScope();
     m_output.push(scope ? m_scope.answer(*frame) : m_handler.answer(*frame),
                   now + m_options.replyMs * kNanosPerMilli, OutputQueue::Kind::Answer);
+    if (const auto note = m_handler.takeNote())
+        m_log.event(now, *note);
 }
 
 void Simulator::readConsole() {

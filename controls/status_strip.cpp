@@ -1,0 +1,232 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "controls/status_strip.h"
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kBarSteps = 1000;
+// The S-meter bar runs straight in dB from S0 (54 dB below S9) to S9+60 dB.
+constexpr double kS0DbOverS9 = -54.0;
+constexpr double kTopDbOverS9 = 60.0;
+// The SWR bar runs from 1.0 to 3.0, the top of the radios' published scale.
+constexpr double kSwrBarTop = 3.0;
+
+const QString kWarningStyle = QStringLiteral("color: #b00000; font-weight: bold;");
+const QString kTransmittingStyle =
+    QStringLiteral("background-color: #d00000; color: white; font-weight: bold; padding: 0 4px;");
+const QString kReceivingStyle = QStringLiteral("color: gray; padding: 0 4px;");
+
+int BarPosition(double fraction) {
+    return std::clamp(static_cast<int>(fraction * kBarSteps + 0.5), 0, kBarSteps);
+}
+
+QProgressBar* MakeBar(const QString& name, QWidget* parent) {
+    auto* bar = new QProgressBar(parent);
+    bar->setObjectName(name);
+    bar->setRange(0, kBarSteps);
+    bar->setTextVisible(true);
+    bar->setFixedWidth(110);
+    bar->hide();
+    return bar;
+}
+
+QLabel* MakeLabel(const QString& name, QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(name);
+    return label;
+}
+
+void ShowBar(QProgressBar* bar, bool shown, int position, const QString& text) {
+    bar->setVisible(shown);
+    bar->setValue(position);
+    bar->setFormat(text);
+}
+
+} // namespace
+
+StatusStrip::StatusStrip(QWidget* parent)
+    : QWidget(parent), m_link(MakeLabel(QStringLiteral("stripLink"), this)),
+      m_server(MakeLabel(QStringLiteral("stripServer"), this)),
+      m_vfoB(MakeLabel(QStringLiteral("stripVfoB"), this)),
+      m_note(MakeLabel(QStringLiteral("stripNote"), this)),
+      m_data(MakeLabel(QStringLiteral("stripData"), this)),
+      m_transmit(MakeLabel(QStringLiteral("stripTransmit"), this)),
+      m_signal(MakeBar(QStringLiteral("stripSignal"), this)),
+      m_power(MakeBar(QStringLiteral("stripPower"), this)),
+      m_swr(MakeBar(QStringLiteral("stripSwr"), this)),
+      m_alc(MakeBar(QStringLiteral("stripAlc"), this)), m_txButton(new QPushButton(tr("TX"), this)),
+      m_scopeButton(new QPushButton(tr("Scope"), this)), m_menu(new QMenu(this)),
+      m_metersAction(m_menu->addAction(tr("Meters"))) {
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(4, 2, 4, 2);
+    layout->setSpacing(10);
+    for (QWidget* widget : std::initializer_list<QWidget*>{m_link, m_server, m_vfoB, m_note}) {
+        layout->addWidget(widget);
+    }
+    layout->addStretch(1);
+    for (QWidget* widget : std::initializer_list<QWidget*>{
+             m_data, m_transmit, m_signal, m_power, m_swr, m_alc, m_txButton, m_scopeButton}) {
+        layout->addWidget(widget);
+    }
+
+    m_data->setText(QStringLiteral("D"));
+    m_data->setToolTip(tr("Data mode"));
+    m_data->setStyleSheet(QStringLiteral("font-weight: bold; padding: 0 4px;"));
+    m_data->hide();
+    m_transmit->setText(tr("TX"));
+    m_vfoB->hide();
+    m_note->hide();
+
+    m_txButton->setObjectName(QStringLiteral("stripTxButton"));
+    m_txButton->setCheckable(true);
+    m_txButton->setFocusPolicy(Qt::NoFocus);
+    m_txButton->hide();
+    m_scopeButton->setObjectName(QStringLiteral("stripScopeButton"));
+    m_scopeButton->setFocusPolicy(Qt::NoFocus);
+    m_scopeButton->hide();
+
+    m_metersAction->setCheckable(true);
+    m_metersAction->setEnabled(false);
+
+    // The button shows the radio's state, never the click's: it stays as it is until
+    // setTransmitting says otherwise.
+    connect(m_txButton, &QPushButton::clicked, this, [this](bool checked) {
+        m_txButton->setChecked(m_transmitting);
+        emit transmitRequested(checked);
+    });
+    connect(m_scopeButton, &QPushButton::clicked, this, &StatusStrip::scopeRequested);
+    connect(m_metersAction, &QAction::triggered, this, [this](bool on) {
+        setMetersShown(on);
+        emit metersSwitched(on);
+    });
+
+    setLink(QString(), 0, QString());
+    setServer(tr("rigctl off"), false);
+    showTransmitter();
+}
+
+void StatusStrip::setLink(const QString& port, std::uint32_t baud, const QString& radio,
+                          const QString& trouble) {
+    QStringList parts;
+    for (const QString& part : {port, baud != 0 ? QString::number(baud) : QString(), radio}) {
+        if (!part.isEmpty()) {
+            parts << part;
+        }
+    }
+    QString text = parts.isEmpty() ? tr("no radio") : parts.join(QLatin1Char(' '));
+    if (!trouble.isEmpty()) {
+        text += QStringLiteral(" \u2014 ") + trouble;
+    }
+    m_link->setText(text);
+    m_link->setStyleSheet(trouble.isEmpty() ? QString() : kWarningStyle);
+    m_link->setProperty("warning", !trouble.isEmpty());
+}
+
+void StatusStrip::setServer(const QString& text, bool warning) {
+    m_server->setText(text);
+    m_server->setStyleSheet(warning ? kWarningStyle : QString());
+    m_server->setProperty("warning", warning);
+}
+
+void StatusStrip::setVfoB(bool shown, const QString& frequency, const QString& mode) {
+    m_vfoB->setText(tr("VFO B %1 %2").arg(frequency, mode).trimmed());
+    m_vfoB->setVisible(shown);
+}
+
+void StatusStrip::setTransmitting(bool transmitting) {
+    m_transmitting = transmitting;
+    showTransmitter();
+    showMeters();
+}
+
+void StatusStrip::setTransmitNote(const QString& note) {
+    m_note->setText(note);
+    m_note->setStyleSheet(kWarningStyle);
+    m_note->setVisible(!note.isEmpty());
+}
+
+void StatusStrip::setPttAvailable(bool available) {
+    m_txButton->setVisible(available);
+}
+
+void StatusStrip::setDataMode(bool on) {
+    m_data->setVisible(on);
+}
+
+void StatusStrip::setScopeAvailable(bool available) {
+    m_scopeButton->setVisible(available);
+}
+
+void StatusStrip::setMetersAvailable(bool available) {
+    m_metersAction->setEnabled(available);
+}
+
+void StatusStrip::setMetersShown(bool shown) {
+    m_metersShown = shown;
+    m_metersAction->setChecked(shown);
+    showMeters();
+}
+
+void StatusStrip::setMeters(const StripMeterReadings& readings) {
+    m_readings = readings;
+    showMeters();
+}
+
+int StatusStrip::signalPosition(double dbOverS9) {
+    return BarPosition((dbOverS9 - kS0DbOverS9) / (kTopDbOverS9 - kS0DbOverS9));
+}
+
+QString StatusStrip::signalText(double sUnits, double dbOverS9) {
+    const int db = static_cast<int>(dbOverS9 + 0.5);
+    if (dbOverS9 >= 0.5) {
+        return QStringLiteral("S9+%1 dB").arg(db);
+    }
+    return QStringLiteral("S%1").arg(std::clamp(static_cast<int>(sUnits + 0.5), 0, 9));
+}
+
+QString StatusStrip::powerText(double percent, std::optional<double> watts) {
+    if (watts) {
+        return QStringLiteral("%1 W").arg(*watts, 0, 'f', *watts < 9.95 ? 1 : 0);
+    }
+    return QStringLiteral("%1 %").arg(percent, 0, 'f', 0);
+}
+
+int StatusStrip::swrPosition(double swr) {
+    return BarPosition((swr - 1.0) / (kSwrBarTop - 1.0));
+}
+
+void StatusStrip::contextMenuEvent(QContextMenuEvent* event) {
+    m_menu->popup(event->globalPos());
+    event->accept();
+}
+
+void StatusStrip::showMeters() {
+    const bool receiving = m_metersShown && !m_transmitting;
+    const bool sending = m_metersShown && m_transmitting;
+    const StripMeterReadings& r = m_readings;
+    ShowBar(m_signal, receiving && r.sUnits, signalPosition(r.dbOverS9),
+            r.sUnits ? signalText(*r.sUnits, r.dbOverS9) : QString());
+    ShowBar(m_power, sending && r.powerPercent, BarPosition(r.powerPercent.value_or(0) / 100.0),
+            r.powerPercent ? powerText(*r.powerPercent, r.powerWatts) : QString());
+    ShowBar(m_swr, sending && r.swr, swrPosition(r.swr.value_or(1.0)),
+            QStringLiteral("SWR %1").arg(r.swr.value_or(1.0), 0, 'f', 1));
+    ShowBar(m_alc, sending && r.alcFraction, BarPosition(r.alcFraction.value_or(0)),
+            QStringLiteral("ALC %1 %").arg(r.alcFraction.value_or(0) * 100.0, 0, 'f', 0));
+}
+
+void StatusStrip::showTransmitter() {
+    m_transmit->setStyleSheet(m_transmitting ? kTransmittingStyle : kReceivingStyle);
+    m_transmit->setProperty("transmitting", m_transmitting);
+    m_transmit->setToolTip(m_transmitting ? tr("Transmitting") : tr("Receiving"));
+    m_txButton->setChecked(m_transmitting);
+}

@@ -1,0 +1,82 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "radio/radio_capabilities.h"
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+using enum DataModeCommand;
+
+constexpr std::string_view kClassic = "the program's original list: none of these";
+
+// Checked against Hamlib 4.5.4 (`rigctl -m N -u`: "Can set PTT", "Can get PTT", "Get level"
+// RAWSTR / RFPOWER_METER / SWR / ALC, packet modes in "Mode list"); the IC-9700's data mode from
+// Hamlib's later ic9700.c, which drives it where 4.5 listed no packet mode.
+constexpr std::array<RadioCapabilities, 31> kCapabilities{{
+    // address, PTT set, PTT read, S, power, SWR, ALC, data mode, watts, source
+    {0x04, false, false, false, false, false, false, None, 0, kClassic},
+    {0x1E, false, false, false, false, false, false, None, 0, kClassic},
+    {0x26, false, false, false, false, false, false, None, 0, kClassic},
+    {0x28, false, false, false, false, false, false, None, 0, kClassic},
+    {0x2C, false, false, false, false, false, false, None, 0, kClassic},
+    {0x30, false, false, false, false, false, false, None, 0, kClassic},
+    {0x38, false, false, false, false, false, false, None, 0, kClassic},
+    {0x3A, false, false, false, false, false, false, None, 0, kClassic},
+    {0x3C, false, false, false, false, false, false, None, 0, kClassic},
+    {0x3E, false, false, false, false, false, false, None, 0, kClassic},
+    {0x44, false, false, false, false, false, false, None, 0, kClassic},
+    {0x46, false, false, false, false, false, false, None, 0, kClassic},
+    {0x48, false, false, false, false, false, false, None, 0, kClassic},
+    {0x4E, false, false, false, false, false, false, None, 100, "Hamlib 4.5 model 3010"},
+    {0x56, true, true, true, false, false, false, None, 100, "Hamlib 4.5 model 3023"},
+    {0x58, false, false, true, false, false, false, None, 100, "Hamlib 4.5 model 3011"},
+    {0x5E, false, false, true, false, false, false, None, 100, "Hamlib 4.5 model 3013"},
+    {0x60, true, true, true, false, false, false, None, 100, "Hamlib 4.5 model 3044"},
+    {0x66, true, true, true, false, false, false, None, 100, "Hamlib 4.5 model 3046"},
+    {0x68, true, true, true, false, true, true, None, 10, "Hamlib 4.5 model 3055"},
+    {0x6E, true, false, true, true, true, true, None, 100, "Hamlib 4.5 model 3057"},
+    {0x70, true, true, true, true, true, true, None, 100, "Hamlib 4.5 model 3060"},
+    {0x76, true, true, true, true, true, true, Cmd1A04, 100, "Hamlib 4.5 model 3061"},
+    {0x7A, true, true, true, true, true, true, Cmd1A06, 100, "Hamlib 4.5 model 3063"},
+    {0x7C, true, true, true, false, true, false, Cmd1A06, 100, "Hamlib 4.5 model 3068"},
+    {0x80, true, true, true, true, true, true, Cmd1A06, 100, "Hamlib 4.5 model 3067"},
+    {0x88, true, true, true, true, true, true, Cmd1A06, 100, "Hamlib 4.5 model 3070"},
+    {0x94, true, true, true, true, true, true, Cmd1A06, 100, "Hamlib 4.5 model 3073"},
+    {0x98, true, true, true, true, true, true, Cmd1A06, 100, "Hamlib 4.5 model 3078"},
+    {0xA2, true, true, true, true, true, true, Cmd1A06, 100,
+     "Hamlib 4.5 model 3081; data mode: Hamlib's ic9700.c"},
+    {0xA4, true, true, true, true, true, true, Cmd1A06, 10, "Hamlib 4.5 model 3085"},
+}};
+
+constexpr RadioCapabilities kNothing{0x00, false, false, false, false, false, false, None, 0, ""};
+
+} // namespace
+
+bool RadioCapabilities::hasMeter(MeterKind kind) const {
+    switch (kind) {
+    case MeterKind::Signal:
+        return signalMeter;
+    case MeterKind::Power:
+        return powerMeter;
+    case MeterKind::Swr:
+        return swrMeter;
+    case MeterKind::Alc:
+        return alcMeter;
+    }
+    return false;
+}
+
+std::span<const RadioCapabilities> AllRadioCapabilities() {
+    return kCapabilities;
+}
+
+const RadioCapabilities& CapabilitiesForAddress(int address) {
+    const int frameAddress = address & 0xFF;
+    const auto found = std::ranges::find(kCapabilities, frameAddress, &RadioCapabilities::address);
+    return found != kCapabilities.end() ? *found : kNothing;
+}
+
+bool MetersOnByDefault(const RadioCapabilities& capabilities) {
+    return capabilities.hasMeters();
+}

@@ -1,0 +1,303 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The status strip under the window's panel: what it shows for what it is told, and what the
+// operator's clicks and its context menu ask for.
+#include "controls/status_strip.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+QLabel* Label(StatusStrip& strip, const char* name) {
+    return strip.findChild<QLabel*>(QString::fromLatin1(name));
+}
+
+QProgressBar* Bar(StatusStrip& strip, const char* name) {
+    return strip.findChild<QProgressBar*>(QString::fromLatin1(name));
+}
+
+// "stripSignal 474 S9" for each bar shown, in the strip's order.
+QStringList ShownBars(StatusStrip& strip) {
+    QStringList shown;
+    for (const char* name : {"stripSignal", "stripPower", "stripSwr", "stripAlc"}) {
+        QProgressBar* bar = Bar(strip, name);
+        if (bar->isVisible()) {
+            shown << QStringLiteral("%1 %2 %3").arg(name).arg(bar->value()).arg(bar->text());
+        }
+    }
+    return shown;
+}
+
+bool IsRed(const QColor& color) {
+    return color.red() > 180 && color.green() < 60 && color.blue() < 60;
+}
+
+} // namespace
+
+class TestStatusStrip : public QObject {
+    Q_OBJECT
+  private slots:
+    void init();
+    void cleanup();
+
+    void link_data();
+    void link();
+    void server_data();
+    void server();
+    void vfoBOnlyWhileShown();
+    void transmitIndicatorRedWhileTransmitting();
+    void meterBars_data();
+    void meterBars();
+    void metersHiddenWhenSwitchedOff();
+    void txButtonOnlyWithPtt();
+    void txButtonAsksAndWaitsForTheRadio();
+    void dataMarkAndNote();
+    void scopeButtonEmits();
+    void contextMenuSwitchesMeters();
+    void contextMenuGreyedWithoutMeters();
+
+  private:
+    QWidget* m_window = nullptr;
+    StatusStrip* m_strip = nullptr;
+};
+
+void TestStatusStrip::init() {
+    m_window = new QWidget;
+    m_strip = new StatusStrip(m_window);
+    m_strip->setGeometry(0, 0, 900, m_strip->sizeHint().height());
+    m_window->resize(900, 60);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+}
+
+void TestStatusStrip::cleanup() {
+    delete m_window;
+    m_window = nullptr;
+    m_strip = nullptr;
+}
+
+void TestStatusStrip::link_data() {
+    QTest::addColumn<QString>("port");
+    QTest::addColumn<uint>("baud");
+    QTest::addColumn<QString>("radio");
+    QTest::addColumn<QString>("trouble");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("good") << "COM5 /dev/ttyUSB0" << 19200u << "IC-7300"
+                          << ""
+                          << "COM5 /dev/ttyUSB0 19200 IC-7300";
+    QTest::newRow("not answering") << "COM5 /dev/ttyUSB0" << 19200u << "IC-7300"
+                                   << "not answering"
+                                   << "COM5 /dev/ttyUSB0 19200 IC-7300 \u2014 not answering";
+    QTest::newRow("unplugged") << "COM1" << 0u << "IC-706"
+                               << "unplugged, retrying"
+                               << "COM1 IC-706 \u2014 unplugged, retrying";
+    QTest::newRow("nothing") << "" << 0u << ""
+                             << ""
+                             << "no radio";
+}
+
+void TestStatusStrip::link() {
+    QFETCH(QString, port);
+    QFETCH(uint, baud);
+    QFETCH(QString, radio);
+    QFETCH(QString, trouble);
+    QFETCH(QString, text);
+    m_strip->setLink(port, baud, radio, trouble);
+    QLabel* label = Label(*m_strip, "stripLink");
+    QCOMPARE(label->text(), text);
+    QCOMPARE(label->property("warning").toBool(), !trouble.isEmpty());
+}
+
+void TestStatusStrip::server_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("warning");
+    QTest::newRow("loopback") << "rigctl 127.0.0.1:4532, 1 client" << false;
+    QTest::newRow("open to the LAN") << "rigctl 0.0.0.0:4532, 3 clients" << true;
+    QTest::newRow("failed") << "rigctl not running: 127.0.0.1:4532: in use" << true;
+}
+
+void TestStatusStrip::server() {
+    QLabel* label = Label(*m_strip, "stripServer");
+    QCOMPARE(label->text(), QString("rigctl off"));
+    QFETCH(QString, text);
+    QFETCH(bool, warning);
+    m_strip->setServer(text, warning);
+    QCOMPARE(label->text(), text);
+    QCOMPARE(label->property("warning").toBool(), warning);
+    QCOMPARE(label->styleSheet().contains(QLatin1String("#b00000")), warning);
+}
+
+void TestStatusStrip::vfoBOnlyWhileShown() {
+    QLabel* label = Label(*m_strip, "stripVfoB");
+    QVERIFY(!label->isVisible());
+    m_strip->setVfoB(true, "7.050000", "LSB");
+    QVERIFY(label->isVisible());
+    QCOMPARE(label->text(), QString("VFO B 7.050000 LSB"));
+    m_strip->setVfoB(false);
+    QVERIFY(!label->isVisible());
+}
+
+// Red is what the operator sees: the indicator's pixels, not a property.
+void TestStatusStrip::transmitIndicatorRedWhileTransmitting() {
+    QLabel* indicator = Label(*m_strip, "stripTransmit");
+    QVERIFY(indicator->isVisible());
+    const auto corner = [&] { return indicator->grab().toImage().pixelColor(1, 1); };
+    QVERIFY(!IsRed(corner()));
+    m_strip->setTransmitting(true);
+    QVERIFY2(IsRed(corner()), qPrintable(corner().name()));
+    m_strip->setTransmitting(false);
+    QVERIFY(!IsRed(corner()));
+}
+
+void TestStatusStrip::meterBars_data() {
+    QTest::addColumn<bool>("transmitting");
+    QTest::addColumn<StripMeterReadings>("readings");
+    QTest::addColumn<QStringList>("bars");
+
+    StripMeterReadings s0;
+    s0.sUnits = 0.0;
+    s0.dbOverS9 = -54.0;
+    StripMeterReadings s7;
+    s7.sUnits = 6.9;
+    s7.dbOverS9 = -12.6;
+    StripMeterReadings s9plus20;
+    s9plus20.sUnits = 9.0;
+    s9plus20.dbOverS9 = 19.8;
+    StripMeterReadings full;
+    full.sUnits = 9.0;
+    full.powerPercent = 50.0;
+    full.powerWatts = 50.0;
+    full.swr = 1.5;
+    full.alcFraction = 0.4;
+    StripMeterReadings qrp = full;
+    qrp.powerWatts = 2.5;
+    StripMeterReadings noWatts = full;
+    noWatts.powerWatts.reset();
+    noWatts.alcFraction.reset();
+    StripMeterReadings none;
+
+    QTest::newRow("S0") << false << s0 << QStringList{"stripSignal 0 S0"};
+    QTest::newRow("S7") << false << s7 << QStringList{"stripSignal 363 S7"};
+    QTest::newRow("S9+20") << false << s9plus20 << QStringList{"stripSignal 647 S9+20 dB"};
+    QTest::newRow("receiving shows only the S-meter")
+        << false << full << QStringList{"stripSignal 474 S9"};
+    QTest::newRow("transmitting") << true << full
+                                  << QStringList{"stripPower 500 50 W", "stripSwr 250 SWR 1.5",
+                                                 "stripAlc 400 ALC 40 %"};
+    QTest::newRow("small watts") << true << qrp
+                                 << QStringList{"stripPower 500 2.5 W", "stripSwr 250 SWR 1.5",
+                                                "stripAlc 400 ALC 40 %"};
+    QTest::newRow("percent without a rated power, no ALC")
+        << true << noWatts << QStringList{"stripPower 500 50 %", "stripSwr 250 SWR 1.5"};
+    QTest::newRow("no readings yet") << false << none << QStringList{};
+}
+
+void TestStatusStrip::meterBars() {
+    QFETCH(bool, transmitting);
+    QFETCH(StripMeterReadings, readings);
+    QFETCH(QStringList, bars);
+    m_strip->setMetersShown(true);
+    m_strip->setTransmitting(transmitting);
+    m_strip->setMeters(readings);
+    QCOMPARE(ShownBars(*m_strip), bars);
+}
+
+void TestStatusStrip::metersHiddenWhenSwitchedOff() {
+    StripMeterReadings readings;
+    readings.sUnits = 9.0;
+    m_strip->setMeters(readings);
+    QCOMPARE(ShownBars(*m_strip), QStringList{});
+    m_strip->setMetersShown(true);
+    QCOMPARE(ShownBars(*m_strip).size(), 1);
+    m_strip->setMetersShown(false);
+    QCOMPARE(ShownBars(*m_strip), QStringList{});
+}
+
+void TestStatusStrip::txButtonOnlyWithPtt() {
+    auto* button = m_strip->findChild<QPushButton*>("stripTxButton");
+    QVERIFY(!button->isVisible());
+    m_strip->setPttAvailable(true);
+    QVERIFY(button->isVisible());
+    m_strip->setPttAvailable(false);
+    QVERIFY(!button->isVisible());
+}
+
+// A click asks; the button shows transmitting only once the strip is told the radio does.
+void TestStatusStrip::txButtonAsksAndWaitsForTheRadio() {
+    m_strip->setPttAvailable(true);
+    auto* button = m_strip->findChild<QPushButton*>("stripTxButton");
+    QSignalSpy asked(m_strip, &StatusStrip::transmitRequested);
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(asked.size(), 1);
+    QCOMPARE(asked.takeFirst().at(0).toBool(), true);
+    QVERIFY(!button->isChecked());
+    m_strip->setTransmitting(true);
+    QVERIFY(button->isChecked());
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(asked.takeFirst().at(0).toBool(), false);
+    QVERIFY(button->isChecked());
+}
+
+void TestStatusStrip::dataMarkAndNote() {
+    QLabel* mark = Label(*m_strip, "stripData");
+    QLabel* note = Label(*m_strip, "stripNote");
+    QVERIFY(!mark->isVisible());
+    QVERIFY(!note->isVisible());
+    m_strip->setDataMode(true);
+    QVERIFY(mark->isVisible());
+    QCOMPARE(mark->text(), QString("D"));
+    m_strip->setTransmitNote("TX ended: time limit");
+    QVERIFY(note->isVisible());
+    QCOMPARE(note->text(), QString("TX ended: time limit"));
+    m_strip->setDataMode(false);
+    m_strip->setTransmitNote({});
+    QVERIFY(!mark->isVisible());
+    QVERIFY(!note->isVisible());
+}
+
+void TestStatusStrip::scopeButtonEmits() {
+    auto* button = m_strip->findChild<QPushButton*>("stripScopeButton");
+    QVERIFY(!button->isVisible());
+    m_strip->setScopeAvailable(true);
+    QSignalSpy asked(m_strip, &StatusStrip::scopeRequested);
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(asked.size(), 1);
+}
+
+// A right click opens the menu; a click on "Meters" switches them and says so.
+void TestStatusStrip::contextMenuSwitchesMeters() {
+    m_strip->setMetersAvailable(true);
+    QSignalSpy switched(m_strip, &StatusStrip::metersSwitched);
+    for (const bool expected : {true, false}) {
+        const QPoint at(20, 5);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, m_strip->mapToGlobal(at));
+        QApplication::sendEvent(m_strip, &event);
+        QMenu* menu = m_strip->contextMenu();
+        QTRY_VERIFY(menu->isVisible());
+        QAction* meters = menu->actions().value(0);
+        QCOMPARE(meters->text(), QString("Meters"));
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(meters).center());
+        QTRY_COMPARE(switched.size(), 1);
+        QCOMPARE(switched.takeFirst().at(0).toBool(), expected);
+        QCOMPARE(m_strip->metersShown(), expected);
+        QCOMPARE(meters->isChecked(), expected);
+        QTRY_VERIFY(!menu->isVisible());
+    }
+}
+
+void TestStatusStrip::contextMenuGreyedWithoutMeters() {
+    QAction* meters = m_strip->contextMenu()->actions().value(0);
+    QVERIFY(!meters->isEnabled());
+    m_strip->setMetersAvailable(true);
+    QVERIFY(meters->isEnabled());
+}
+
+QTEST_MAIN(TestStatusStrip)
+#include "test_status_strip.moc"

@@ -1,0 +1,50 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace civsim {
+
+struct TransmitCaps;
+
+// The four meters a radio may have, each read with its own 15 sub-command.
+enum class Meter { Signal, Power, Swr, Alc };
+
+// The transmitter and the meters of the radio, and its data mode. Data mode belongs to the radio
+// here, not to a VFO: it is on or off for whatever the radio works on.
+//
+// Each meter has a level the operator sets (raw 0 to 255, the radio's own scale). What the radio
+// reads out follows the transmitter: the S-meter shows the signal while receiving and 0 while
+// transmitting; power, SWR and ALC show their levels while transmitting and 0 while receiving.
+class TransmitState {
+  public:
+    static constexpr int kMeterMax = 255;
+
+    bool transmitting() const { return m_transmitting; }
+    void setTransmitting(bool on) { m_transmitting = on; }
+    // A radio that refuses to be keyed over CI-V (its "CI-V TX" menu off, or a transmit inhibit).
+    bool refusesPtt() const { return m_refusesPtt; }
+    void setRefusesPtt(bool refuses) { m_refusesPtt = refuses; }
+
+    int level(Meter meter) const { return m_levels[static_cast<std::size_t>(meter)]; }
+    void setLevel(Meter meter, int raw);
+    int reading(Meter meter) const;
+
+    bool dataMode() const { return m_dataMode; }
+    std::uint8_t dataFilter() const { return m_dataFilter; } // 0 while off, else 1 to 3
+    void setDataMode(bool on, std::uint8_t filter);
+
+    // " tx=off ptt=accepts smeter=0 ..." for what the radio has; empty for a radio with none.
+    std::string describe(const TransmitCaps& caps) const;
+
+  private:
+    bool m_transmitting = false;
+    bool m_refusesPtt = false;
+    std::array<int, 4> m_levels{};
+    bool m_dataMode = false;
+    std::uint8_t m_dataFilter = 0;
+};
+
+} // namespace civsim
