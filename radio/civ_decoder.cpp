@@ -142,6 +142,9 @@ void CivDecoder::chooseRule() {
 void CivDecoder::takeAnswer(std::uint8_t command) {
     const bool acknowledgement = command == kAnswerOk || command == kAnswerRefused;
     const bool readReply = command == kCmdReadFrequency || command == kCmdReadMode;
+    if (acknowledgement) {
+        ++m_acknowledgements;
+    }
     if (m_pending == nullptr || !(acknowledgement || readReply)) {
         return;
     }

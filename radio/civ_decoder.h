@@ -28,6 +28,8 @@ class CivDecoder {
     // How many frames from the radio's address have begun so far (answers, acknowledgements,
     // reports; not the echo of the program's own).
     std::size_t framesFromRadio() const { return m_framesFromRadio; }
+    // How many of them acknowledged a set frame (FB, FA).
+    std::size_t acknowledgements() const { return m_acknowledgements; }
 
   private:
     // What the bytes that come next are read into.
@@ -60,4 +62,5 @@ class CivDecoder {
     bool m_answer = false; // the frame being read is addressed to the controller
 
     std::size_t m_framesFromRadio = 0;
+    std::size_t m_acknowledgements = 0;
 };

@@ -16,6 +16,8 @@ void LinkSchedule::portOpened(TimePoint now) {
     m_retrying = false;
     m_quietSince = now;
     m_waitingForAnswer = false;
+    m_waitingForAcknowledgement = false;
+    m_acknowledges = false;
 }
 
 void LinkSchedule::portClosed(TimePoint now) {
@@ -23,12 +25,16 @@ void LinkSchedule::portClosed(TimePoint now) {
     m_retrying = true;
     m_nextRetry = now + kRetryInterval;
     m_waitingForAnswer = false;
+    m_waitingForAcknowledgement = false;
+    m_acknowledges = false;
 }
 
 void LinkSchedule::portReleased() {
     m_open = false;
     m_retrying = false;
     m_waitingForAnswer = false;
+    m_waitingForAcknowledgement = false;
+    m_acknowledges = false;
 }
 
 void LinkSchedule::pollTaken(TimePoint now) {
@@ -47,9 +53,23 @@ void LinkSchedule::asked(TimePoint now) {
     }
 }
 
+void LinkSchedule::sentSet(TimePoint now) {
+    lineBusy(now);
+    if (m_open && !m_waitingForAcknowledgement) {
+        m_waitingForAcknowledgement = true;
+        m_setAt = now;
+    }
+}
+
+void LinkSchedule::acknowledged(TimePoint now) {
+    radioSpoke(now);
+    m_acknowledges = true;
+}
+
 void LinkSchedule::radioSpoke(TimePoint now) {
     lineBusy(now);
     m_waitingForAnswer = false;
+    m_waitingForAcknowledgement = false;
 }
 
 bool LinkSchedule::retryDue(TimePoint now) const {
@@ -61,7 +81,10 @@ bool LinkSchedule::pollDue(TimePoint now) const {
 }
 
 bool LinkSchedule::radioSilent(TimePoint now) const {
-    return m_open && m_waitingForAnswer && now - m_askedAt >= kSilenceLimit;
+    const bool unanswered = m_waitingForAnswer && now - m_askedAt >= kSilenceLimit;
+    const bool unacknowledged =
+        m_acknowledges && m_waitingForAcknowledgement && now - m_setAt >= kAcknowledgementLimit;
+    return m_open && (unanswered || unacknowledged);
 }
 
 LinkSchedule::TimePoint LinkSchedule::nextChange(TimePoint now) const {
@@ -73,11 +96,12 @@ LinkSchedule::TimePoint LinkSchedule::nextChange(TimePoint now) const {
     if (m_open && m_pollInterval > Ms{0}) {
         consider(pollCountFrom() + m_pollInterval);
     }
-    if (m_open && m_waitingForAnswer) {
-        const TimePoint silentAt = m_askedAt + kSilenceLimit;
-        if (silentAt > now) {
-            consider(silentAt);
-        }
+    if (m_open && m_waitingForAnswer && m_askedAt + kSilenceLimit > now) {
+        consider(m_askedAt + kSilenceLimit);
+    }
+    if (m_open && m_acknowledges && m_waitingForAcknowledgement &&
+        m_setAt + kAcknowledgementLimit > now) {
+        consider(m_setAt + kAcknowledgementLimit);
     }
     return next;
 }

@@ -20,6 +20,10 @@ class LinkSchedule {
     // A radio asked and silent this long is not answering: longer than any answer takes at
     // 1200 baud, short enough that the operator sees it before wondering.
     static constexpr Ms kSilenceLimit{3000};
+    // A radio that acknowledges set frames (FB, FA) and has said nothing for this long after one
+    // is not answering either: longer than an acknowledgement waits behind the frames before it
+    // at 1200 baud.
+    static constexpr Ms kAcknowledgementLimit{1000};
     // The quiet time before polling when the operator switches it on, and the least one taken:
     // a shorter one would fill a slow bus with requests.
     static constexpr Ms kDefaultPollInterval{500};
@@ -41,6 +45,10 @@ class LinkSchedule {
     void lineBusy(TimePoint now);
     // A request went out that the radio answers (frequency or mode).
     void asked(TimePoint now);
+    // A set frame went out, which a radio that acknowledges answers with FB or FA.
+    void sentSet(TimePoint now);
+    // The radio acknowledged a set frame: it is one that does, from now until the port closes.
+    void acknowledged(TimePoint now);
     // A frame came from the radio (not an echo of ours): it is answering.
     void radioSpoke(TimePoint now);
 
@@ -71,4 +79,7 @@ class LinkSchedule {
     TimePoint m_pollTaken{};
     bool m_waitingForAnswer = false;
     TimePoint m_askedAt{}; // the first request still unanswered
+    bool m_acknowledges = false;
+    bool m_waitingForAcknowledgement = false;
+    TimePoint m_setAt{}; // the first set frame since the radio last spoke
 };

@@ -87,7 +87,7 @@ void RadioLink::noteSent(std::uint8_t command) {
     if (command == kCmdReadFrequency || command == kCmdReadMode) {
         m_schedule.asked(now);
     } else {
-        m_schedule.lineBusy(now);
+        m_schedule.sentSet(now);
     }
 }
 
@@ -160,6 +160,11 @@ void RadioLink::noteBytesRead(LinkSchedule::TimePoint now) {
 void RadioLink::noteRadioSpoke(LinkSchedule::TimePoint now) {
     const std::lock_guard lock(m_tendMutex);
     m_schedule.radioSpoke(now);
+}
+
+void RadioLink::noteAcknowledged(LinkSchedule::TimePoint now) {
+    const std::lock_guard lock(m_tendMutex);
+    m_schedule.acknowledged(now);
 }
 
 bool RadioLink::startPoll() {

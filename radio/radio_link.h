@@ -84,9 +84,11 @@ class RadioLink {
     // Zero switches polling off.
     void setPollInterval(std::chrono::milliseconds interval);
     std::chrono::milliseconds pollInterval() const;
-    // What the reader read: bytes, and among them frames the radio sent.
+    // What the worker read: bytes, and among them frames the radio sent, and among those
+    // acknowledgements of set frames (FB, FA).
     void noteBytesRead(LinkSchedule::TimePoint now = LinkSchedule::Clock::now());
     void noteRadioSpoke(LinkSchedule::TimePoint now = LinkSchedule::Clock::now());
+    void noteAcknowledged(LinkSchedule::TimePoint now = LinkSchedule::Clock::now());
     // A poll asks for frequency and mode as RequestFreqAndMode does, 03 and then 04 after
     // kPollModeDelayMs, but in two steps, so that the window's thread does not sleep between
     // them: startPoll() sends the 03 for the poll tend() took, unless something went on the
@@ -99,7 +101,8 @@ class RadioLink {
     std::string lineDown() const;
     // The failed port is being reopened (not so a port that cannot come back).
     bool retrying() const;
-    // Asked and silent for a while; the next frame from the radio ends it.
+    // Asked and silent for a while, or silent after a set frame although it acknowledges them;
+    // the next frame from the radio ends it.
     bool radioSilent() const { return m_radioSilent; }
 
   private:

@@ -4,6 +4,7 @@
 #include "platform/pause.h"
 #include "platform/port.h"
 #include "radio/civ_commands.h"
+#include "radio/freq_codec.h"
 #include "radio/radio_link.h"
 #include "radio/send_ops.h"
 
@@ -123,8 +124,13 @@ bool RadioWorker::readPort(int waitMs) {
         return false;
     m_link.noteBytesRead();
     const std::size_t spoken = m_decoder->framesFromRadio();
+    const std::size_t acknowledged = m_decoder->acknowledgements();
+    m_decoding = true;
     m_decoder->feed(buffer.data(), static_cast<std::size_t>(count));
-    if (m_decoder->framesFromRadio() != spoken)
+    m_decoding = false;
+    if (m_decoder->acknowledgements() != acknowledged)
+        m_link.noteAcknowledged();
+    else if (m_decoder->framesFromRadio() != spoken)
         m_link.noteRadioSpoke();
     m_decoder->followVfoFlag();
     publish();
@@ -162,6 +168,7 @@ RadioWorker::Clock::time_point RadioWorker::tendLink(Clock::time_point now) {
     const RadioLink::Tending tending = m_link.tend(now);
     if (tending.stateChanged)
         m_display.ShowLinkState();
+    followSilence(tending.reopened);
     // Only frequency and mode: the opening's VFO A and split off would undo what the operator
     // set on the radio while the cable was out.
     if (tending.reopened)
@@ -175,6 +182,28 @@ RadioWorker::Clock::time_point RadioWorker::tendLink(Clock::time_point now) {
         m_link.finishPoll();
     }
     return m_pollModeDue ? std::min(tending.nextChange, *m_pollModeDue) : tending.nextChange;
+}
+
+// A radio found silent: the field goes back to where it last was, for what was sent since never
+// got there. Its first frame after ends it, and it is asked where it is now.
+void RadioWorker::followSilence(bool reopened) {
+    const bool silent = m_link.radioSilent();
+    if (silent == m_silent)
+        return;
+    m_silent = silent;
+    if (silent) {
+        if (m_state.radioFreqMHz > 0.0)
+            m_display.ShowFrequency(FormatFrequency(m_state.radioFreqMHz));
+    } else if (!reopened) {
+        post([this] { RequestFreqAndMode(m_link); });
+    }
+}
+
+// While the radio is silent, a frequency sent is not shown: the field keeps where the radio was.
+void RadioWorker::ShowFrequency(const std::string& text) {
+    if (m_silent && !m_decoding)
+        return;
+    m_display.ShowFrequency(text);
 }
 
 void RadioWorker::run() {

@@ -59,7 +59,7 @@ class RadioWorker : private RadioDisplay {
 
   private:
     // What the decoder tells goes on to the display; a refused frequency is read back first.
-    void ShowFrequency(const std::string& text) override { m_display.ShowFrequency(text); }
+    void ShowFrequency(const std::string& text) override;
     void ShowVfo(bool vfoB) override { m_display.ShowVfo(vfoB); }
     void ShowMode(int modeIndex) override { m_display.ShowMode(modeIndex); }
     void ShowNarrow(bool narrow) override { m_display.ShowNarrow(narrow); }
@@ -78,6 +78,8 @@ class RadioWorker : private RadioDisplay {
     // Returns when the link may next have something to do.
     Clock::time_point tendLink(Clock::time_point now);
     void publish();
+    // Tells the display when the radio falls silent or speaks again (after tending the link).
+    void followSilence(bool reopened);
 
     RadioLink& m_link;
     RadioDisplay& m_display;
@@ -86,6 +88,10 @@ class RadioWorker : private RadioDisplay {
     // The mode read of a poll whose frequency read went out, and when it is due.
     std::optional<Clock::time_point> m_pollModeDue;
     int m_emptyReads = 0;
+    // The radio was found silent, and has not spoken since.
+    bool m_silent = false;
+    // The decoder is telling what it read (not an operation what it sent).
+    bool m_decoding = false;
 
     std::atomic<bool> m_stop{false};
     mutable std::mutex m_mutex;

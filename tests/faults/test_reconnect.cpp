@@ -9,6 +9,7 @@
 #include "tests/support/modal_dialogs.h"
 #include "tests/support/settings_store.h"
 #include "tests/support/sim_radio.h"
+#include "tests/ui/expected_frames.h"
 #include "tests/ui/window_fixture.h"
 
 #include <QTest>
@@ -88,6 +89,7 @@ class TestReconnect : public QObject {
     void noPollingSendsNothingWhileIdle();
     void silentRadioIsNamed_data();
     void silentRadioIsNamed();
+    void silentRadioKeepsTheField();
 };
 
 void TestReconnect::replugNeedsNoRestart_data() {
@@ -289,6 +291,38 @@ void TestReconnect::silentRadioIsNamed() {
     QCOMPARE(sim.send(QStringLiteral("on")), QStringLiteral("ok"));
     QCOMPARE(sim.send(QStringLiteral("dial 7.05")), QStringLiteral("ok"));
     QTRY_COMPARE_WITH_TIMEOUT(w.windowTitle(), Caption(sim), kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(w.m_edtFrequency.text(), QStringLiteral("7.050000"), kWaitMs);
+    QTest::mouseClick(&w.m_btnQuit, Qt::LeftButton);
+    QVERIFY(!w.isVisible());
+}
+
+// A radio that acknowledges set frames falls silent: a second after a step it did not take, the
+// caption says so and the field is back where the radio is; further steps are not shown; its
+// next frame ends it, and the program asks it where it is.
+void TestReconnect::silentRadioKeepsTheField() {
+    SimRadio sim;
+    QVERIFY(sim.start());
+    WindowFixture f;
+    QVERIFY(OpenOnSimulator(f, sim.link(), 0) != nullptr);
+    COrvex3Dlg& w = f.window();
+    QTRY_COMPARE_WITH_TIMEOUT(w.m_edtFrequency.text(), QStringLiteral("14.200000"), kWaitMs);
+    const QString silent = Caption(sim) + QStringLiteral(": radio not answering");
+
+    QCOMPARE(sim.send(QStringLiteral("off")), QStringLiteral("ok"));
+    ClickUpperArrow(w.m_spinFrequency);
+    QCOMPARE(w.m_edtFrequency.text(), QStringLiteral("14.201000")); // sent, not yet known lost
+    QTRY_COMPARE_WITH_TIMEOUT(w.windowTitle(), silent, kWaitMs);
+    QCOMPARE(w.m_edtFrequency.text(), QStringLiteral("14.200000"));
+    ClickUpperArrow(w.m_spinFrequency);
+    QTest::qWait(200);
+    QCOMPARE(w.m_edtFrequency.text(), QStringLiteral("14.200000"));
+
+    QCOMPARE(sim.send(QStringLiteral("on")), QStringLiteral("ok"));
+    const qsizetype from = sim.frames().size();
+    QCOMPARE(sim.send(QStringLiteral("dial 7.05")), QStringLiteral("ok"));
+    QTRY_COMPARE_WITH_TIMEOUT(w.windowTitle(), Caption(sim), kWaitMs);
+    QVERIFY(sim.waitForFrame(QByteArray::fromHex("FEFE48E003FD"), kWaitMs, true, from));
+    QVERIFY(sim.waitForFrame(QByteArray::fromHex("FEFE48E004FD"), kWaitMs, true, from));
     QTRY_COMPARE_WITH_TIMEOUT(w.m_edtFrequency.text(), QStringLiteral("7.050000"), kWaitMs);
     QTest::mouseClick(&w.m_btnQuit, Qt::LeftButton);
     QVERIFY(!w.isVisible());
