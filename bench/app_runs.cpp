@@ -139,6 +139,7 @@ bool MeasureStartup(const BenchOptions& options, ResultTable& table) {
         BenchRow shown = DistributionRow("startup_to_window_shown_ms",
                                          "start-up: exec to window shown (ms)", toShown);
         shown.note = "orvex3's start-up code in a bench child, to the window's first paint event";
+        shown.subject = "bench child";
         table.add(shown);
     }
     BenchRow memory = DistributionRow("startup_rss_mib", "start-up: resident memory (MiB)", rss);

@@ -17,9 +17,16 @@
 
 namespace {
 
+// What a measurement's rows time: the real program, started as a user starts it, or a window
+// the bench builds in its own process around a port it can time.
+constexpr const char* kProgram = "orvex3";
+constexpr const char* kBenchWindow = "bench window";
+constexpr const char* kBenchScopeView = "bench scope view";
+
 struct Measurement {
     const char* name;
     const char* what;
+    const char* subject;
     std::function<bool(const BenchOptions&, ResultTable&)> run;
 };
 
@@ -106,15 +113,17 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
 
     const std::vector<Measurement> measurements{
-        {"startup", "start-up of orvex3 and of the bench child", MeasureStartup},
-        {"idle", "orvex3 idle, then flooded", MeasureIdleAndFlood},
-        {"report", "dial reports to the display", MeasureReportToDisplay},
-        {"flood", "a flood into the in-process window", MeasureFloodInWindow},
-        {"pacing", "the window's send sequences", MeasurePacing},
-        {"rigctl", "a network client of the rigctld-protocol server", MeasureRigctlServer},
-        {"replug", "the device vanishing and coming back", MeasureReplug},
-        {"polling", "idle bus load with polling off and on", MeasureIdleBusLoad},
-        {"scope", "the band scope view fed at a 115200-baud line's rate", MeasureScopeView},
+        {"startup", "start-up of orvex3 and of the bench child", kProgram, MeasureStartup},
+        {"idle", "orvex3 idle, then flooded", kProgram, MeasureIdleAndFlood},
+        {"report", "dial reports to the display", kBenchWindow, MeasureReportToDisplay},
+        {"flood", "a flood into the in-process window", kBenchWindow, MeasureFloodInWindow},
+        {"pacing", "the window's send sequences", kBenchWindow, MeasurePacing},
+        {"rigctl", "a network client of the rigctld-protocol server", kBenchWindow,
+         MeasureRigctlServer},
+        {"replug", "the device vanishing and coming back", kBenchWindow, MeasureReplug},
+        {"polling", "idle bus load with polling off and on", kProgram, MeasureIdleBusLoad},
+        {"scope", "the band scope view fed at a 115200-baud line's rate", kBenchScopeView,
+         MeasureScopeView},
     };
     ResultTable table;
     bool allRan = true;
@@ -123,6 +132,7 @@ int main(int argc, char** argv) {
             continue;
         }
         std::fprintf(stderr, "bench: %s ...\n", m.what);
+        table.setSubject(m.subject);
         allRan = m.run(options, table) && allRan;
     }
     if (options.markdown) {

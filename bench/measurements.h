@@ -21,8 +21,9 @@ bool MeasureStartup(const BenchOptions& options, ResultTable& table);
 // share and resident memory after it.
 bool MeasureIdleAndFlood(const BenchOptions& options, ResultTable& table);
 
-// A client of the window's rigctld-protocol server: the get-frequency round trip, and a
-// set-frequency from the request to its frame on the line and at the radio.
+// A client of the window's rigctld-protocol server: the get-frequency round trip, a
+// set-frequency from the request to its frame on the line, at the radio and to its answer, and
+// a second client's get that waits behind the set.
 bool MeasureRigctlServer(const BenchOptions& options, ResultTable& table);
 // The simulator's device vanishes and comes back while the window runs on its link: from the
 // device's return to the frequency field showing where the radio is.

@@ -155,9 +155,7 @@ bool MeasureReportToDisplay(const BenchOptions& options, ResultTable& table) {
     const std::vector<SentReport> sent = SentReports(rig.log().events(), logStart);
     const auto& changes = rig.display().changes();
     const auto& paints = rig.display().paints();
-    const double frameMs = WireMillis(kReportBytes, options.baud);
     std::vector<double> fromLastByte;
-    std::vector<double> fromFirstByte;
     std::vector<double> toPaint;
     std::size_t next = 0;
     std::size_t unshown = 0;
@@ -176,7 +174,6 @@ bool MeasureReportToDisplay(const BenchOptions& options, ResultTable& table) {
         const double latencyMs =
             static_cast<double>(changes[c].nanos - wroteNanos) / kNanosPerMilli;
         fromLastByte.push_back(latencyMs);
-        fromFirstByte.push_back(latencyMs + frameMs);
         const auto paint = std::lower_bound(paints.begin(), paints.end(), changes[c].nanos);
         if (paint != paints.end()) {
             toPaint.push_back(static_cast<double>(*paint - wroteNanos) / kNanosPerMilli);
@@ -196,13 +193,6 @@ bool MeasureReportToDisplay(const BenchOptions& options, ResultTable& table) {
     last.note = note;
     table.add(last);
 
-    BenchRow first = DistributionRow("report_first_byte_to_display_ms",
-                                     "report first byte to display (ms)", fromFirstByte);
-    first.limit = frameMs;
-    first.note = "limit: the 11-byte report's own time on the wire, 11 x 10 / " +
-                 std::to_string(options.baud) + " s";
-    table.add(first);
-
     BenchRow painted = DistributionRow(
         "report_to_paint_ms", "report to paint of the field (ms after last byte)", toPaint);
     painted.note = "to the first paint event of the frequency field after its text changed";
@@ -215,6 +205,7 @@ bool MeasureReportToDisplay(const BenchOptions& options, ResultTable& table) {
     baseline.note = bare.empty() ? "not run: " + baselineError
                                  : "the line alone: a thread that only reads the device and "
                                    "notes each report's last byte, no window";
+    baseline.subject = "bench reader thread";
     table.add(baseline);
     return true;
 }

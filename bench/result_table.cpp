@@ -18,14 +18,19 @@ std::string Padded(const std::string& text, std::size_t width) {
     return text.size() >= width ? text : text + std::string(width - text.size(), ' ');
 }
 
-std::string RatioText(const BenchRow& row) {
-    if (!row.limit || *row.limit <= 0) {
-        return "-";
-    }
+std::string MedianText(const BenchRow& row) {
     if (row.stats) {
-        return Number(row.stats->median / *row.limit) + " / " + Number(row.stats->p99 / *row.limit);
+        return Number(row.stats->median);
     }
-    return row.value ? Number(*row.value / *row.limit) : "-";
+    return row.value ? Number(*row.value) : "";
+}
+
+// Over fewer samples than a 99th percentile needs, the tail shown is the largest sample.
+std::string TailText(const BenchRow& row) {
+    if (!row.stats) {
+        return "";
+    }
+    return row.count < kSamplesForP99 ? Number(row.stats->max) + " (max)" : Number(row.stats->p99);
 }
 
 std::string MetText(const BenchRow& row) {
@@ -38,6 +43,9 @@ std::string MetText(const BenchRow& row) {
 } // namespace
 
 void ResultTable::add(BenchRow row) {
+    if (row.subject.empty()) {
+        row.subject = m_subject;
+    }
     m_rows.push_back(std::move(row));
 }
 
@@ -47,17 +55,11 @@ std::size_t ResultTable::missedCount() const {
 }
 
 void ResultTable::print(std::ostream& out) const {
-    const std::vector<std::string> head{"measurement", "median", "p99", "n",
-                                        "x limit",     "target", ""};
+    const std::vector<std::string> head{"measurement", "of", "median", "p99", "n", "target", ""};
     std::vector<std::vector<std::string>> cells{head};
     for (const BenchRow& row : m_rows) {
-        std::string median = row.stats ? Number(row.stats->median) : "";
-        std::string p99 = row.stats ? Number(row.stats->p99) : "";
-        if (!row.stats && row.value) {
-            median = Number(*row.value);
-        }
-        cells.push_back({row.label, median, p99, std::to_string(row.count), RatioText(row),
-                         row.target, MetText(row)});
+        cells.push_back({row.label, row.subject, MedianText(row), TailText(row),
+                         std::to_string(row.count), row.target, MetText(row)});
     }
     std::vector<std::size_t> widths(head.size(), 0);
     for (const auto& line : cells) {
@@ -96,18 +98,14 @@ void ResultTable::print(std::ostream& out) const {
 }
 
 void ResultTable::printMarkdown(std::ostream& out) const {
-    out << "| Measurement | Median | p99 | n | x limit (median / p99) | Target | |\n"
-        << "|---|---:|---:|---:|---:|---|---|\n";
+    out << "| Measurement | Of | Median | p99 | n | Target | |\n"
+        << "|---|---|---:|---:|---:|---|---|\n";
     for (const BenchRow& row : m_rows) {
-        std::string median = row.stats ? Number(row.stats->median) : "";
-        if (!row.stats && row.value) {
-            median = Number(*row.value);
-        }
         std::string label = row.label;
         label.erase(0, label.find_first_not_of(' '));
         out << "| " << (row.label.rfind("  ", 0) == 0 ? "&nbsp;&nbsp;" : "") << label << " | "
-            << median << " | " << (row.stats ? Number(row.stats->p99) : "") << " | " << row.count
-            << " | " << RatioText(row) << " | " << row.target << " | " << MetText(row) << " |\n";
+            << row.subject << " | " << MedianText(row) << " | " << TailText(row) << " | "
+            << row.count << " | " << row.target << " | " << MetText(row) << " |\n";
     }
     out << '\n';
     for (const BenchRow& row : m_rows) {
@@ -123,21 +121,16 @@ void ResultTable::printMachineLines(std::ostream& out) const {
     for (const BenchRow& row : m_rows) {
         out << "BENCH name=" << row.name;
         if (row.stats) {
-            out << " median=" << Number(row.stats->median) << " p99=" << Number(row.stats->p99)
-                << " min=" << Number(row.stats->min) << " max=" << Number(row.stats->max);
+            // No p99 where it would only repeat the largest sample.
+            out << " median=" << Number(row.stats->median);
+            if (row.count >= kSamplesForP99) {
+                out << " p99=" << Number(row.stats->p99);
+            }
+            out << " min=" << Number(row.stats->min) << " max=" << Number(row.stats->max);
         } else if (row.value) {
             out << " value=" << Number(*row.value);
         }
-        out << " n=" << row.count;
-        if (row.limit) {
-            out << " limit=" << Number(*row.limit);
-            if (row.stats) {
-                out << " ratio_median=" << Number(row.stats->median / *row.limit)
-                    << " ratio_p99=" << Number(row.stats->p99 / *row.limit);
-            } else if (row.value) {
-                out << " ratio=" << Number(*row.value / *row.limit);
-            }
-        }
+        out << " n=" << row.count << " of=\"" << row.subject << "\"";
         if (row.met) {
             out << " target_met=" << (*row.met ? 1 : 0);
         }

@@ -17,7 +17,8 @@
 #include <unistd.h>
 
 // A client of the window's rigctld-protocol server, on a thread of its own as another program
-// would be: get-frequency round trips, and set-frequency from the request to its frame.
+// would be: get-frequency round trips, set-frequency from the request to its frame and to its
+// answer, and a second client's get while a set runs.
 
 namespace {
 
@@ -43,9 +44,11 @@ class Client {
         if (m_fd >= 0)
             ::close(m_fd);
     }
-    std::string ask(const std::string& line) {
-        if (::send(m_fd, line.data(), line.size(), MSG_NOSIGNAL) != ssize_t(line.size()))
-            return {};
+    std::string ask(const std::string& line) { return send(line) ? readLine() : std::string(); }
+    bool send(const std::string& line) {
+        return ::send(m_fd, line.data(), line.size(), MSG_NOSIGNAL) == ssize_t(line.size());
+    }
+    std::string readLine() {
         std::string answer;
         char c = 0;
         while (::recv(m_fd, &c, 1, 0) == 1) {
@@ -75,6 +78,7 @@ std::vector<std::uint8_t> SetFrequencyFrame(std::int64_t hz) {
 struct SetSample {
     std::int64_t hz;
     std::int64_t askedNanos;
+    std::int64_t answeredNanos;
 };
 
 } // namespace
@@ -98,11 +102,14 @@ bool MeasureRigctlServer(const BenchOptions& options, ResultTable& table) {
 
     std::vector<double> gets;
     std::vector<SetSample> sets;
+    // A second client's get, sent just after each set.
+    std::vector<double> getsBehindSet;
     std::atomic<bool> done{false};
     bool connected = false;
     std::thread client([&] {
         Client c;
-        connected = c.open(port);
+        Client other;
+        connected = c.open(port) && other.open(port);
         for (int i = 0; connected && i < 50; ++i)
             c.ask("f\n"); // warm-up
         for (int i = 0; connected && i < kGets; ++i) {
@@ -113,8 +120,14 @@ bool MeasureRigctlServer(const BenchOptions& options, ResultTable& table) {
         for (int i = 0; connected && i < kSets; ++i) {
             const std::int64_t hz = 7'000'000 + 1'000 * (i + 1);
             const std::int64_t start = NowNanos();
-            if (c.ask("F " + std::to_string(hz) + "\n") == "RPRT 0\n")
-                sets.push_back({hz, start});
+            if (!c.send("F " + std::to_string(hz) + "\n"))
+                break;
+            const std::int64_t otherStart = NowNanos();
+            if (other.ask("f\n").empty())
+                break;
+            getsBehindSet.push_back(double(NowNanos() - otherStart) / kNanosPerMilli);
+            if (c.readLine() == "RPRT 0\n")
+                sets.push_back({hz, start, NowNanos()});
         }
         done = true;
     });
@@ -128,7 +141,9 @@ bool MeasureRigctlServer(const BenchOptions& options, ResultTable& table) {
     const auto& events = rig.log().refresh();
     std::vector<double> toWrite;
     std::vector<double> toRadio;
+    std::vector<double> toAnswer;
     for (const SetSample& set : sets) {
+        toAnswer.push_back(double(set.answeredNanos - set.askedNanos) / kNanosPerMilli);
         const auto frame = SetFrequencyFrame(set.hz);
         for (const auto& write : writes)
             if (write.nanos >= set.askedNanos && write.bytes == frame) {
@@ -173,5 +188,18 @@ bool MeasureRigctlServer(const BenchOptions& options, ResultTable& table) {
     radio.note = "to the simulator's log of the frame's last byte; the pseudo-terminal carries "
                  "the bytes at once, where a serial line at 19200 baud adds 5.7 ms";
     table.add(radio);
+
+    BenchRow answered = DistributionRow(
+        "rigctl_set_answer_ms", "rigctl set frequency: request to its answer (ms)", toAnswer);
+    answered.note = "the whole set on the window's thread, its pauses included (20 ms before the "
+                    "frame, 100 ms between the reads of frequency and mode that follow it)";
+    table.add(answered);
+
+    BenchRow behind =
+        DistributionRow("rigctl_get_behind_set_ms",
+                        "rigctl another client's get sent during a set (ms)", getsBehindSet);
+    behind.note = "a second client asks \"f\" just after the first sent its set: it waits for "
+                  "the set, as the window does";
+    table.add(behind);
     return connected;
 }
