@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // "freqs.txt" as the window meets it: missing, a directory, binary, too large, not a regular
-// file, and a working directory that is gone when the list is saved. Each gives a clear message
-// or none, and no station the operator had is lost.
+// file, a temporary file that fails on its way to replacing it, and a working directory that is
+// gone when the list is saved. Each gives a clear message or none, and no station the operator
+// had is lost.
 #include "stations/station_file.h"
 #include "tests/faults/fault_support.h"
 #include "tests/support/modal_dialogs.h"
@@ -16,7 +17,9 @@
 
 #include <cerrno>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -108,9 +111,40 @@ ModalWatch Answering(const QString& button) {
 
 enum class Refused { TenMegabytes, TenMegabytesAsideTaken, Fifo };
 
+// The step of a save at which its temporary file fails.
+enum class TemporaryFault { DiskFull, WriteRefused, Flush, Rename };
+
+// Makes the temporary file where the save asks for it, then hands back a descriptor that fails
+// at one step: /dev/full takes no byte; a read-only descriptor takes none either, but flushes and
+// closes as a real file does, so a save that went past the failed write would rename the empty
+// file over the list; /dev/null takes every byte and cannot be flushed to disk; and a file
+// removed from beside the target writes and flushes, but there is nothing left to rename.
+TemporaryFileMaker FailingTemporary(TemporaryFault fault) {
+    return [fault](const std::string& path) {
+        const int made = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (made < 0) {
+            return made;
+        }
+        if (fault == TemporaryFault::Rename) {
+            ::unlink(path.c_str());
+            return made;
+        }
+        ::close(made);
+        switch (fault) {
+        case TemporaryFault::DiskFull:
+            return ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+        case TemporaryFault::WriteRefused:
+            return ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        default:
+            return ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        }
+    };
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Refused)
+Q_DECLARE_METATYPE(TemporaryFault)
 
 class TestStationFileFaults : public QObject {
     Q_OBJECT
@@ -123,6 +157,8 @@ class TestStationFileFaults : public QObject {
     void refusedFileIsSetAsideBeforeAnySave();
     void refusedFileThatCannotBeSetAsideIsNotSavedOver();
     void noTemporaryFileSavesInPlace();
+    void failingTemporaryFileLeavesTheFile_data();
+    void failingTemporaryFileLeavesTheFile();
     void workingDirectoryGoneAtSave_data();
     void workingDirectoryGoneAtSave();
 };
@@ -319,6 +355,47 @@ void TestStationFileFaults::noTemporaryFileSavesInPlace() {
     QVERIFY(!w.isVisible());
     QCOMPARE(f.readStationFile(), kZed + "\r\n");
     QCOMPARE(QDir(f.workDir()).entryList(QDir::Files), QStringList{"freqs.txt"});
+}
+
+void TestStationFileFaults::failingTemporaryFileLeavesTheFile_data() {
+    QTest::addColumn<TemporaryFault>("fault");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("write: disk full")
+        << TemporaryFault::DiskFull << "cannot write: No space left on device";
+    QTest::newRow("write refused, flush and close fine")
+        << TemporaryFault::WriteRefused << "cannot write: Bad file descriptor";
+    QTest::newRow("flush to disk")
+        << TemporaryFault::Flush << "cannot flush to disk: Invalid argument";
+    QTest::newRow("rename") << TemporaryFault::Rename
+                            << "cannot replace it: No such file or directory";
+}
+
+// A save that fails anywhere on the way to the rename leaves "freqs.txt" byte for byte as it was
+// and nothing beside it, and says why; the stations stay in the window and Quit saves them.
+void TestStationFileFaults::failingTemporaryFileLeavesTheFile() {
+    QFETCH(TemporaryFault, fault);
+    QFETCH(QString, reason);
+    WindowFixture f;
+    f.writeStationFile({kBeacon, kZed});
+    const QByteArray before = f.readStationFile();
+    ModalWatch watch([](QWidget* modal) { modal->close(); });
+    COrvex3Dlg& w = f.open();
+    SetTemporaryFileMaker(FailingTemporary(fault));
+    w.m_lstStations.SetCurSel(0);
+    QTest::mouseClick(&w.m_btnDelete, Qt::LeftButton);
+    SetTemporaryFileMaker({});
+    QCOMPARE(watch.seen(), 1);
+    QVERIFY2(watch.lastMessage().contains(QStringLiteral("could not be saved")),
+             qPrintable(watch.lastMessage()));
+    QVERIFY2(watch.lastMessage().contains(reason), qPrintable(watch.lastMessage()));
+    QCOMPARE(f.readStationFile(), before);
+    QCOMPARE(QDir(f.workDir()).entryList(QDir::Files), QStringList{"freqs.txt"});
+
+    QCOMPARE(Entries(w), (QList<QByteArray>{kZed}));
+    QTest::mouseClick(&w.m_btnQuit, Qt::LeftButton);
+    QVERIFY(!w.isVisible());
+    QCOMPARE(watch.seen(), 1);
+    QCOMPARE(f.readStationFile(), kZed + "\r\n");
 }
 
 void TestStationFileFaults::workingDirectoryGoneAtSave_data() {
