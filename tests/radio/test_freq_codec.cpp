@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "radio/freq_codec.h"
 
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <clocale>
@@ -15,6 +17,39 @@ namespace {
 QString Hex(const Bytes& bytes) {
     return QString::fromLatin1(
         QByteArray(reinterpret_cast<const char*>(bytes.data()), 5).toHex(' ').toUpper());
+}
+
+bool DecimalPointIsComma() {
+    return std::string(std::localeconv()->decimal_point) == ",";
+}
+
+// Sets LC_NUMERIC to a locale whose decimal point is a comma: an installed one, or else one
+// built from the system's locale sources (Debian's "locales", which scripts/setup.sh installs)
+// into the given folder, which LOCPATH then names for this process. False, with the reason, when
+// neither works.
+bool UseCommaLocale(const QTemporaryDir& folder, QString& why) {
+    for (const char* name : {"de_DE.UTF-8", "fr_FR.UTF-8"}) {
+        if (std::setlocale(LC_NUMERIC, name) != nullptr && DecimalPointIsComma()) {
+            return true;
+        }
+    }
+    QProcess localedef;
+    localedef.setProcessChannelMode(QProcess::MergedChannels);
+    localedef.start(QStringLiteral("localedef"),
+                    {"-i", "de_DE", "-f", "UTF-8", folder.filePath(QStringLiteral("de_DE.UTF-8"))});
+    if (!localedef.waitForFinished(60000)) {
+        why = QStringLiteral("localedef did not run: ") + localedef.errorString();
+        return false;
+    }
+    // localedef exits 1 on warnings with the locale written; whether it works is what counts.
+    qputenv("LOCPATH", QFile::encodeName(folder.path()));
+    if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr && DecimalPointIsComma()) {
+        return true;
+    }
+    why = QStringLiteral("no de_DE or fr_FR locale installed, and localedef could not make one "
+                         "(Debian package locales): ") +
+          QString::fromLocal8Bit(localedef.readAll());
+    return false;
 }
 
 } // namespace
@@ -299,13 +334,10 @@ void TestFreqCodec::displayText() {
 
 // The window runs with the user's locale; a decimal comma there must not reach the codec.
 void TestFreqCodec::ignoresTheLocale() {
-    const char* chosen = std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
-    if (chosen == nullptr) {
-        chosen = std::setlocale(LC_NUMERIC, "fr_FR.UTF-8");
-    }
-    if (chosen == nullptr) {
-        QSKIP("no locale with a decimal comma is installed");
-    }
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    QString why;
+    QVERIFY2(UseCommaLocale(folder, why), qPrintable(why));
     const double value = LeadingNumber("145.525");
     const std::string shown = FormatFrequency(145.525);
     const std::string text = EncodeFrequency(7.05).text;
