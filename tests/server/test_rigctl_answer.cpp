@@ -20,6 +20,8 @@ class TestRigctlAnswer : public QObject {
     void frequencyOutsideTheBands_data();
     void frequencyOutsideTheBands();
     void unknownRadioStateAnswers();
+    void powerStatusIsTheRadios_data();
+    void powerStatusIsTheRadios();
     void dumpStateShape();
     void everyCommandHasAShortOrLongName();
 };
@@ -328,6 +330,24 @@ void TestRigctlAnswer::unknownRadioStateAnswers() {
     rig.state.radioOn = true;
     QCOMPARE(AnswerRigctlLine("M AM -1", rig).text, std::string("RPRT 0\n"));
     QCOMPARE(rig.actions, QStringList{"setMode 2"});
+}
+
+void TestRigctlAnswer::powerStatusIsTheRadios_data() {
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<QByteArray>("answer");
+    QTest::newRow("plain") << QByteArray("\\get_powerstat") << QByteArray("0\n");
+    QTest::newRow("extended") << QByteArray("+\\get_powerstat")
+                              << QByteArray("get_powerstat:\nPower Status: 0\nRPRT 0\n");
+}
+
+// A radio that has reported, then stopped answering or lost its link, is off to a client (the
+// answers above are for one that answers).
+void TestRigctlAnswer::powerStatusIsTheRadios() {
+    QFETCH(QByteArray, line);
+    QFETCH(QByteArray, answer);
+    FakeRig rig = ReportingRig();
+    rig.state.radioOn = false;
+    QCOMPARE(QByteArray::fromStdString(AnswerRigctlLine(line.toStdString(), rig).text), answer);
 }
 
 void TestRigctlAnswer::dumpStateShape() {

@@ -29,6 +29,7 @@ class TestSessionRigControl : public QObject {
   private slots:
     void initTestCase() { UseTemporarySettings(); }
     void statusReadsTheSession();
+    void radioOffWithoutAnAnsweringLink();
     void memoryIsTheChannelRecalled();
     void frequencyAsTyped();
     void modeAndFilterTogether();
@@ -67,6 +68,21 @@ void TestSessionRigControl::statusReadsTheSession() {
     QCOMPARE(rig.status().vfoA.frequencyHz, 7'075'000);
     QVERIFY(rig.status().vfoA.mode.has_value());
     QCOMPARE(rig.status().vfoA.mode->modeIndex, ModeIndexForRigctlName("CW"));
+}
+
+// What \get_powerstat answers: off while the link has a problem or is closed.
+void TestSessionRigControl::radioOffWithoutAnAnsweringLink() {
+    WindowFixture f;
+    f.open();
+    SessionRigControl rig(f.session());
+    QVERIFY(rig.status().radioOn);
+    f.session().stop(); // the link is the test's alone from here
+    f.link().setProblem("the radio does not answer");
+    QVERIFY(!rig.status().radioOn);
+    f.link().setProblem({});
+    QVERIFY(rig.status().radioOn);
+    f.link().close();
+    QVERIFY(!rig.status().radioOn);
 }
 
 // The channel last recalled, whatever the memory field holds meanwhile.
