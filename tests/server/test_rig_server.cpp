@@ -359,22 +359,40 @@ void TestRigServer::clientVanishingMidCommand() {
 }
 
 void TestRigServer::vanishedClientsWaitingCommandsAreForgotten() {
-    const quint16 port = listen();
-    {
-        Client client(port);
-        QVERIFY(client.connected());
-        client.send(QByteArray("F 7000000\n").repeated(200));
-        client.socket().abort();
-    }
-    QTRY_COMPARE(m_server->clientCount(), 0);
+    // The client's 200 sets go out in one write; it leaves while the first of them runs, with
+    // the other 199 sent and waiting behind it. None of those runs, then or later.
+    struct LeavingRig : FakeRig {
+        std::function<void()> during;
+        void setFrequency(std::int64_t hz) override {
+            FakeRig::setFrequency(hz);
+            if (during)
+                std::exchange(during, {})();
+        }
+    } rig;
+    rig.state = m_rig->state;
+    RigServer server(rig);
+    QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+    Client leaving(server.port());
+    QVERIFY(leaving.connected());
+    QTRY_COMPARE(server.clientCount(), 1);
+    qint64 unsentWhenItLeft = -1;
+    rig.during = [&] {
+        unsentWhenItLeft = leaving.socket().bytesToWrite();
+        leaving.socket().abort();
+        QDeadlineTimer deadline(5000);
+        while (server.clientCount() > 0 && !deadline.hasExpired()) {
+            QCoreApplication::processEvents();
+            QThread::msleep(1);
+        }
+    };
+    QByteArray sets;
+    for (int i = 1; i <= 200; ++i)
+        sets += "F " + QByteArray::number(7'000'000 + i) + "\n";
+    leaving.send(sets);
+    QTRY_COMPARE(server.clientCount(), 0);
     QTest::qWait(50);
-    // Whatever was run ran whole; nothing of the vanished client runs later.
-    const qsizetype ran = m_rig->actions.size();
-    QVERIFY(ran <= 200);
-    QTest::qWait(50);
-    QCOMPARE(m_rig->actions.size(), ran);
-    for (const QString& action : m_rig->actions)
-        QCOMPARE(action, QStringLiteral("setFrequency 7000000"));
+    QCOMPARE(unsentWhenItLeft, 0);
+    QCOMPARE(rig.actions, QStringList{"setFrequency 7000001"});
 }
 
 // A script's "printf 'f\n' | nc host 4532": the commands sent before the client shut its side
