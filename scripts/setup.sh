@@ -10,17 +10,23 @@ ORVEX_BUILD=${ORVEX_BUILD:-$ORVEX_ROOT/build}
 # What building and running the program and the simulator needs (scripts/run.sh); the Qt
 # platform plugins bring the VNC platform for a computer without a display.
 orvex_run_packages=(build-essential cmake qt6-base-dev libgl-dev qt6-qpa-plugins)
-# Everything the build and the tests need. The last line is for the package test: CPack's
-# dependency list (dpkg-shlibdeps, file), lintian and the desktop entry, AppStream and manual
-# page checks.
-orvex_packages=("${orvex_run_packages[@]}" libhamlib-utils xvfb xauth
+# Everything the build and the tests need: rigctl (libhamlib-utils) as the server's independent
+# client, and the locale sources (locales) from which the locale test makes a decimal-comma
+# locale. The last line is for the package test: CPack's dependency list (dpkg-shlibdeps, file),
+# lintian and the desktop entry, AppStream and manual page checks.
+orvex_packages=("${orvex_run_packages[@]}" libhamlib-utils locales xvfb xauth
                 clang libclang-rt-14-dev
                 dpkg-dev file lintian desktop-file-utils appstream man-db)
 
 # orvex_install_missing [package...]: installs whatever of orvex_packages and the packages named
-# is missing.
+# is missing; stops when that fails, or when rigctl is still not there.
 orvex_install_missing() {
     orvex_install_these "${orvex_packages[@]}" "$@"
+    if ! command -v rigctl >/dev/null; then
+        echo "rigctl is not installed: the tests need Hamlib's client (Debian package" \
+             "libhamlib-utils); install it and run again" >&2
+        return 1
+    fi
 }
 
 # Only what scripts/run.sh needs, so that a first run does not wait for the test tools.
@@ -38,8 +44,10 @@ orvex_install_these() {
     local sudo=""
     [ "$(id -u)" -eq 0 ] || sudo="sudo"
     $sudo apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" \
-        || { [[ " ${missing[*]} " == *" libhamlib-utils "* ]] && echo "note: some packages could not be installed" >&2; }
+    if ! DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"; then
+        echo "could not install: ${missing[*]}" >&2
+        return 1
+    fi
 }
 
 # orvex_build DIR [cmake options...]

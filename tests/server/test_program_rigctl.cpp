@@ -69,8 +69,6 @@ class TestProgramRigctl : public QObject {
 };
 
 void TestProgramRigctl::init() {
-    if (HamlibClient::program().isEmpty())
-        QSKIP("rigctl is not installed (Debian package libhamlib-utils)");
     m_sim = std::make_unique<SimRadio>();
     QVERIFY(m_sim->start());
     ClearSettings();
@@ -84,6 +82,7 @@ void TestProgramRigctl::cleanup() {
 }
 
 void TestProgramRigctl::clientDrivesTheRadio() {
+    QVERIFY2(HamlibClient::installed(), HamlibClient::kMissing);
     const quint16 port = FreePort();
     WriteProfileInt(kSettingsSection, kServerPortEntry, port);
     AppProcess app(UseTemporarySettings(), m_work.path());

@@ -22,8 +22,7 @@ class TestRigServerHamlib : public QObject {
 };
 
 void TestRigServerHamlib::init() {
-    if (HamlibClient::program().isEmpty())
-        QSKIP("rigctl is not installed (Debian package libhamlib-utils)");
+    QVERIFY2(HamlibClient::installed(), HamlibClient::kMissing);
     m_rig = ReportingRig();
 }
 

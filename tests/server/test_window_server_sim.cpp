@@ -84,8 +84,6 @@ void TestWindowServerSim::initTestCase() {
 }
 
 void TestWindowServerSim::init() {
-    if (HamlibClient::program().isEmpty())
-        QSKIP("rigctl is not installed (Debian package libhamlib-utils)");
     m_sim = std::make_unique<SimRadio>();
     QVERIFY(m_sim->start());
     ClearSettings();
@@ -122,6 +120,7 @@ bool TestWindowServerSim::openWindow() {
 }
 
 void TestWindowServerSim::frequencyAndMode() {
+    QVERIFY2(HamlibClient::installed(), HamlibClient::kMissing);
     QVERIFY(openWindow());
     COrvex3Dlg& w = *m_window;
     const qsizetype mark = m_sim->frames().size();
@@ -146,6 +145,7 @@ void TestWindowServerSim::frequencyAndMode() {
 }
 
 void TestWindowServerSim::frequencyWithOffsetProgramsVfoB() {
+    QVERIFY2(HamlibClient::installed(), HamlibClient::kMissing);
     QVERIFY(openWindow());
     COrvex3Dlg& w = *m_window;
     QTest::mouseClick(&w.m_rbPlus600, Qt::LeftButton);
@@ -172,6 +172,7 @@ void TestWindowServerSim::frequencyWithOffsetProgramsVfoB() {
 }
 
 void TestWindowServerSim::vfoAndSplit() {
+    QVERIFY2(HamlibClient::installed(), HamlibClient::kMissing);
     QVERIFY(openWindow());
     COrvex3Dlg& w = *m_window;
     const qsizetype mark = m_sim->frames().size();
@@ -206,6 +207,7 @@ void TestWindowServerSim::vfoAndSplit() {
 }
 
 void TestWindowServerSim::memoryChannel() {
+    QVERIFY2(HamlibClient::installed(), HamlibClient::kMissing);
     QVERIFY(openWindow());
     COrvex3Dlg& w = *m_window;
     const qsizetype mark = m_sim->frames().size();

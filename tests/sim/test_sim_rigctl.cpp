@@ -92,9 +92,9 @@ void TestSimRigctl::hamlibDrivesTheRadio() {
     QFETCH(QStringList, sets);
 
     const QString rigctl = QStandardPaths::findExecutable(QStringLiteral("rigctl"));
-    if (rigctl.isEmpty())
-        QSKIP("rigctl is not installed (Debian package libhamlib-utils): the check of the "
-              "simulator against Hamlib's Icom radios cannot run here");
+    // The test command needs it (scripts/setup.sh installs it or stops).
+    QVERIFY2(!rigctl.isEmpty(), "rigctl is not installed (Debian package libhamlib-utils): the "
+                                "check of the simulator against Hamlib's Icom radios cannot run");
 
     SimRadio sim(simArgs);
     QVERIFY(sim.start());

@@ -11,6 +11,12 @@ class HamlibClient {
   public:
     // Empty when rigctl is not installed (Debian package libhamlib-utils).
     static QString program();
+    // The test command needs rigctl (scripts/setup.sh installs it or stops), so a test that runs
+    // it fails without it: QVERIFY2(HamlibClient::installed(), HamlibClient::kMissing).
+    static bool installed() { return !program().isEmpty(); }
+    static constexpr const char* kMissing =
+        "rigctl is not installed: the Debian package libhamlib-utils, which scripts/setup.sh "
+        "installs";
 
     // Opens "rigctl -m 2 -r 127.0.0.1:port", types each command with a pause after it, then
     // "q", and returns everything rigctl printed. Its own cache is turned off first, so every
