@@ -47,10 +47,10 @@ class TestConnection : public QObject {
     void lastPortIndexOpensCom8();
     void speedIndexSetsTheLine();
     void speedIndexOutOfRangeKeepsSpeed();
+    void missingDevice_data();
     void missingDevice();
     void overridesTakeThePlaceOfTheSettings();
     void overriddenDeviceWithoutSavedSettings();
-    void overriddenMissingDevice();
     void silentLine();
     void probeTranscript_data();
     void probeTranscript();
@@ -182,10 +182,24 @@ void TestConnection::speedIndexOutOfRangeKeepsSpeed() {
     QCOMPARE(SpeedOf(pty), speed_t(B4800));
 }
 
+// A device that is not there, saved or given on the command line: nothing is paused for and the
+// summary names the device and why.
+void TestConnection::missingDevice_data() {
+    QTest::addColumn<bool>("given");
+    QTest::newRow("saved") << false;
+    QTest::newRow("given on the command line") << true;
+}
+
 void TestConnection::missingDevice() {
-    SavePortDevice(4, "/dev/orvex-no-such-port");
+    QFETCH(bool, given);
+    ConnectionOverrides overrides;
+    if (given) {
+        overrides.device = "/dev/orvex-no-such-port";
+    } else {
+        SavePortDevice(4, "/dev/orvex-no-such-port");
+    }
     SaveConnection(4, 4, "48   -   IC-706");
-    QVERIFY(!ConnectRadio(link()));
+    QVERIFY(!ConnectRadio(link(), overrides));
     QVERIFY(link().port() != nullptr);
     QVERIFY(!link().isOpen());
     QVERIFY(m_pauses.isEmpty());
@@ -232,17 +246,6 @@ void TestConnection::overriddenDeviceWithoutSavedSettings() {
     QCOMPARE(link().port()->device(), given.device());
     QCOMPARE(link().address(), std::uint8_t(0x00));
     QCOMPARE(m_pauses, (QList<int>{100, 50}));
-}
-
-void TestConnection::overriddenMissingDevice() {
-    SaveConnection(4, 4, "48   -   IC-706");
-    ConnectionOverrides overrides;
-    overrides.device = "/dev/orvex-no-such-port";
-    QVERIFY(!ConnectRadio(link(), overrides));
-    QVERIFY(!link().isOpen());
-    QVERIFY(m_pauses.isEmpty());
-    QCOMPARE(ConnectionSummary(link()),
-             std::string("no radio: /dev/orvex-no-such-port: No such file or directory"));
 }
 
 // Nothing comes back at all, not even the echo.

@@ -27,8 +27,8 @@ class TestReaderSim : public QObject {
     void operatorTurnsDial();
     void manyReportsInOrder();
     void answersToRequestFreqAndMode();
-    void setCommandEchoSkipped();
-    void refusedCommandHidesNothing();
+    void radiosAnswerToASetHidesNothing_data();
+    void radiosAnswerToASetHidesNothing();
     void idlesWhenRadioGoes();
     void echoOnlyHidesNothing();
     void strayByteBeforeAnswer();
@@ -142,24 +142,23 @@ void TestReaderSim::answersToRequestFreqAndMode() {
     QCOMPARE(run.worker().snapshot().narrow, true);
 }
 
-void TestReaderSim::setCommandEchoSkipped() {
-    QVERIFY(connect());
-    RecordingDisplay display;
-    ReaderRun run(*m_link, display);
-    SendMode(*m_link, 0x03);
-    QVERIFY(m_sim->waitForFrame(QByteArray::fromHex("FEFEE048FBFD"), 5000, false));
-    send("dial 7.05");
-    QVERIFY(display.waitForCalls(1));
-    QVERIFY(run.stop());
-    QCOMPARE(display.calls(), QStringList{"freq [007.050000] 7.05"});
+// The radio's answer to a set, its OK (FB) or its refusal (FA), is no report: the reader skips
+// it, and the dial report after it shows.
+void TestReaderSim::radiosAnswerToASetHidesNothing_data() {
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QByteArray>("answer");
+    QTest::newRow("taken: FB") << 0x03 << QByteArray::fromHex("FEFEE048FBFD");
+    QTest::newRow("refused, no such mode: FA") << 0x09 << QByteArray::fromHex("FEFEE048FAFD");
 }
 
-void TestReaderSim::refusedCommandHidesNothing() {
+void TestReaderSim::radiosAnswerToASetHidesNothing() {
+    QFETCH(int, mode);
+    QFETCH(QByteArray, answer);
     QVERIFY(connect());
     RecordingDisplay display;
     ReaderRun run(*m_link, display);
-    SendMode(*m_link, 0x09); // no such mode
-    QVERIFY(m_sim->waitForFrame(QByteArray::fromHex("FEFEE048FAFD"), 5000, false));
+    SendMode(*m_link, static_cast<std::uint8_t>(mode));
+    QVERIFY(m_sim->waitForFrame(answer, 5000, false));
     send("dial 7.05");
     QVERIFY(display.waitForCalls(1));
     QVERIFY(run.stop());
