@@ -359,40 +359,27 @@ void TestRigServer::clientVanishingMidCommand() {
 }
 
 void TestRigServer::vanishedClientsWaitingCommandsAreForgotten() {
-    // The client's 200 sets go out in one write; it leaves while the first of them runs, with
-    // the other 199 sent and waiting behind it. None of those runs, then or later.
-    struct LeavingRig : FakeRig {
-        std::function<void()> during;
-        void setFrequency(std::int64_t hz) override {
-            FakeRig::setFrequency(hz);
-            if (during)
-                std::exchange(during, {})();
-        }
-    } rig;
-    rig.state = m_rig->state;
-    RigServer server(rig);
-    QVERIFY(server.listen(QHostAddress::LocalHost, 0));
-    Client leaving(server.port());
+    // The client's 200 sets go out in one write; while the radio carries out the first, the
+    // other 199 wait behind it, and the client vanishes: its connection is reset, as when its
+    // program dies or its network goes, not shut in order. None of those 199 runs.
+    m_rig->holdDone = true;
+    Client leaving(listen());
     QVERIFY(leaving.connected());
-    QTRY_COMPARE(server.clientCount(), 1);
-    qint64 unsentWhenItLeft = -1;
-    rig.during = [&] {
-        unsentWhenItLeft = leaving.socket().bytesToWrite();
-        leaving.socket().abort();
-        QDeadlineTimer deadline(5000);
-        while (server.clientCount() > 0 && !deadline.hasExpired()) {
-            QCoreApplication::processEvents();
-            QThread::msleep(1);
-        }
-    };
     QByteArray sets;
     for (int i = 1; i <= 200; ++i)
         sets += "F " + QByteArray::number(7'000'000 + i) + "\n";
     leaving.send(sets);
-    QTRY_COMPARE(server.clientCount(), 0);
+    QTRY_COMPARE(m_rig->held.size(), std::size_t(1));
+    QCOMPARE(leaving.socket().bytesToWrite(), 0);
+    const linger reset{1, 0};
+    QCOMPARE(::setsockopt(int(leaving.socket().socketDescriptor()), SOL_SOCKET, SO_LINGER, &reset,
+                          sizeof reset),
+             0);
+    leaving.socket().abort();
+    QTRY_COMPARE(m_server->clientCount(), 0);
+    m_rig->finishHeld();
     QTest::qWait(50);
-    QCOMPARE(unsentWhenItLeft, 0);
-    QCOMPARE(rig.actions, QStringList{"setFrequency 7000001"});
+    QCOMPARE(m_rig->actions, QStringList{"setFrequency 7000001"});
 }
 
 // A script's "printf 'f\n' | nc host 4532": the commands sent before the client shut its side
