@@ -23,7 +23,7 @@ bool MeasureIdleAndFlood(const BenchOptions& options, ResultTable& table);
 
 // A client of the window's rigctld-protocol server: the get-frequency round trip, a
 // set-frequency from the request to its frame on the line, at the radio and to its answer, and
-// a second client's get that waits behind the set.
+// a second client's get while the set runs.
 bool MeasureRigctlServer(const BenchOptions& options, ResultTable& table);
 // The simulator's device vanishes and comes back while the window runs on its link: from the
 // device's return to the frequency field showing where the radio is.

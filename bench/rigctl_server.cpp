@@ -7,6 +7,7 @@
 #include "ui/window_server.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <thread>
@@ -26,6 +27,10 @@ constexpr int kGets = 2000;
 constexpr int kSets = 100;
 // SendFrequency's own pause before its frame.
 constexpr double kSetPauseMs = 20.0;
+// Between sets: a set is answered once the radio's worker has it, and its sequence (the pause,
+// the frame, the reads of frequency and mode 100 ms apart) takes about 120 ms, so that each set
+// meets an idle worker.
+constexpr auto kBetweenSets = std::chrono::milliseconds(200);
 
 // A blocking socket to the server that sends a line and reads one answer line.
 class Client {
@@ -128,6 +133,7 @@ bool MeasureRigctlServer(const BenchOptions& options, ResultTable& table) {
             getsBehindSet.push_back(double(NowNanos() - otherStart) / kNanosPerMilli);
             if (c.readLine() == "RPRT 0\n")
                 sets.push_back({hz, start, NowNanos()});
+            std::this_thread::sleep_for(kBetweenSets);
         }
         done = true;
     });
@@ -191,15 +197,15 @@ bool MeasureRigctlServer(const BenchOptions& options, ResultTable& table) {
 
     BenchRow answered = DistributionRow(
         "rigctl_set_answer_ms", "rigctl set frequency: request to its answer (ms)", toAnswer);
-    answered.note = "the whole set on the window's thread, its pauses included (20 ms before the "
-                    "frame, 100 ms between the reads of frequency and mode that follow it)";
+    answered.note = "the client's wait: the set is answered once the radio's worker has it, before "
+                    "its 20 ms pause and its frame";
     table.add(answered);
 
     BenchRow behind =
         DistributionRow("rigctl_get_behind_set_ms",
                         "rigctl another client's get sent during a set (ms)", getsBehindSet);
-    behind.note = "a second client asks \"f\" just after the first sent its set: it waits for "
-                  "the set, as the window does";
+    behind.note = "a second client asks \"f\" just after the first sent its set, while the worker "
+                  "runs the set's sequence";
     table.add(behind);
     return connected;
 }
