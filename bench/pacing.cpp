@@ -4,6 +4,8 @@
 #include "bench/measurements.h"
 #include "bench/window_rig.h"
 
+#include "radio/radio_session.h"
+
 #include "stations/station_line.h"
 
 #include <QApplication>
@@ -252,6 +254,8 @@ bool MeasurePacing(const BenchOptions& options, ResultTable& table) {
         for (std::size_t s = 0; s < sequences.size(); ++s) {
             const std::size_t first = rig.port().writeCount();
             sequences[s].run(rig);
+            // The radio's worker sends the sequence; its writes are the run's once it is done.
+            rig.session().settle();
             runs.push_back({s, first, rig.port().writeCount()});
             WindowRig::Settle(kSettleMs);
         }
