@@ -24,6 +24,7 @@ inline constexpr std::uint8_t kCmdSplit = 0x0F;
 inline constexpr std::uint8_t kCmdReadMeter = 0x15;
 inline constexpr std::uint8_t kCmdSettings = 0x1A;
 inline constexpr std::uint8_t kCmdTransmit = 0x1C;
+inline constexpr std::uint8_t kCmdScope = 0x27;
 
 // Sub-commands of 07 and 0F.
 inline constexpr std::uint8_t kVfoA = 0x00;

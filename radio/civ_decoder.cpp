@@ -13,6 +13,15 @@ namespace {
 constexpr std::size_t kPreambleSize = 2;
 constexpr std::size_t kHeaderSize = 5;
 constexpr std::size_t kModeDataLongest = 2; // mode code, filter byte
+// The longest data of a long frame: a scope sweep sent whole in one frame, 689 points after
+// sub-command, receiver, sequence, count, mode, two frequencies and the range flag.
+constexpr std::size_t kLongDataLongest = 705;
+
+// The later commands whose answers the decoder reads, and the scope's waveform frames.
+bool IsLongCommand(std::uint8_t command) {
+    return command == kCmdTransmit || command == kCmdReadMeter || command == kCmdSettings ||
+           command == kCmdScope;
+}
 
 } // namespace
 
@@ -70,6 +79,15 @@ void CivDecoder::take(std::uint8_t byte) {
         break;
     case Step::ModeData:
         takeDataByte(byte, kModeDataLongest);
+        break;
+    case Step::LongData:
+        if (byte == kEndOfFrame) {
+            finishLongData();
+        } else if (m_long.size() == kLongDataLongest) {
+            m_step = Step::SkipToEnd;
+        } else {
+            m_long.push_back(byte);
+        }
         break;
     case Step::SkipToEnd:
         if (byte == kEndOfFrame) {
@@ -133,6 +151,10 @@ void CivDecoder::chooseRule() {
         m_step = Step::FrequencyData;
     } else if (command == kCmdModeReport || command == kCmdReadMode) {
         m_step = Step::ModeData;
+    } else if (IsLongCommand(command) && from == m_radioAddress) {
+        m_step = Step::LongData;
+        m_longCommand = command;
+        m_long.clear();
     } else {
         m_step = Step::SkipToEnd;
     }
@@ -141,7 +163,8 @@ void CivDecoder::chooseRule() {
 // An acknowledgement, a refusal or a read's data, for the oldest command that waits for one.
 void CivDecoder::takeAnswer(std::uint8_t command) {
     const bool acknowledgement = command == kAnswerOk || command == kAnswerRefused;
-    const bool readReply = command == kCmdReadFrequency || command == kCmdReadMode;
+    const bool readReply = command == kCmdReadFrequency || command == kCmdReadMode ||
+                           (IsLongCommand(command) && command != kCmdScope);
     if (acknowledgement) {
         ++m_acknowledgements;
     }
@@ -151,6 +174,9 @@ void CivDecoder::takeAnswer(std::uint8_t command) {
     const std::optional<std::uint8_t> answered = m_pending->takeFor(command);
     if (command == kAnswerRefused && answered == kCmdSetFrequency) {
         m_display.RadioRefusedFrequency();
+    }
+    if (acknowledgement && answered) {
+        m_display.RadioAnswered(*answered, command == kAnswerOk);
     }
 }
 
@@ -165,6 +191,15 @@ void CivDecoder::finishData() {
     } else if (step == Step::ModeData && count > 0) {
         showMode(count);
     }
+}
+
+void CivDecoder::finishLongData() {
+    m_step = Step::Header;
+    m_filled = 0;
+    if (m_long.empty())
+        return;
+    const std::span<const std::uint8_t> data(m_long);
+    m_display.ShowLongFrame(m_longCommand, data.front(), data.subspan(1));
 }
 
 void CivDecoder::showFrequency(std::size_t count) {

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 class PendingAnswers;
 class RadioDisplay;
@@ -37,6 +38,8 @@ class CivDecoder {
         Header,        // five bytes: preamble, preamble, to, from, command
         FrequencyData, // four or five frequency bytes, up to the 0xFD
         ModeData,      // mode code and, but for the IC-735, the filter byte, up to the 0xFD
+        LongData,      // an answer of the radio's later commands (transmit, meters, data
+                       // mode) or a scope frame, its bytes after the command
         SkipToEnd,     // an echo, an acknowledgement or any other frame, up to its 0xFD
     };
 
@@ -49,6 +52,7 @@ class CivDecoder {
     void finishData();
     void showFrequency(std::size_t count);
     void showMode(std::size_t count);
+    void finishLongData();
 
     RadioDisplay& m_display;
     RadioState& m_state;
@@ -63,4 +67,7 @@ class CivDecoder {
 
     std::size_t m_framesFromRadio = 0;
     std::size_t m_acknowledgements = 0;
+    // The data of a long frame and its command (LongData).
+    std::vector<std::uint8_t> m_long;
+    std::uint8_t m_longCommand = 0;
 };

@@ -7,32 +7,44 @@ namespace {
 
 constexpr std::size_t kMostNotes = 16;
 
-bool IsRead(std::uint8_t command) {
+// 03 and 04: the radio answers them whatever it is; only the later reads are ever refused.
+bool IsFirstRead(std::uint8_t command) {
     return command == kCmdReadFrequency || command == kCmdReadMode;
+}
+
+bool IsAcknowledgement(std::uint8_t answer) {
+    return answer == kAnswerOk || answer == kAnswerRefused;
 }
 
 } // namespace
 
-void PendingAnswers::noteSent(std::uint8_t command, Clock::time_point now) {
+void PendingAnswers::noteSent(std::uint8_t command, bool read, Clock::time_point now) {
     std::lock_guard lock(m_mutex);
     dropExpired(now);
     if (m_notes.size() == kMostNotes) {
         m_notes.pop_front();
     }
-    m_notes.push_back({command, now});
+    m_notes.push_back({command, read, now});
+}
+
+void PendingAnswers::noteSent(std::uint8_t command, Clock::time_point now) {
+    noteSent(command, command == kCmdReadFrequency || command == kCmdReadMode, now);
 }
 
 std::optional<std::uint8_t> PendingAnswers::takeFor(std::uint8_t answer, Clock::time_point now) {
     std::lock_guard lock(m_mutex);
     dropExpired(now);
-    const bool readReply = IsRead(answer);
+    const bool readReply = !IsAcknowledgement(answer);
     while (!m_notes.empty()) {
-        const std::uint8_t command = m_notes.front().command;
+        const Note note = m_notes.front();
         m_notes.pop_front();
-        // A read is answered by its data, a set command by FB or FA; a note of the other kind
-        // in front lost its answer.
-        if (readReply ? command == answer : !IsRead(command)) {
-            return command;
+        // A read is answered by its data (or refused with FA), a set command by FB or FA; a note
+        // of the other kind in front lost its answer.
+        const bool fits = readReply                  ? note.read && note.command == answer
+                          : answer == kAnswerRefused ? !note.read || !IsFirstRead(note.command)
+                                                     : !note.read;
+        if (fits) {
+            return note.command;
         }
     }
     return std::nullopt;

@@ -17,9 +17,13 @@ class PendingAnswers {
   public:
     using Clock = std::chrono::steady_clock;
 
+    // read: a request the radio answers with data (03, 04, and the later commands' reads, such
+    // as 15 02 or 1C 00), not with FB or FA.
+    void noteSent(std::uint8_t command, bool read, Clock::time_point now = Clock::now());
+    // 03 and 04 are reads, every other command a set.
     void noteSent(std::uint8_t command, Clock::time_point now = Clock::now());
     // The command an answer of the radio belongs to: answer is FB, FA, or the command of a read's
-    // reply (03, 04). Nothing when no note fits.
+    // reply (03, 04, 1C, 15, 1A). Nothing when no note fits.
     std::optional<std::uint8_t> takeFor(std::uint8_t answer, Clock::time_point now = Clock::now());
     // A frame with this command still waits for its answer.
     bool owes(std::uint8_t command, Clock::time_point now = Clock::now());
@@ -30,6 +34,7 @@ class PendingAnswers {
   private:
     struct Note {
         std::uint8_t command;
+        bool read;
         Clock::time_point sent;
     };
 

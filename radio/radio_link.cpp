@@ -5,6 +5,21 @@
 #include "platform/port.h"
 #include "radio/civ_commands.h"
 
+namespace {
+
+// 03 and 04 alone, or a later command's read: the command and its sub-command, no data.
+bool IsReadRequest(const CivFrame& frame) {
+    const int commandAndData = frame.length - static_cast<int>(kCivCommandByte) - 1;
+    const std::uint8_t command = frame.bytes[kCivCommandByte];
+    if (command == kCmdReadFrequency || command == kCmdReadMode)
+        return commandAndData == 1;
+    const bool later =
+        command == kCmdTransmit || command == kCmdReadMeter || command == kCmdSettings;
+    return later && commandAndData == 2;
+}
+
+} // namespace
+
 RadioLink::RadioLink() = default;
 
 RadioLink::RadioLink(std::unique_ptr<Port> port, std::uint8_t radioAddress, std::uint32_t baud)
@@ -65,6 +80,10 @@ void RadioLink::send(std::initializer_list<std::uint8_t> commandAndData) {
     write(BuildCivFrame(m_address, commandAndData));
 }
 
+void RadioLink::send(std::span<const std::uint8_t> commandAndData) {
+    write(BuildCivFrame(m_address, commandAndData));
+}
+
 void RadioLink::sendAfter(int pauseMs, std::initializer_list<std::uint8_t> commandAndData) {
     Pause(pauseMs);
     send(commandAndData);
@@ -76,7 +95,7 @@ void RadioLink::write(const CivFrame& frame) {
     }
     // Noted first: the answer may be read before the write returns.
     const std::uint8_t command = frame.bytes[kCivCommandByte];
-    m_pendingAnswers.noteSent(command);
+    m_pendingAnswers.noteSent(command, IsReadRequest(frame));
     noteSent(command);
     m_port->write(frame.data(), frame.length);
 }

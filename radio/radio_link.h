@@ -13,6 +13,7 @@
 #include <initializer_list>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <string>
 
 // The line to the radio: the open port, the radio's CI-V address and the line speed. Every frame
@@ -65,6 +66,7 @@ class RadioLink {
 
     // Builds the frame for this radio and writes it; no pause.
     void send(std::initializer_list<std::uint8_t> commandAndData);
+    void send(std::span<const std::uint8_t> commandAndData);
     // Pause(pauseMs), then send: a pause always comes before the frame it paces.
     void sendAfter(int pauseMs, std::initializer_list<std::uint8_t> commandAndData);
     // Writes a frame built before (nothing while no port is open).

@@ -4,6 +4,8 @@
 #include "radio/modes.h"
 
 #include <cstdint>
+#include <optional>
+#include <string>
 
 // The radio's half of the operating state: what the radio was told and what it reported. The
 // radio worker owns it and alone reads and writes it; others see the copy it publishes.
@@ -31,6 +33,15 @@ struct RadioState {
     bool split = false;
     // The memory channel last recalled.
     int memoryChannel = 1;
+    // The transmitter as the radio acknowledged or reported it (never assumed from a frame sent).
+    bool transmitting = false;
+    // Why a transmission ended or did not start ("PTT refused", "TX ended: time limit"); empty
+    // once the next one starts.
+    std::string transmitNote;
+    // The radio's data mode (USB-D and the like), as last told or reported.
+    bool dataMode = false;
+    // The meters' raw readings, 0 to 255, as the radio last answered them; empty before.
+    std::optional<int> signalMeter, powerMeter, swrMeter, alcMeter;
     // The radio's answers to frequency reads taken so far: a step that needs the answer to its
     // own read waits for this to move.
     std::uint64_t frequencyAnswers = 0;

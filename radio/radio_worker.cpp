@@ -4,8 +4,12 @@
 #include "platform/pause.h"
 #include "platform/port.h"
 #include "radio/civ_commands.h"
+#include "radio/civ_requests.h"
 #include "radio/freq_codec.h"
 #include "radio/radio_link.h"
+#include "radio/radio_reports.h"
+#include "radio/scope_commands.h"
+#include "radio/scope_layouts.h"
 #include "radio/send_ops.h"
 
 #include <algorithm>
@@ -20,6 +24,8 @@ constexpr int kReadChunk = 256;
 // at once, and so does an operation handed to the worker.
 constexpr int kShortReadsBeforeQuiet = 20;
 constexpr int kQuietWaitMs = 50;
+// A meter read about five times a second.
+constexpr std::chrono::milliseconds kMeterInterval{200};
 
 // A wait on a quiet line ends in time for the link's next change (a retry, a poll, the radio
 // found silent).
@@ -45,6 +51,9 @@ void RadioWorker::start() {
     m_stop = false;
     m_decoder = std::make_unique<CivDecoder>(display(), m_state, m_link.address(),
                                              &m_link.pendingAnswers());
+    const ScopeLayout* layout = ScopeLayoutForAddress(m_link.address());
+    m_scope = layout != nullptr ? std::make_unique<ScopeAssembler>(*layout) : nullptr;
+    m_meterRefused = {};
     m_thread = std::thread([this] { run(); });
 }
 
@@ -64,6 +73,16 @@ void RadioWorker::stop() {
     m_changed.notify_all();
 }
 
+const RadioCapabilities& RadioWorker::capabilities() const {
+    return CapabilitiesForAddress(m_link.address());
+}
+
+void RadioWorker::wake() {
+    m_changed.notify_all();
+    if (Port* port = m_link.port())
+        port->interruptRead();
+}
+
 void RadioWorker::post(Job job) {
     {
         const std::lock_guard lock(m_mutex);
@@ -71,10 +90,7 @@ void RadioWorker::post(Job job) {
             return;
         m_jobs.push_back(std::move(job));
     }
-    m_changed.notify_all();
-    // Cuts short a wait for bytes on a quiet line.
-    if (Port* port = m_link.port())
-        port->interruptRead();
+    wake();
 }
 
 bool RadioWorker::waitIdle(std::chrono::milliseconds timeout) const {
@@ -94,6 +110,7 @@ void RadioWorker::publish() {
         m_published = m_state;
     }
     m_changed.notify_all();
+    m_display.ShowStateChanged();
 }
 
 std::optional<RadioWorker::Job> RadioWorker::takeJob() {
@@ -139,6 +156,7 @@ bool RadioWorker::readPort(int waitMs) {
 
 void RadioWorker::readUntil(Clock::time_point deadline) {
     for (auto now = Clock::now(); now < deadline && !m_stop; now = Clock::now()) {
+        tendTransmitter(now);
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - now);
         if (!m_link.isOpen()) {
             std::this_thread::sleep_until(deadline);
@@ -166,8 +184,17 @@ bool RadioWorker::awaitFrequencyAnswer(std::uint64_t seen, std::chrono::millisec
 
 RadioWorker::Clock::time_point RadioWorker::tendLink(Clock::time_point now) {
     const RadioLink::Tending tending = m_link.tend(now);
-    if (tending.stateChanged)
+    if (tending.stateChanged) {
+        // A line that went while transmitting: the state can no longer say so, and the radio's
+        // first frame once it is back is transmit off.
+        if (!m_link.lineDown().empty() && (m_state.transmitting || m_pttAsked == true)) {
+            m_transmitOffOnReopen = true;
+            m_state.transmitting = false;
+            m_state.transmitNote = "TX ended: the line to the radio went";
+            publish();
+        }
         m_display.ShowLinkState();
+    }
     followSilence(tending.reopened);
     // Only frequency and mode: the opening's VFO A and split off would undo what the operator
     // set on the radio while the cable was out.
@@ -175,6 +202,8 @@ RadioWorker::Clock::time_point RadioWorker::tendLink(Clock::time_point now) {
         post([this] { RequestFreqAndMode(m_link); });
     // A poll asks as RequestFreqAndMode does, but its second frame waits between operations,
     // not in a pause, so that it never holds up what the operator asks meanwhile.
+    if (tending.reopened)
+        quietenAfterReopen();
     if (tending.pollDue && m_link.startPoll())
         m_pollModeDue = now + std::chrono::milliseconds(RadioLink::kPollModeDelayMs);
     if (m_pollModeDue && now >= *m_pollModeDue) {
@@ -206,12 +235,156 @@ void RadioWorker::ShowFrequency(const std::string& text) {
     m_display.ShowFrequency(text);
 }
 
+void RadioWorker::RadioAnswered(std::uint8_t command, bool accepted) {
+    m_display.RadioAnswered(command, accepted);
+    if (command == kCmdReadMeter && !accepted && m_meterAsked) {
+        m_meterRefused[static_cast<std::size_t>(*m_meterAsked)] = true;
+        m_meterAsked.reset();
+    }
+    if (command != kCmdTransmit || !m_pttAsked)
+        return;
+    const bool asked = *m_pttAsked;
+    m_pttAsked.reset();
+    if (accepted) {
+        if (asked && !m_state.transmitting)
+            m_transmittingSince = Clock::now();
+        m_state.transmitting = asked;
+    } else if (asked) {
+        m_state.transmitNote = "PTT refused";
+    }
+}
+
+// A refused meter read comes back as FA to the controller with the meter's command: the read
+// out is the one refused, and the radio is not asked for it again until the port is reopened.
+void RadioWorker::ShowLongFrame(std::uint8_t command, std::uint8_t subCommand,
+                                std::span<const std::uint8_t> data) {
+    if (command == kCmdScope) {
+        if (subCommand != kScopeWaveform || m_scope == nullptr || !m_scopeOn)
+            return;
+        if (std::optional<ScopeSweep> sweep = m_scope->takeFrame(data);
+            sweep && sweep->receiver == 0)
+            m_display.ShowSweep(*sweep);
+        return;
+    }
+    const std::optional<RadioReport> report = DecodeRadioReport(command, subCommand, data);
+    if (!report)
+        return;
+    if (const auto* ptt = std::get_if<PttReport>(&*report)) {
+        if (ptt->transmitting && !m_state.transmitting)
+            m_transmittingSince = Clock::now();
+        m_state.transmitting = ptt->transmitting;
+    } else if (const auto* meter = std::get_if<MeterReport>(&*report)) {
+        switch (meter->kind) {
+        case MeterKind::Signal:
+            m_state.signalMeter = meter->raw;
+            break;
+        case MeterKind::Power:
+            m_state.powerMeter = meter->raw;
+            break;
+        case MeterKind::Swr:
+            m_state.swrMeter = meter->raw;
+            break;
+        case MeterKind::Alc:
+            m_state.alcMeter = meter->raw;
+            break;
+        }
+        if (m_meterAsked == meter->kind)
+            m_meterAsked.reset();
+    } else if (const auto* dataMode = std::get_if<DataModeReport>(&*report)) {
+        m_state.dataMode = dataMode->on;
+    }
+}
+
+void RadioWorker::keyTransmitter(bool on) {
+    if (!capabilities().pttSet)
+        return;
+    if (on)
+        m_state.transmitNote.clear();
+    m_link.send(PttSetRequest(on).commandAndData());
+    m_pttAsked = on;
+    if (capabilities().pttRead)
+        m_link.send(PttReadRequest().commandAndData());
+}
+
+void RadioWorker::sendTransmitOff() {
+    m_transmitOffWanted = false;
+    keyTransmitter(false);
+}
+
+void RadioWorker::tendTransmitter(Clock::time_point now) {
+    if (m_transmitOffWanted && m_link.isOpen())
+        sendTransmitOff();
+    const int limit = m_transmitLimitSec;
+    if (m_state.transmitting && m_pttAsked != false && limit > 0 &&
+        now - m_transmittingSince >= std::chrono::seconds(limit)) {
+        sendTransmitOff();
+        m_state.transmitNote = "TX ended: time limit";
+        publish();
+    }
+}
+
+// S-meter while receiving; power, SWR and ALC in turn while transmitting. A meter the radio
+// refused is left out.
+void RadioWorker::pollMeters(Clock::time_point now) {
+    const RadioCapabilities& caps = capabilities();
+    if (!m_metersWanted || !caps.hasMeters() || !m_link.isOpen() || m_silent ||
+        now < m_nextMeterRead)
+        return;
+    m_meterAsked.reset(); // an answer that never came is asked for again
+    static constexpr std::array<MeterKind, 3> kTransmitMeters{MeterKind::Power, MeterKind::Swr,
+                                                              MeterKind::Alc};
+    std::optional<MeterKind> kind;
+    if (!m_state.transmitting) {
+        kind = MeterKind::Signal;
+    } else {
+        for (int tried = 0; tried < 3 && !kind; ++tried) {
+            const MeterKind next = kTransmitMeters[static_cast<std::size_t>(m_meterTurn++ % 3)];
+            if (caps.hasMeter(next) && !m_meterRefused[static_cast<std::size_t>(next)])
+                kind = next;
+        }
+    }
+    m_nextMeterRead = now + kMeterInterval;
+    if (!kind || !caps.hasMeter(*kind) || m_meterRefused[static_cast<std::size_t>(*kind)])
+        return;
+    m_link.send(MeterReadRequest(*kind).commandAndData());
+    m_meterAsked = kind;
+}
+
+void RadioWorker::quietenAfterReopen() {
+    m_meterRefused = {};
+    m_meterAsked.reset();
+    if (m_transmitOffOnReopen) {
+        m_transmitOffOnReopen = false;
+        keyTransmitter(false);
+    }
+    if (m_scope != nullptr) {
+        m_scope->reset();
+        if (m_scopeOn)
+            sendScopeDataOutput(false);
+    }
+}
+
+void RadioWorker::sendScopeDataOutput(bool on) {
+    if (on)
+        m_link.send(ScopeOnCommand(true));
+    m_link.send(ScopeDataOutputCommand(on));
+    m_scopeOn = on;
+}
+
+void RadioWorker::showScope(bool shown) {
+    if (m_scope == nullptr || shown == m_scopeOn)
+        return;
+    m_scope->reset();
+    sendScopeDataOutput(shown);
+}
+
 void RadioWorker::run() {
     SetThreadPause([this](int ms) { readUntil(Clock::now() + std::chrono::milliseconds(ms)); });
     while (!m_stop) {
         m_decoder->followVfoFlag();
         const auto passStart = Clock::now();
         const auto nextChange = tendLink(passStart);
+        tendTransmitter(passStart);
         if (std::optional<Job> job = takeJob()) {
             (*job)();
             m_decoder->followVfoFlag();
@@ -222,6 +395,7 @@ void RadioWorker::run() {
             publish();
             continue;
         }
+        pollMeters(passStart);
         const bool quiet = m_emptyReads >= kShortReadsBeforeQuiet;
         if (readPort(quiet ? WaitUntil(nextChange, passStart) : 0)) {
             m_emptyReads = 0;
@@ -234,5 +408,10 @@ void RadioWorker::run() {
         m_changed.wait_until(lock, passStart + kIdlePass,
                              [this] { return m_stop || !m_jobs.empty(); });
     }
+    // Quit: the transmitter off and the scope's data quiet, whatever ran before.
+    if (m_state.transmitting || m_pttAsked == true)
+        keyTransmitter(false);
+    if (m_scopeOn)
+        sendScopeDataOutput(false);
     SetThreadPause({});
 }

@@ -3,8 +3,11 @@
 
 #include "radio/civ_decoder.h"
 #include "radio/display.h"
+#include "radio/radio_capabilities.h"
 #include "radio/radio_state.h"
+#include "radio/scope_assembler.h"
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -53,12 +56,37 @@ class RadioWorker : private RadioDisplay {
     RadioLink& link() { return m_link; }
     RadioState& state() { return m_state; }
     RadioDisplay& display() { return *this; }
+    // What the radio has: PTT, meters, data mode (radio_capabilities.h), from its address.
+    const RadioCapabilities& capabilities() const;
+
+    // Keys or unkeys the transmitter: the PTT frame, no pause before it, then its read-back.
+    // The state says transmitting only once the radio has acknowledged it.
+    void keyTransmitter(bool on);
+    // Transmit off as soon as can be, between the frames of an operation under way if one runs.
+    // Safe from any thread.
+    void requestTransmitOff() {
+        m_transmitOffWanted = true;
+        wake();
+    }
+    // Seconds a transmission may last before it is ended (0: no limit). Safe from any thread.
+    void setTransmitLimit(int seconds) { m_transmitLimitSec = seconds; }
+    // Meter polling on the radio's meters, while the operator shows them. Safe from any thread.
+    void setMetersWanted(bool wanted) {
+        m_metersWanted = wanted;
+        wake();
+    }
+    // The band scope and its data output, while the scope is shown (on the worker: a job).
+    void showScope(bool shown);
+
     // Reads on until the radio has answered every frequency read sent, and more answers than
     // `seen` have come; for up to bound. True when they came.
     bool awaitFrequencyAnswer(std::uint64_t seen, std::chrono::milliseconds bound);
 
   private:
     // What the decoder tells goes on to the display; a refused frequency is read back first.
+    void RadioAnswered(std::uint8_t command, bool accepted) override;
+    void ShowLongFrame(std::uint8_t command, std::uint8_t subCommand,
+                       std::span<const std::uint8_t> data) override;
     void ShowFrequency(const std::string& text) override;
     void ShowVfo(bool vfoB) override { m_display.ShowVfo(vfoB); }
     void ShowMode(int modeIndex) override { m_display.ShowMode(modeIndex); }
@@ -80,6 +108,17 @@ class RadioWorker : private RadioDisplay {
     void publish();
     // Tells the display when the radio falls silent or speaks again (after tending the link).
     void followSilence(bool reopened);
+    // Cuts short a wait for bytes or for work.
+    void wake();
+    // Between operations and in their pauses: an urgent transmit off, the time limit.
+    void tendTransmitter(Clock::time_point now);
+    void sendTransmitOff();
+    // Between operations: the next meter read when one is due.
+    void pollMeters(Clock::time_point now);
+    // After a reopen, before anything else: transmit off if the line went while transmitting,
+    // and the scope's data output off.
+    void quietenAfterReopen();
+    void sendScopeDataOutput(bool on);
 
     RadioLink& m_link;
     RadioDisplay& m_display;
@@ -92,6 +131,23 @@ class RadioWorker : private RadioDisplay {
     bool m_silent = false;
     // The decoder is telling what it read (not an operation what it sent).
     bool m_decoding = false;
+
+    // The transmitter: what the last PTT frame asked, since when it transmits, whether the line
+    // went while it did.
+    std::optional<bool> m_pttAsked;
+    Clock::time_point m_transmittingSince{};
+    bool m_transmitOffOnReopen = false;
+    std::atomic<bool> m_transmitOffWanted{false};
+    std::atomic<int> m_transmitLimitSec{180};
+    // Meter polling: which read is out, which the radio refused (until the port is reopened).
+    std::atomic<bool> m_metersWanted{false};
+    Clock::time_point m_nextMeterRead{};
+    std::optional<MeterKind> m_meterAsked;
+    std::array<bool, 4> m_meterRefused{};
+    int m_meterTurn = 0;
+    // The scope: its sweeps' assembler, whether its data output is on.
+    std::unique_ptr<ScopeAssembler> m_scope;
+    bool m_scopeOn = false;
 
     std::atomic<bool> m_stop{false};
     mutable std::mutex m_mutex;

@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "radio/civ_commands.h"
+
 #include <cstdint>
 #include <vector>
 
 // The scope's CI-V commands as command-and-data bytes for BuildCivFrame (radio/civ_frame.h).
-inline constexpr std::uint8_t kCmdScope = 0x27;
 inline constexpr std::uint8_t kScopeWaveform = 0x00;    // 27 00: a frame of a sweep, from the radio
 inline constexpr std::uint8_t kScopeOnOff = 0x10;       // 27 10 00/01
 inline constexpr std::uint8_t kScopeDataOutput = 0x11;  // 27 11 00/01
