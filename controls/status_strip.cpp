@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 
@@ -208,6 +209,31 @@ int StatusStrip::swrPosition(double swr) {
 void StatusStrip::contextMenuEvent(QContextMenuEvent* event) {
     m_menu->popup(event->globalPos());
     event->accept();
+}
+
+void StatusStrip::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::RightButton) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    event->accept();
+    m_menu->popup(event->globalPosition().toPoint());
+}
+
+void StatusStrip::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::RightButton) {
+        event->accept();
+        return;
+    }
+    QWidget::mouseReleaseEvent(event);
+}
+
+void StatusStrip::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() == Qt::RightButton) {
+        event->accept();
+        return;
+    }
+    QWidget::mouseDoubleClickEvent(event);
 }
 
 void StatusStrip::showMeters() {

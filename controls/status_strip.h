@@ -84,6 +84,11 @@ class StatusStrip : public QWidget {
 
   protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
+    // The right button over the strip opens its menu: the strip is no part of the window that
+    // listens on VFO B while the button is held.
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
   private:
     void showMeters();

@@ -3,6 +3,7 @@
 
 #include "platform/pause.h"
 #include "radio/civ_commands.h"
+#include "radio/civ_requests.h"
 #include "radio/display.h"
 #include "radio/freq_codec.h"
 #include "radio/hold_listen.h"
@@ -252,6 +253,18 @@ void TuneStation(RadioWorker& radio, const StationTune& station) {
     if (split)
         ProgramVfoBAtOffset(radio, station.mhz, station.modeIndex);
     SendOffsetSplit(radio, split);
+}
+
+void SetDataMode(RadioWorker& radio, bool on) {
+    const DataModeCommand form = radio.capabilities().dataMode;
+    const std::uint8_t filter = radio.state().narrow ? kFilterNarrow : kFilterNormal;
+    const std::optional<CivRequest> set = DataModeSetRequest(form, on, filter);
+    if (!set)
+        return;
+    radio.link().send(set->commandAndData());
+    radio.state().dataMode = on;
+    if (const std::optional<CivRequest> read = DataModeReadRequest(form))
+        radio.link().send(read->commandAndData());
 }
 
 void HoldBegin(RadioWorker& radio, bool overControl) {

@@ -63,6 +63,9 @@ struct StationTune {
 };
 void TuneStation(RadioWorker& radio, const StationTune& station);
 
+// The radio's data mode on or off (where it has one), with the filter it is on; then read back.
+void SetDataMode(RadioWorker& radio, bool on);
+
 // Hold-to-listen: the control variant (a hold over one of the window's controls) or the window
 // variant (its background, labels, frames).
 void HoldBegin(RadioWorker& radio, bool overControl);

@@ -4,6 +4,8 @@
 #include "radio/connection.h"
 #include "radio/freq_codec.h"
 #include "radio/radio_link.h"
+#include "radio/scope_commands.h"
+#include "radio/scope_layouts.h"
 #include "radio/send_ops.h"
 
 #include <QMetaObject>
@@ -105,6 +107,25 @@ void RadioSession::ShowTrackingReach(std::optional<double> unreachedMHz) {
     });
 }
 
+void RadioSession::ShowStateChanged() {
+    {
+        const std::lock_guard lock(m_newsMutex);
+        if (std::exchange(m_statusNewsQueued, true))
+            return;
+    }
+    toSessionThread([this] {
+        {
+            const std::lock_guard lock(m_newsMutex);
+            m_statusNewsQueued = false;
+        }
+        emit statusChanged();
+    });
+}
+
+void RadioSession::ShowSweep(const ScopeSweep& sweep) {
+    toSessionThread([this, sweep] { emit sweepShown(sweep); });
+}
+
 void RadioSession::ShowLinkState() {
     toSessionThread([this] { emit linkChanged(); });
 }
@@ -198,11 +219,46 @@ void RadioSession::setFrequency(double mhz, Done done) {
         std::move(done));
 }
 
-void RadioSession::setModeFromClient(int modeIndex, bool narrow, Done done) {
+void RadioSession::setModeFromClient(int modeIndex, bool narrow, bool data, Done done) {
     emit modeShown(modeIndex);
     emit narrowShown(narrow);
-    run([modeIndex, narrow](RadioWorker& radio) { SetModeAndFilter(radio, modeIndex, narrow); },
+    run(
+        [modeIndex, narrow, data](RadioWorker& radio) {
+            SetModeAndFilter(radio, modeIndex, narrow);
+            if (data || radio.state().dataMode)
+                SetDataMode(radio, data);
+        },
         std::move(done));
+}
+
+const RadioCapabilities& RadioSession::capabilities() const {
+    return CapabilitiesForAddress(m_link.address());
+}
+
+bool RadioSession::hasScope() const {
+    return ScopeLayoutForAddress(m_link.address()) != nullptr;
+}
+
+void RadioSession::setTransmit(bool on, Done done) {
+    if (!on)
+        m_worker.requestTransmitOff();
+    run([on](RadioWorker& radio) { radio.keyTransmitter(on); }, std::move(done));
+}
+
+void RadioSession::setDataMode(bool on, Done done) {
+    run([on](RadioWorker& radio) { SetDataMode(radio, on); }, std::move(done));
+}
+
+void RadioSession::setScopeShown(bool shown) {
+    run([shown](RadioWorker& radio) { radio.showScope(shown); });
+}
+
+void RadioSession::setScopeFixed(bool fixed) {
+    run([fixed](RadioWorker& radio) { radio.link().send(ScopeCentreFixedCommand(fixed)); });
+}
+
+void RadioSession::setScopeHalfSpan(std::int64_t halfSpanHz) {
+    run([halfSpanHz](RadioWorker& radio) { radio.link().send(ScopeSpanCommand(halfSpanHz)); });
 }
 
 void RadioSession::selectVfo(bool vfoB, Done done) {

@@ -5,6 +5,7 @@
 #include "radio/operations.h"
 #include "radio/radio_state.h"
 #include "radio/radio_worker.h"
+#include "radio/scope_sweep.h"
 
 #include <QObject>
 #include <QString>
@@ -81,11 +82,27 @@ class RadioSession : public QObject, private RadioDisplay {
     void holdBegin(bool overControl);
     void holdEnd(bool overControl);
 
+    // --- Transmit, meters, data mode and the band scope, where the radio has them.
+    const RadioCapabilities& capabilities() const;
+    bool hasScope() const;
+    // Key (true) or unkey the transmitter. Transmit off goes out at once, between the frames
+    // of an operation under way if one runs; never behind it.
+    void setTransmit(bool on, Done done = {});
+    void setTransmitLimit(int seconds) { m_worker.setTransmitLimit(seconds); }
+    void setMetersShown(bool shown) { m_worker.setMetersWanted(shown); }
+    // The radio's data mode on or off, in the mode it is in.
+    void setDataMode(bool on, Done done = {});
+    void setScopeShown(bool shown);
+    // Centre or fixed, and the half-width of the window in centre mode.
+    void setScopeFixed(bool fixed);
+    void setScopeHalfSpan(std::int64_t halfSpanHz);
+
     // --- A network client's sets. The window shows them as the operator's own.
     // The frequency as if typed, then frequency and mode read back (the radio does not report a
     // frequency set over CI-V).
     void setFrequency(double mhz, Done done);
-    void setModeFromClient(int modeIndex, bool narrow, Done done);
+    // data: the radio's data mode with it (PKTUSB), where the radio has data mode.
+    void setModeFromClient(int modeIndex, bool narrow, bool data, Done done);
     void selectVfo(bool vfoB, Done done);
     // Only the split frame; VFO B stays as it is, and off ends tracking.
     void setSplit(bool on, Done done);
@@ -106,6 +123,9 @@ class RadioSession : public QObject, private RadioDisplay {
     // A network client set these; the window's own controls set them themselves.
     void splitShown(bool on);
     void memoryChannelShown(int channel);
+    // The radio state changed (status() has more to say): transmitter, meters, data mode.
+    void statusChanged();
+    void sweepShown(const ScopeSweep& sweep);
 
   private:
     // RadioDisplay, called on the worker's thread: each call becomes a signal on the session's.
@@ -115,6 +135,8 @@ class RadioSession : public QObject, private RadioDisplay {
     void ShowNarrow(bool narrow) override;
     void ShowTrackingReach(std::optional<double> unreachedMHz) override;
     void ShowLinkState() override;
+    void ShowStateChanged() override;
+    void ShowSweep(const ScopeSweep& sweep) override;
 
     void run(std::function<void(RadioWorker&)> operation, Done done = {});
     // Hands news from the worker's thread to the session's, in order.
@@ -130,4 +152,6 @@ class RadioSession : public QObject, private RadioDisplay {
     std::mutex m_newsMutex;
     std::vector<std::function<void()>> m_news;
     bool m_deliveryPosted = false;
+    // One statusChanged() for any number of publications in between.
+    bool m_statusNewsQueued = false;
 };

@@ -71,7 +71,7 @@ void SessionRigControl::setFrequency(std::int64_t hz, RigDone done) {
 
 void SessionRigControl::setMode(RigModeSetting mode, RigDone done) {
     run(done, [this, mode](auto sent) {
-        m_session.setModeFromClient(mode.modeIndex, mode.narrow, sent);
+        m_session.setModeFromClient(mode.modeIndex, mode.narrow, false, sent);
     });
 }
 

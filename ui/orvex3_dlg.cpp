@@ -2,6 +2,13 @@
 #include "ui/orvex3_dlg.h"
 
 #include "controls/hold_listen_control.h"
+#include "controls/status_strip.h"
+#include "platform/settings.h"
+#include "radio/scope_layouts.h"
+#include "radio/transmit_settings.h"
+#include "scope/scope_view.h"
+#include "server/rig_server_state.h"
+#include "ui/strip_meter_readings.h"
 #include "radio/radio_link.h"
 #include "radio/radio_session.h"
 #include "stations/station_file.h"
@@ -73,6 +80,9 @@ constexpr DialogTemplate kMainWindowTemplate{nullptr, "MS Serif", 8, 283, 178, k
 constexpr QRect kAboutButtonRect{270, 12, 10, 10};
 
 constexpr const char* kAboutText = "&About orvex3...";
+// The scope's height below the strip, and whether it was shown when the program last ran.
+constexpr int kScopeHeight = 260;
+constexpr const char* kScopeShownEntry = "scope";
 constexpr const char* kTitle = "orvex3";
 
 // Columns line up only when every character is as wide as every other.
@@ -219,6 +229,120 @@ void COrvex3Dlg::BuildLayout() {
     for (QWidget* child : findChildren<QWidget*>()) {
         child->setContextMenuPolicy(Qt::PreventContextMenu);
     }
+    BuildStrip();
+}
+
+// The template's panel keeps its size; the window grows by the strip, and by the scope while it
+// is shown. The strip's right button opens its menu, not hold-to-listen.
+void COrvex3Dlg::BuildStrip() {
+    m_panelHeight = height();
+    m_strip = new StatusStrip(this);
+    m_strip->setObjectName(QStringLiteral("statusStrip"));
+    m_strip->setGeometry(0, m_panelHeight, width(), m_strip->sizeHint().height());
+    m_scope = new ScopeView(this);
+    m_scope->setObjectName(QStringLiteral("scopeView"));
+    m_scope->hide();
+    resize(width(), m_panelHeight + m_strip->height());
+
+    auto* scopeKey = new QAction(this);
+    scopeKey->setShortcut(QKeySequence(Qt::Key_F2));
+    scopeKey->setShortcutContext(Qt::WindowShortcut);
+    addAction(scopeKey);
+    connect(scopeKey, &QAction::triggered, this, &COrvex3Dlg::ToggleScope);
+    connect(m_strip, &StatusStrip::scopeRequested, this, &COrvex3Dlg::ToggleScope);
+    connect(m_strip, &StatusStrip::transmitRequested, this,
+            [this](bool on) { m_session.setTransmit(on); });
+    connect(m_strip, &StatusStrip::metersSwitched, this, [this](bool on) {
+        SaveMeterSetting(on);
+        m_session.setMetersShown(on);
+    });
+    connect(m_scope, &ScopeView::tuneRequested, this, [this](qint64 hz) {
+        m_session.sendTypedFrequency(static_cast<double>(hz) / 1e6, m_nMode);
+    });
+    connect(m_scope, &ScopeView::halfSpanRequested, this,
+            [this](qint64 hz) { m_session.setScopeHalfSpan(hz); });
+    connect(m_scope, &ScopeView::fixedModeRequested, this,
+            [this](bool fixed) { m_session.setScopeFixed(fixed); });
+}
+
+void COrvex3Dlg::ToggleScope() {
+    if (!m_session.hasScope()) {
+        return;
+    }
+    const bool shown = !m_scope->isVisible();
+    WriteProfileInt(kSettingsSection, kScopeShownEntry, shown ? 1 : 0);
+    ShowScope(shown);
+}
+
+void COrvex3Dlg::ShowScope(bool shown) {
+    const int stripBottom = m_panelHeight + m_strip->height();
+    if (shown) {
+        m_scope->setGeometry(0, stripBottom, width(), kScopeHeight);
+    }
+    m_scope->setVisible(shown);
+    resize(width(), stripBottom + (shown ? kScopeHeight : 0));
+    m_session.setScopeShown(shown);
+}
+
+// What the radio has beyond the template's controls: PTT, meters, the scope, each as set last.
+void COrvex3Dlg::StartRadioExtras() {
+    const RadioCapabilities& caps = m_session.capabilities();
+    m_strip->setPttAvailable(caps.pttSet);
+    m_strip->setMetersAvailable(caps.hasMeters());
+    const bool meters = caps.hasMeters() && LoadMeterSetting().on(caps);
+    m_strip->setMetersShown(meters);
+    m_session.setMetersShown(meters);
+    m_session.setTransmitLimit(static_cast<int>(LoadTransmitLimit().count()));
+    m_strip->setScopeAvailable(m_session.hasScope());
+    m_scope->setScopeLayout(ScopeLayoutForAddress(m_session.link().address()));
+    ShowLinkOnStrip();
+    if (m_session.hasScope() && GetProfileInt(kSettingsSection, kScopeShownEntry, 0) == 1) {
+        ShowScope(true);
+    }
+}
+
+void COrvex3Dlg::ShowServerState(const RigServerState& state) {
+    m_strip->setServer(state.text(), state.warning());
+}
+
+void COrvex3Dlg::ShowLinkOnStrip() {
+    RadioLink& radioLink = m_session.link();
+    const bool answering = m_session.radioAnswering();
+    QString trouble;
+    if (!radioLink.lineDown().empty()) {
+        trouble = radioLink.retrying() ? QStringLiteral("unplugged, retrying")
+                                       : QString::fromStdString(radioLink.lineDown());
+    } else if (!answering) {
+        trouble = radioLink.isOpen() ? QStringLiteral("not answering") : QStringLiteral("no radio");
+    }
+    m_strip->setLink(QString::fromStdString(radioLink.portLabel()), radioLink.baud(),
+                     QString::fromLatin1(radioLink.model().name.data(),
+                                         static_cast<qsizetype>(radioLink.model().name.size())),
+                     trouble);
+}
+
+void COrvex3Dlg::ShowRadioStatus() {
+    const RadioState radio = m_session.status();
+    m_strip->setTransmitting(radio.transmitting);
+    m_strip->setTransmitNote(QString::fromStdString(radio.transmitNote));
+    m_strip->setDataMode(radio.dataMode);
+    const bool vfoBShown = radio.split || radio.offsetKHz != 0;
+    const ModeRow* vfoBMode = ModeAt(radio.vfoBModeIndex);
+    m_strip->setVfoB(vfoBShown && radio.vfoBMHz > 0.0, QString::number(radio.vfoBMHz, 'f', 6),
+                     vfoBMode != nullptr ? QString::fromLatin1(vfoBMode->name.data(),
+                                                               static_cast<qsizetype>(
+                                                                   vfoBMode->name.size()))
+                                         : QString());
+    RawMeterReadings raw;
+    raw.signal = radio.signalMeter;
+    raw.power = radio.powerMeter;
+    raw.swr = radio.swrMeter;
+    raw.alc = radio.alcMeter;
+    m_strip->setMeters(StripReadingsFromRaw(raw, m_session.capabilities().ratedWatts));
+    m_scope->setTunedFrequency(std::llround(radio.radioFreqMHz * 1e6));
+    m_scope->setVfoBFrequency(vfoBShown ? std::optional<std::int64_t>(
+                                              std::llround(radio.vfoBMHz * 1e6))
+                                        : std::nullopt);
 }
 
 void COrvex3Dlg::WireControls() {
@@ -281,6 +405,7 @@ void COrvex3Dlg::OnInitDialog() {
 
     const StationFileResult loaded = LoadStationFile(m_lstStations, m_stationFile);
     m_session.start();
+    StartRadioExtras();
 
     m_fontFrequency = CellFont("Arial", QFontDatabase::GeneralFont, 25);
     m_edtFrequency.setFont(m_fontFrequency);
@@ -357,6 +482,9 @@ void COrvex3Dlg::WireSession() {
     connect(&m_session, &RadioSession::linkChanged, this, &COrvex3Dlg::ShowCaption);
     connect(&m_session, &RadioSession::splitShown, this, &COrvex3Dlg::ShowSplit);
     connect(&m_session, &RadioSession::memoryChannelShown, this, &COrvex3Dlg::ShowMemoryChannel);
+    connect(&m_session, &RadioSession::statusChanged, this, &COrvex3Dlg::ShowRadioStatus);
+    connect(&m_session, &RadioSession::linkChanged, this, &COrvex3Dlg::ShowLinkOnStrip);
+    connect(&m_session, &RadioSession::sweepShown, m_scope, &ScopeView::setSweep);
 }
 
 void COrvex3Dlg::ShowFrequency(const QString& text) {

@@ -19,6 +19,9 @@
 class QToolButton;
 class RadioLink;
 class RadioSession;
+class ScopeView;
+class StatusStrip;
+struct RigServerState;
 
 // The main window: a modal dialog (template 102) that is the whole program. It works the radio
 // through a radio session made before it (on a link ConnectToRadio set up) and borrowed for the
@@ -70,6 +73,14 @@ class COrvex3Dlg : public QDialog, public MainWindowControls, public HoldListenW
     OperatingState& operatingState() { return m_state; }
     // Words after the link's in the caption (the network server's trouble); empty for none.
     void SetCaptionTail(const QString& tail);
+    // The network server's state, on the strip.
+    void ShowServerState(const RigServerState& state);
+
+    // Below the template's panel: the status strip, and the band scope (F2, or the strip's
+    // button) for a radio that sends one.
+    StatusStrip& statusStrip() { return *m_strip; }
+    ScopeView& scopeView() { return *m_scope; }
+    void ToggleScope();
 
     // The mode buttons in the order of their index.
     std::array<QAbstractButton*, kModeCount> ModeButtons();
@@ -176,6 +187,13 @@ class COrvex3Dlg : public QDialog, public MainWindowControls, public HoldListenW
     // A network client set split or recalled a channel: the boxes and field say so.
     void ShowSplit(bool on);
     void ShowMemoryChannel(int channel);
+    // The strip and the scope's markers from the session's status.
+    void ShowRadioStatus();
+    void ShowLinkOnStrip();
+    void BuildStrip();
+    void StartRadioExtras();
+    // Shows or hides the scope, the window growing or shrinking by it.
+    void ShowScope(bool shown);
     // After a station file that could not be loaded: moves it aside (or keeps the list from
     // being saved over it) and gives the operator's warning, which says what became of it.
     QString SetAsideUnreadStationFile(const std::string& loadFailure);
@@ -187,6 +205,9 @@ class COrvex3Dlg : public QDialog, public MainWindowControls, public HoldListenW
 
     DialogControls m_controls;
     QToolButton* m_btnAbout = nullptr;
+    StatusStrip* m_strip = nullptr;
+    ScopeView* m_scope = nullptr;
+    int m_panelHeight = 0;
     bool m_opened = false;
     // Quit may be asked for again (by a signal) while it runs.
     bool m_quitting = false;
