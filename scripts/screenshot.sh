@@ -1,12 +1,17 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # A picture of the window against the simulated radio, taken under Xvfb:
-#   screenshot.sh [OUT.png]   (default docs/orvex3.png; the build is $ORVEX_BUILD or build/)
-# The simulator is tuned to 145.525 MHz FM first, so the picture shows a report.
+#   screenshot.sh [OUT.png [simulator options]]   (default docs/orvex3.png; the build is
+#   $ORVEX_BUILD or build/)
+# The simulator is tuned to 145.525 MHz FM first, so the picture shows a report; with
+# ORVEX_SHOT_COMMANDS its own commands instead, one a line. ORVEX_DEMO_SETTINGS presets settings
+# (scripts/demo.sh).
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${ORVEX_BUILD:-$root/build}
 out=${1:-$root/docs/orvex3.png}
+shift $(( $# > 0 ? 1 : 0 ))
+commands=${ORVEX_SHOT_COMMANDS:-$'dial 145.525\nmode FM'}
 sim=$build/tools/civ-sim
 app=$build/app/orvex3
 for f in "$sim" "$app"; do
@@ -30,16 +35,16 @@ printf '%s\r\n' \
 
 # Xvfb keeps its screen as an XWD file in $fb; the window is copied out of it once it shows
 # the simulator's report.
-xvfb-run -a -s "-screen 0 800x500x24 -fbdir $fb" bash -c '
+xvfb-run -a -s "-screen 0 1000x700x24 -fbdir $fb" bash -c '
     set -u
-    { sleep 1; echo "dial 145.525"; echo "mode FM"; sleep 30; } | bash "$1" "$2" "$3" &
+    { sleep 1; printf "%s\n" "$5"; sleep 30; } | bash "$1" "$2" "$3" "${@:6}" &
     demo=$!
-    sleep 4
+    sleep 5
     cp "$4/Xvfb_screen0" "$4/screen.xwd"
     kill "$demo" 2>/dev/null
     wait "$demo" 2>/dev/null
     exit 0
-' screenshot "$root/scripts/demo.sh" "$sim" "$app" "$fb"
+' screenshot "$root/scripts/demo.sh" "$sim" "$app" "$fb" "$commands" "$@"
 
 python3 "$root/scripts/xwd_to_png.py" "$fb/screen.xwd" "$out"
 echo "wrote $out"

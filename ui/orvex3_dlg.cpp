@@ -4,18 +4,18 @@
 #include "controls/hold_listen_control.h"
 #include "controls/status_strip.h"
 #include "platform/settings.h"
+#include "radio/radio_link.h"
+#include "radio/radio_session.h"
 #include "radio/scope_layouts.h"
 #include "radio/transmit_settings.h"
 #include "scope/scope_view.h"
 #include "server/rig_server_state.h"
-#include "ui/strip_meter_readings.h"
-#include "radio/radio_link.h"
-#include "radio/radio_session.h"
 #include "stations/station_file.h"
 #include "stations/station_file_aside.h"
 #include "ui/about_dlg.h"
 #include "ui/app_icons.h"
 #include "ui/control_ids.h"
+#include "ui/strip_meter_readings.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -329,10 +329,10 @@ void COrvex3Dlg::ShowRadioStatus() {
     const bool vfoBShown = radio.split || radio.offsetKHz != 0;
     const ModeRow* vfoBMode = ModeAt(radio.vfoBModeIndex);
     m_strip->setVfoB(vfoBShown && radio.vfoBMHz > 0.0, QString::number(radio.vfoBMHz, 'f', 6),
-                     vfoBMode != nullptr ? QString::fromLatin1(vfoBMode->name.data(),
-                                                               static_cast<qsizetype>(
-                                                                   vfoBMode->name.size()))
-                                         : QString());
+                     vfoBMode != nullptr
+                         ? QString::fromLatin1(vfoBMode->name.data(),
+                                               static_cast<qsizetype>(vfoBMode->name.size()))
+                         : QString());
     RawMeterReadings raw;
     raw.signal = radio.signalMeter;
     raw.power = radio.powerMeter;
@@ -340,9 +340,8 @@ void COrvex3Dlg::ShowRadioStatus() {
     raw.alc = radio.alcMeter;
     m_strip->setMeters(StripReadingsFromRaw(raw, m_session.capabilities().ratedWatts));
     m_scope->setTunedFrequency(std::llround(radio.radioFreqMHz * 1e6));
-    m_scope->setVfoBFrequency(vfoBShown ? std::optional<std::int64_t>(
-                                              std::llround(radio.vfoBMHz * 1e6))
-                                        : std::nullopt);
+    m_scope->setVfoBFrequency(
+        vfoBShown ? std::optional<std::int64_t>(std::llround(radio.vfoBMHz * 1e6)) : std::nullopt);
 }
 
 void COrvex3Dlg::WireControls() {
