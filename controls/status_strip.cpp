@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
+#include <QVBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
@@ -68,17 +69,28 @@ StatusStrip::StatusStrip(QWidget* parent)
       m_scopeButton(new QPushButton(tr("Scope"), this)), m_menu(new QMenu(this)),
       m_metersAction(m_menu->addAction(tr("Meters"))) {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(4, 2, 4, 2);
-    layout->setSpacing(10);
+    // Two rows, so that the panel's width holds them: what the link and the server say, VFO B
+    // and the transmitter's note; then the radio's own state, the meters and the buttons.
+    auto* rows = new QVBoxLayout(this);
+    rows->setContentsMargins(4, 2, 4, 2);
+    rows->setSpacing(2);
+    auto* words = new QHBoxLayout;
+    auto* radio = new QHBoxLayout;
+    for (QHBoxLayout* row : {words, radio}) {
+        row->setSpacing(10);
+        rows->addLayout(row);
+    }
     for (QWidget* widget : std::initializer_list<QWidget*>{m_link, m_server, m_vfoB, m_note}) {
-        layout->addWidget(widget);
+        words->addWidget(widget);
     }
-    layout->addStretch(1);
-    for (QWidget* widget : std::initializer_list<QWidget*>{
-             m_data, m_transmit, m_signal, m_power, m_swr, m_alc, m_txButton, m_scopeButton}) {
-        layout->addWidget(widget);
+    words->addStretch(1);
+    for (QWidget* widget : std::initializer_list<QWidget*>{m_data, m_transmit, m_signal, m_power,
+                                                           m_swr, m_alc}) {
+        radio->addWidget(widget);
     }
+    radio->addStretch(1);
+    radio->addWidget(m_txButton);
+    radio->addWidget(m_scopeButton);
 
     m_data->setText(QStringLiteral("D"));
     m_data->setToolTip(tr("Data mode"));

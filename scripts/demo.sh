@@ -61,7 +61,12 @@ tail -n +2 -f "$work/sim.out" --pid "$sim_pid" 2>/dev/null &
 
 # The radio is given on the command line, for this run only; the settings store is an empty
 # throw-away one, so the operator's own settings are neither read nor changed.
-mkdir -p "$work/config"
+mkdir -p "$work/config/OrvexRadioCntl"
+# ORVEX_DEMO_SETTINGS: lines for the throw-away settings store's [OrvexRadioCntl] section
+# ("scope=1" opens the band scope), for pictures and trials.
+if [ -n "${ORVEX_DEMO_SETTINGS:-}" ]; then
+    printf '[OrvexRadioCntl]\n%s\n' "$ORVEX_DEMO_SETTINGS" >"$work/config/OrvexRadioCntl/orvex3.conf"
+fi
 # The program is given the link, the stable name: after the simulator's vanish and appear (or
 # hangup) it reopens the link and finds the new device, as a USB cable's /dev/serial/by-id/ name.
 device=$work/radio
