@@ -100,3 +100,8 @@ void SessionRigControl::setSplitMode(RigModeSetting mode, RigDone done) {
 void SessionRigControl::recallMemory(int channel, RigDone done) {
     run(done, [this, channel](auto sent) { m_session.recallMemoryFromClient(channel, sent); });
 }
+
+void SessionRigControl::setPtt(bool, RigDone done) {
+    if (done)
+        done(RigResult::Refused);
+}
