@@ -258,16 +258,25 @@ void TestRigctlAnswer::answers_data() {
     QTest::newRow("prefix alone") << QByteArray("+") << QByteArray("") << none;
 }
 
-void TestRigctlAnswer::answers() {
+namespace {
+
+// The row's line to this radio: its answer and the radio's actions.
+void CheckRow(FakeRig rig) {
     QFETCH(QByteArray, line);
     QFETCH(QByteArray, answer);
     QFETCH(QStringList, actions);
-    FakeRig rig = ReportingRig();
-    rig.state.vfoB.mode = RigModeSetting{ModeIndexForRigctlName("LSB"), false};
     const RigctlAnswer got =
         AnswerRigctlLine(std::string_view(line.constData(), std::size_t(line.size())), rig);
     QCOMPARE(QByteArray::fromStdString(got.text), answer);
     QCOMPARE(rig.actions, actions);
+}
+
+} // namespace
+
+void TestRigctlAnswer::answers() {
+    FakeRig rig = ReportingRig();
+    rig.state.vfoB.mode = RigModeSetting{ModeIndexForRigctlName("LSB"), false};
+    CheckRow(rig);
 }
 
 // A radio with PTT, data mode and every meter (fake_rig.h): S9+10 dB, 50 % of 100 W, SWR 1.5,
@@ -355,12 +364,7 @@ void TestRigctlAnswer::transmitAnswers_data() {
 }
 
 void TestRigctlAnswer::transmitAnswers() {
-    QFETCH(QByteArray, line);
-    QFETCH(QByteArray, answer);
-    QFETCH(QStringList, actions);
-    FakeRig rig = TransmittingRig();
-    QCOMPARE(QByteArray::fromStdString(AnswerRigctlLine(line.toStdString(), rig).text), answer);
-    QCOMPARE(rig.actions, actions);
+    CheckRow(TransmittingRig());
 }
 
 // A meter is answered from the radio's last reading of it, and is not available before one;
