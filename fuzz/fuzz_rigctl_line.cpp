@@ -28,6 +28,7 @@ class CheckingRig : public RigControl {
     void setMode(RigModeSetting mode, RigDone done) override {
         requireMode(mode);
         state.of(state.vfo).mode = mode;
+        FuzzRequire(!mode.data || range.dataMode, "data mode only on a radio that has it");
         done(RigResult::Ok);
     }
     void selectVfo(RigVfo vfo, RigDone done) override {
@@ -57,6 +58,12 @@ class CheckingRig : public RigControl {
                     "a memory channel the radio has");
         ++actions;
         state.memoryChannel = channel;
+        done(RigResult::Ok);
+    }
+    void setPtt(bool on, RigDone done) override {
+        FuzzRequire(range.ptt, "PTT only on a radio that has it");
+        ++actions;
+        state.transmitting = on;
         done(RigResult::Ok);
     }
 
@@ -100,6 +107,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         {1'800'000, 2'000'000}, {3'500'000, 30'000'000}, {144'000'000, 146'000'000}};
     rig.state.vfoA = {14'074'000, RigModeSetting{}};
     rig.state.radioOn = true;
+    // Half the inputs meet a radio that transmits and has meters and data mode, half one that
+    // has none of them; one meter is not read yet.
+    const bool full = size % 2 == 0;
+    rig.range.ptt = rig.range.dataMode = full;
+    rig.range.signalMeter = rig.range.powerMeter = rig.range.swrMeter = rig.range.alcMeter = full;
+    rig.range.ratedWatts = full ? 100.0 : 0.0;
+    rig.state.meters = {255, 0, 120, std::nullopt};
     RigctlLineSplitter splitter(1024);
     std::size_t lines = 0;
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);

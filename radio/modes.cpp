@@ -6,13 +6,13 @@
 namespace {
 
 constexpr std::array<ModeRow, kModeCount> kModes{{
-    {"USB", 0x01, "USB ", "USB", 0x04, 2400, 1800},
-    {"LSB", 0x00, "LSB ", "LSB", 0x08, 2400, 1800},
-    {"AM", 0x02, "AM  ", "AM", 0x01, 6000, 3000},
-    {"FM", 0x05, "FM  ", "FM", 0x20, 15000, 6000},
-    {"WFM", 0x06, "WFM ", "WFM", 0x40, 230000, 50000},
-    {"CW", 0x03, "CW  ", "CW", 0x02, 2400, 500},
-    {"RTTY", 0x04, "RTTY", "RTTY", 0x10, 2400, 500},
+    {"USB", 0x01, "USB ", "USB", 0x04, 2400, 1800, true},
+    {"LSB", 0x00, "LSB ", "LSB", 0x08, 2400, 1800, true},
+    {"AM", 0x02, "AM  ", "AM", 0x01, 6000, 3000, true},
+    {"FM", 0x05, "FM  ", "FM", 0x20, 15000, 6000, true},
+    {"WFM", 0x06, "WFM ", "WFM", 0x40, 230000, 50000, false},
+    {"CW", 0x03, "CW  ", "CW", 0x02, 2400, 500, false},
+    {"RTTY", 0x04, "RTTY", "RTTY", 0x10, 2400, 500, false},
 }};
 
 template <typename Matches> int FindMode(Matches matches) {

@@ -21,6 +21,7 @@ struct ModeRow {
     unsigned hamlibBit;           // the mode's bit in Hamlib's mode masks
     int normalHz;                 // the passbands the rigctl server gives for the two filters
     int narrowHz;
+    bool dataForm; // the radios' data mode applies to it (USB-D, FM-D)
 };
 
 std::span<const ModeRow> Modes();

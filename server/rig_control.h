@@ -16,6 +16,13 @@ enum class RigVfo { A, B };
 struct RigModeSetting {
     int modeIndex = 0; // an index of the mode table (radio/modes.h)
     bool narrow = false;
+    // The radio's data mode (USB-D and the like): Hamlib's PKTUSB is USB with data on.
+    bool data = false;
+};
+
+// The radio's raw meter readings, 0 to 255 (radio/meter_scale.h); empty while not read.
+struct RigMeters {
+    std::optional<int> signal, power, swr, alc;
 };
 
 // How a set went. Ok: its frames are out. NoRadio: nothing was sent, as there is no open link
@@ -43,6 +50,8 @@ struct RigStatus {
     int memoryChannel = 0;
     // The link to the radio is open and the radio answers.
     bool radioOn = false;
+    bool transmitting = false;
+    RigMeters meters;
 
     const RigVfoState& of(RigVfo which) const { return which == RigVfo::A ? vfoA : vfoB; }
     RigVfoState& of(RigVfo which) { return which == RigVfo::A ? vfoA : vfoB; }
@@ -61,6 +70,12 @@ struct RigLimits {
     std::vector<RigFrequencyRange> txRanges{{30'000, 200'000'000}};
     int minMemoryChannel = 1;
     int maxMemoryChannel = 99;
+    // What the radio has beyond tuning (radio/radio_capabilities.h).
+    bool ptt = false;
+    bool dataMode = false;
+    bool signalMeter = false, powerMeter = false, swrMeter = false, alcMeter = false;
+    // Full output: what the power meter's 100 % means.
+    double ratedWatts = 0.0;
 
     bool tunes(std::int64_t hz) const {
         for (const RigFrequencyRange& range : ranges)
@@ -89,4 +104,6 @@ class RigControl {
     // VFO B programmed in the mode, at the frequency it was last given.
     virtual void setSplitMode(RigModeSetting mode, RigDone done) = 0;
     virtual void recallMemory(int channel, RigDone done) = 0;
+    // Keys (true) or unkeys the transmitter; done as the other sets.
+    virtual void setPtt(bool on, RigDone done) = 0;
 };

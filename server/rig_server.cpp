@@ -24,6 +24,8 @@ struct RigServer::Client {
     bool busy = false;
     // Quit was asked or the client is being dropped: nothing more is read or run.
     bool closing = false;
+    // Its last PTT set keyed the transmitter: when it goes, the transmitter is unkeyed.
+    bool keyed = false;
 };
 
 namespace {
@@ -89,6 +91,7 @@ void RigServer::close() {
     m_server->close();
     m_runTimer.stop();
     for (auto& client : m_clients) {
+        unkeyAfter(*client);
         client->socket->disconnect(this);
         client->socket->abort();
         client->socket->deleteLater();
@@ -252,9 +255,15 @@ void RigServer::runNextCommands() {
             continue;
         }
         // The answer may come before this returns, or later; the client may be gone by then.
-        AnswerRigctlCommand(command, m_rig, [this, id](const RigctlAnswer& answer) {
-            answered(id, answer.text, answer.quit);
-        });
+        // Keying counts from the moment the set is handed over, so a client that leaves while
+        // its T 1 is under way still has the transmitter unkeyed.
+        const std::optional<bool> ptt =
+            AnswerRigctlCommand(command, m_rig, [this, id](const RigctlAnswer& answer) {
+                answered(id, answer.text, answer.quit);
+            });
+        if (ptt)
+            if (Client* c = clientOf(id))
+                c->keyed = *ptt;
     }
     const bool more = std::any_of(m_clients.begin(), m_clients.end(), [](const auto& c) {
         return !c->closing && !c->busy && !c->waiting.empty();
@@ -313,6 +322,7 @@ void RigServer::drop(std::uint64_t id) {
     if (found == m_clients.end())
         return;
     // Its commands not yet started are forgotten; a set under way ends without it.
+    unkeyAfter(**found);
     ClientSocket* socket = (*found)->socket;
     m_clients.erase(found);
     socket->disconnect(this);
@@ -320,4 +330,13 @@ void RigServer::drop(std::uint64_t id) {
     socket->deleteLater();
     emit clientCountChanged(clientCount());
     updateState();
+}
+
+void RigServer::unkeyAfter(Client& client) {
+    if (!client.keyed)
+        return;
+    client.keyed = false;
+    qInfo("rigctl: %s:%u left with the transmitter keyed: unkeying it",
+          qPrintable(Plain(client.socket->peerAddress()).toString()), client.socket->peerPort());
+    m_rig.setPtt(false, {});
 }

@@ -22,7 +22,8 @@ class RigControl;
 // the RigControl it drives. Reads are answered at once from what is known of the radio; a set
 // is handed to the radio, and its client's next command waits for the set's answer while every
 // other client is answered on. Each client's lines are taken in turn, one command per pass of
-// the event loop, so no client holds the others up for long.
+// the event loop, so no client holds the others up for long. A client that keyed the transmitter
+// and goes (closes, is dropped, or the server closes) has it unkeyed.
 class RigServer : public QObject {
     Q_OBJECT
 
@@ -84,6 +85,8 @@ class RigServer : public QObject {
     void closeIfDone(Client& client);
     void send(Client& client, const std::string& text);
     void drop(std::uint64_t id);
+    // A client that goes while its last PTT set keyed the transmitter leaves it unkeyed.
+    void unkeyAfter(Client& client);
     Client* clientOf(std::uint64_t id);
     void updateState();
     std::int64_t now() const { return m_clock(); }

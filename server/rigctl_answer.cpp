@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "server/rigctl_answer.h"
 
+#include "radio/meter_scale.h"
 #include "radio/modes.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -23,6 +25,15 @@ const ModeRow& NameOf(int modeIndex) {
     return row != nullptr ? *row : Modes().front();
 }
 
+// Hamlib names a mode with the radio's data mode on by "PKT" and the mode's own name: PKTUSB
+// is USB with data on.
+constexpr std::string_view kDataModePrefix = "PKT";
+
+std::string ModeName(const RigModeSetting& mode) {
+    const std::string name(NameOf(mode.modeIndex).rigctlName);
+    return mode.data ? std::string(kDataModePrefix) + name : name;
+}
+
 struct Result {
     int code = kRigctlOk;
     // Keyed values of a get, in the order they are sent.
@@ -31,12 +42,17 @@ struct Result {
     bool reportAfterValues = false;
 };
 
+// A get's value that the extended answer gives without a key, as rigctld words a level.
+constexpr std::string_view kUnkeyed;
+
 // A set that has been checked and is ready for the radio.
 using Set = std::function<void(RigControl&, RigDone)>;
 
 struct Outcome {
     Result result;
     Set set; // empty: answered at once with the result
+    // The transmitter state the set asks for, when it is a PTT set.
+    std::optional<bool> ptt;
 };
 
 Outcome Failed(int code) {
@@ -78,24 +94,33 @@ std::optional<std::int64_t> ParseFrequency(std::string_view text, const RigLimit
     return static_cast<std::int64_t>(rounded);
 }
 
-std::optional<int> ParseMode(std::string_view name) {
-    const int index = ModeIndexForRigctlName(name);
-    return index != kNoMode ? std::optional<int>(index) : std::nullopt;
+// A mode's name, with data mode on for the PKT form where the radio has data mode.
+std::optional<RigModeSetting> ParseMode(std::string_view name, const RigLimits& limits) {
+    RigModeSetting mode;
+    if (name.starts_with(kDataModePrefix)) {
+        name.remove_prefix(kDataModePrefix.size());
+        mode.data = true;
+    }
+    mode.modeIndex = ModeIndexForRigctlName(name);
+    if (mode.modeIndex == kNoMode ||
+        (mode.data && (!limits.dataMode || !ModeAt(mode.modeIndex)->dataForm)))
+        return std::nullopt;
+    return mode;
 }
 
 // Mode and passband; "-1" keeps the filter the radio has now, "0" is the normal filter.
 std::optional<RigModeSetting> ParseModeSetting(std::string_view name, std::string_view passband,
-                                               const std::optional<RigModeSetting>& now) {
-    const auto mode = ParseMode(name);
+                                               const std::optional<RigModeSetting>& now,
+                                               const RigLimits& limits) {
+    auto mode = ParseMode(name, limits);
     const auto hz = ParseWhole<std::int64_t>(passband);
     if (!mode || !hz || *hz < kPassbandNoChange)
         return std::nullopt;
-    bool narrow = false;
     if (*hz == kPassbandNoChange)
-        narrow = now && now->narrow;
+        mode->narrow = now && now->narrow;
     else if (*hz != kPassbandNormal)
-        narrow = *hz < NameOf(*mode).normalHz;
-    return RigModeSetting{*mode, narrow};
+        mode->narrow = *hz < NameOf(mode->modeIndex).normalHz;
+    return mode;
 }
 
 std::string PassbandOf(const RigModeSetting& mode) {
@@ -108,8 +133,7 @@ ModeValues(const std::optional<RigModeSetting>& mode, std::string_view modeKey,
            std::string_view passbandKey) {
     if (!mode)
         return {{modeKey, "None"}, {passbandKey, "0"}};
-    return {{modeKey, std::string(NameOf(mode->modeIndex).rigctlName)},
-            {passbandKey, PassbandOf(*mode)}};
+    return {{modeKey, ModeName(*mode)}, {passbandKey, PassbandOf(*mode)}};
 }
 
 std::string_view VfoName(RigVfo vfo) {
@@ -165,8 +189,8 @@ Outcome SetFrequencyOf(const RigctlCommand& command, RigControl& rig, bool split
 Outcome SetModeOf(const RigctlCommand& command, RigControl& rig, bool split) {
     const RigStatus status = rig.status();
     const RigVfo target = split ? RigVfo::B : TargetOf(command, status);
-    const auto mode =
-        ParseModeSetting(command.arguments[0], command.arguments[1], status.of(target).mode);
+    const auto mode = ParseModeSetting(command.arguments[0], command.arguments[1],
+                                       status.of(target).mode, rig.limits());
     if (!mode)
         return Failed(kRigctlInvalidParameter);
     if (target == status.vfo && !split)
@@ -182,12 +206,92 @@ Outcome VfoInfo(const RigctlCommand& command, const RigStatus& status) {
     if (!vfo)
         return Failed(kRigctlInvalidParameter);
     const RigVfoState& state = status.of(*vfo);
-    return Values(
-        {{"Freq", std::to_string(state.frequencyHz)},
-         {"Mode", state.mode ? std::string(NameOf(state.mode->modeIndex).rigctlName) : "None"},
-         {"Width", state.mode ? PassbandOf(*state.mode) : "0"},
-         {"Split", status.split ? "1" : "0"},
-         {"SatMode", "0"}});
+    return Values({{"Freq", std::to_string(state.frequencyHz)},
+                   {"Mode", state.mode ? ModeName(*state.mode) : "None"},
+                   {"Width", state.mode ? PassbandOf(*state.mode) : "0"},
+                   {"Split", status.split ? "1" : "0"},
+                   {"SatMode", "0"}});
+}
+
+// The levels a client may read: the radio's meters, in Hamlib's names and units, each with its
+// bit in Hamlib's level masks. STRENGTH and RAWSTR are whole numbers, the others decimals.
+struct Level {
+    std::string_view name;
+    std::uint64_t hamlibBit;
+    bool (*has)(const RigLimits& limits);
+    std::optional<int> RigMeters::*reading;
+    std::string (*word)(int raw, const RigLimits& limits);
+};
+
+std::string Decimal(double value) {
+    char text[48];
+    std::snprintf(text, sizeof text, "%f", value);
+    return text;
+}
+
+// A fraction of full scale, as Hamlib gives one: a reading past the scale's top is its top.
+std::string Fraction(double value) {
+    return Decimal(std::clamp(value, 0.0, 1.0));
+}
+
+constexpr std::uint64_t Bit(int n) {
+    return std::uint64_t{1} << n;
+}
+
+const std::array<Level, 6> kLevels{{
+    {"STRENGTH", Bit(30), [](const RigLimits& l) { return l.signalMeter; }, &RigMeters::signal,
+     [](int raw, const RigLimits&) {
+         return std::to_string(std::lround(SignalFromRaw(raw).dbOverS9));
+     }},
+    {"RAWSTR", Bit(26), [](const RigLimits& l) { return l.signalMeter; }, &RigMeters::signal,
+     [](int raw, const RigLimits&) { return std::to_string(raw); }},
+    {"RFPOWER_METER", Bit(32), [](const RigLimits& l) { return l.powerMeter; }, &RigMeters::power,
+     [](int raw, const RigLimits&) { return Fraction(PowerPercentFromRaw(raw) / 100.0); }},
+    // Watts need the radio's full output to mean anything.
+    {"RFPOWER_METER_WATTS", Bit(39),
+     [](const RigLimits& l) { return l.powerMeter && l.ratedWatts > 0; }, &RigMeters::power,
+     [](int raw, const RigLimits& limits) {
+         return Decimal(std::min(PowerWattsFromRaw(raw, limits.ratedWatts), limits.ratedWatts));
+     }},
+    {"SWR", Bit(28), [](const RigLimits& l) { return l.swrMeter; }, &RigMeters::swr,
+     [](int raw, const RigLimits&) { return Decimal(SwrFromRaw(raw)); }},
+    {"ALC", Bit(29), [](const RigLimits& l) { return l.alcMeter; }, &RigMeters::alc,
+     [](int raw, const RigLimits&) { return Fraction(AlcFractionFromRaw(raw)); }},
+}};
+
+std::uint64_t LevelMask(const RigLimits& limits) {
+    std::uint64_t mask = 0;
+    for (const Level& level : kLevels)
+        if (level.has(limits))
+            mask |= level.hamlibBit;
+    return mask;
+}
+
+// A level the radio does not have is refused as rigctld refuses a level its radio lacks; one
+// it has but has not read yet is not available for now.
+Outcome GetLevel(const RigctlCommand& command, const RigStatus& status, const RigLimits& limits) {
+    const auto level = std::find_if(kLevels.begin(), kLevels.end(),
+                                    [&](const Level& l) { return l.name == command.arguments[0]; });
+    if (level == kLevels.end() || !level->has(limits))
+        return Failed(kRigctlInvalidParameter);
+    const std::optional<int> raw = status.meters.*level->reading;
+    if (!raw)
+        return Failed(kRigctlNotAvailable);
+    return Values({{kUnkeyed, level->word(*raw, limits)}});
+}
+
+// "T 0" unkeys; 1 keys, and so do 2 and 3 (Hamlib's microphone and data keying: the radio
+// transmits from the source its menu sets).
+Outcome SetPtt(const RigctlCommand& command, const RigLimits& limits) {
+    const auto ptt = ParseWhole<int>(command.arguments[0]);
+    if (!ptt || *ptt < 0 || *ptt > 3)
+        return Failed(kRigctlInvalidParameter);
+    if (!limits.ptt)
+        return Failed(kRigctlNotAvailable);
+    const bool on = *ptt != 0;
+    Outcome outcome = Sets([on](RigControl& r, RigDone done) { r.setPtt(on, std::move(done)); });
+    outcome.ptt = on;
+    return outcome;
 }
 
 Outcome Run(const RigctlCommand& command, RigControl& rig) {
@@ -231,9 +335,13 @@ Outcome Run(const RigctlCommand& command, RigControl& rig) {
     case RigctlOp::GetSplitMode:
         return Values(ModeValues(status.vfoB.mode, "TX Mode", "TX Passband"));
     case RigctlOp::SetPtt:
-        return Failed(kRigctlNotAvailable); // this program has no transmit control
+        return SetPtt(command, rig.limits());
     case RigctlOp::GetPtt:
-        return Values({{"PTT", "0"}});
+        if (!rig.limits().ptt)
+            return Failed(kRigctlNotAvailable);
+        return Values({{"PTT", status.transmitting ? "1" : "0"}});
+    case RigctlOp::GetLevel:
+        return GetLevel(command, status, rig.limits());
     case RigctlOp::SetMem: {
         const auto channel = ParseWhole<int>(args[0]);
         const RigLimits limits = rig.limits();
@@ -284,8 +392,10 @@ std::string Word(const RigctlCommand& command, const Result& result) {
         text += ' ' + argument;
     text += command.separator;
     for (const auto& [key, value] : result.values) {
-        text += key;
-        text += ": ";
+        if (!key.empty()) {
+            text += key;
+            text += ": ";
+        }
         text += value;
         text += command.separator;
     }
@@ -293,8 +403,8 @@ std::string Word(const RigctlCommand& command, const Result& result) {
     return text;
 }
 
-std::string Hex(unsigned value) {
-    std::array<char, 16> digits{};
+std::string Hex(std::uint64_t value) {
+    std::array<char, 24> digits{};
     const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), value, 16).ptr;
     return "0x" + std::string(digits.data(), end);
 }
@@ -319,6 +429,8 @@ std::string RangeLines(const std::vector<RigFrequencyRange>& ranges) {
 // Hamlib's marks of what a VFO can be asked for without selecting it: frequency and mode.
 constexpr unsigned kTargetableFreqAndMode = 0x3;
 constexpr int kNetRigctlModel = 2;
+// Hamlib's PTT type of a radio keyed by command.
+constexpr unsigned kPttByRig = 0x1;
 
 std::string_view Version() {
 #ifdef ORVEX_VERSION
@@ -354,8 +466,10 @@ std::string Bandwidth(std::int64_t hz) {
     return text;
 }
 
-void Answer(const RigctlAnswered& answered, std::string text, bool quit = false) {
+// Answers at once; nothing is handed to the transmitter.
+std::optional<bool> Answer(const RigctlAnswered& answered, std::string text, bool quit = false) {
     answered(RigctlAnswer{std::move(text), quit});
+    return std::nullopt;
 }
 
 } // namespace
@@ -394,13 +508,14 @@ std::string RigctlDumpState(const RigLimits& limits) {
     text += "0\n0\n0\n"; // largest RIT, XIT and IF shift
     text += "0\n";       // announcements
     text += "0\n0\n";    // preamplifiers, attenuators: none
-    // Functions, levels and parameters, got and set: none.
-    for (int i = 0; i < 6; ++i)
-        text += "0x0\n";
+    // Functions got and set, levels got and set, parameters got and set: only the meters.
+    text += "0x0\n0x0\n" + Hex(LevelMask(limits)) + "\n0x0\n0x0\n0x0\n";
     // Frequency and mode of either VFO are answered from what is known of it, so a client
     // reads VFO B without switching the radio to it.
     text += "vfo_ops=0x0\n"
-            "ptt_type=0x0\n"
+            "ptt_type=" +
+            Hex(limits.ptt ? kPttByRig : 0) +
+            "\n"
             "targetable_vfo=" +
             Hex(kTargetableFreqAndMode) +
             "\n"
@@ -427,7 +542,7 @@ std::string RigctlDumpCaps(const RigLimits& limits) {
     text += "Backend version:\t" + std::string(Version()) + "\n";
     text += "Backend status:\tStable\n";
     text += "Rig type:\tOther \n";
-    text += "PTT type:\tNone\n";
+    text += limits.ptt ? "PTT type:\tRig capable\n" : "PTT type:\tNone\n";
     text += "DCD type:\tNone\n";
     text += "Port type:\tNetwork link\n";
     text += "Has targetable VFO: Y\n";
@@ -435,7 +550,11 @@ std::string RigctlDumpCaps(const RigLimits& limits) {
     text += "Announce: 0x0\n";
     text += "Max RIT: -0.0kHz/+0.0kHz\nMax XIT: -0.0kHz/+0.0kHz\nMax IF-SHIFT: -0.0kHz/+0.0kHz\n";
     text += "Preamp: None\nAttenuator: None\n";
-    text += "Get functions: \nSet functions: \nGet level: \nSet level: \n";
+    text += "Get functions: \nSet functions: \nGet level: ";
+    for (const Level& level : kLevels)
+        if (level.has(limits))
+            text += std::string(level.name) + "(0..0/0) ";
+    text += "\nSet level: \n";
     text += "Get parameters: \nSet parameters: \n";
     text += "Mode list: " + ModeList() + "\n";
     text += "VFO list: VFOA VFOB \n";
@@ -454,18 +573,32 @@ std::string RigctlDumpCaps(const RigLimits& limits) {
     for (const ModeRow& m : Modes())
         text += "\t" + std::string(m.rigctlName) + "\tNormal: " + Bandwidth(m.normalHz) +
                 ",\tNarrow: " + Bandwidth(m.narrowHz) + ",\tWide: 0.0 Hz\n";
-    for (const char* can :
-         {"Can set Frequency:\tY", "Can get Frequency:\tY", "Can set Mode:\tY", "Can get Mode:\tY",
-          "Can set VFO:\tY", "Can get VFO:\tY", "Can set PTT:\tN", "Can get PTT:\tY",
-          "Can set Split Freq:\tY", "Can get Split Freq:\tY", "Can set Split Mode:\tY",
-          "Can get Split Mode:\tY", "Can set Split VFO:\tY", "Can get Split VFO:\tY",
-          "Can set Memory:\tY", "Can get Memory:\tY", "Can set Power Stat:\tN",
-          "Can get Power Stat:\tY", "Can get VFO info:\tY"})
+    for (const char* can : {"Can set Frequency:\tY",
+                            "Can get Frequency:\tY",
+                            "Can set Mode:\tY",
+                            "Can get Mode:\tY",
+                            "Can set VFO:\tY",
+                            "Can get VFO:\tY",
+                            limits.ptt ? "Can set PTT:\tY" : "Can set PTT:\tN",
+                            limits.ptt ? "Can get PTT:\tY" : "Can get PTT:\tN",
+                            "Can set Split Freq:\tY",
+                            "Can get Split Freq:\tY",
+                            "Can set Split Mode:\tY",
+                            "Can get Split Mode:\tY",
+                            "Can set Split VFO:\tY",
+                            "Can get Split VFO:\tY",
+                            "Can set Memory:\tY",
+                            "Can get Memory:\tY",
+                            "Can set Power Stat:\tN",
+                            "Can get Power Stat:\tY",
+                            "Can get VFO info:\tY",
+                            LevelMask(limits) != 0 ? "Can get Level:\tY" : "Can get Level:\tN"})
         text += std::string(can) + '\n';
     return text;
 }
 
-void AnswerRigctlCommand(const RigctlCommand& command, RigControl& rig, RigctlAnswered answered) {
+std::optional<bool> AnswerRigctlCommand(const RigctlCommand& command, RigControl& rig,
+                                        RigctlAnswered answered) {
     if (!command.info)
         return Answer(answered, RigctlReport(kRigctlNotImplemented));
     const bool extended = command.separator != '\0';
@@ -497,6 +630,7 @@ void AnswerRigctlCommand(const RigctlCommand& command, RigControl& rig, RigctlAn
         done.code = RigctlCode(result);
         Answer(answered, Word(command, done));
     });
+    return outcome.ptt;
 }
 
 RigctlAnswer AnswerRigctlLine(std::string_view line, RigControl& rig) {

@@ -5,6 +5,7 @@
 #include "server/rigctl_parser.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -30,8 +31,11 @@ using RigctlAnswered = std::function<void(RigctlAnswer)>;
 // One command. A get, a refusal and anything else the radio has no part in is answered before
 // the call returns; a get answers from what is known of the radio, without asking it. A set is
 // checked in full first (a bad argument sends nothing) and answered once the radio has carried
-// it out, which may be after the call returns. `answered` is called exactly once.
-void AnswerRigctlCommand(const RigctlCommand& command, RigControl& rig, RigctlAnswered answered);
+// it out, which may be after the call returns. `answered` is called exactly once. Returns the
+// transmitter state handed to the radio when the command is a PTT set that passed its checks,
+// so that the caller knows who keyed it before the set is done.
+std::optional<bool> AnswerRigctlCommand(const RigctlCommand& command, RigControl& rig,
+                                        RigctlAnswered answered);
 // Every command of one line, in order, for a radio that carries out each set before the call
 // that asks for it returns; the answers follow one another.
 RigctlAnswer AnswerRigctlLine(std::string_view line, RigControl& rig);

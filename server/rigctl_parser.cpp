@@ -23,6 +23,7 @@ const std::vector<RigctlCommandInfo> kCommands = {
     {RigctlOp::GetPtt, 't', "get_ptt", 0, true},
     {RigctlOp::SetMem, 'E', "set_mem", 1, true},
     {RigctlOp::GetMem, 'e', "get_mem", 0, true},
+    {RigctlOp::GetLevel, 'l', "get_level", 1, true},
     {RigctlOp::GetPowerStat, '\0', "get_powerstat", 0},
     {RigctlOp::GetLockMode, '\0', "get_lock_mode", 0},
     {RigctlOp::GetVfoInfo, '\0', "get_vfo_info", 1},

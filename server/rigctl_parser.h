@@ -29,6 +29,7 @@ enum class RigctlOp {
     GetPtt,
     SetMem,
     GetMem,
+    GetLevel,
     GetPowerStat,
     GetLockMode,
     GetVfoInfo,

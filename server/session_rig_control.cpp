@@ -18,10 +18,10 @@ double Mhz(std::int64_t hz) {
     return static_cast<double>(hz) / 1e6;
 }
 
-std::optional<RigModeSetting> ModeSetting(int modeIndex, bool narrow) {
+std::optional<RigModeSetting> ModeSetting(int modeIndex, bool narrow, bool data = false) {
     if (modeIndex == kNoMode)
         return std::nullopt;
-    return RigModeSetting{modeIndex, narrow};
+    return RigModeSetting{modeIndex, narrow, data};
 }
 
 } // namespace
@@ -41,7 +41,8 @@ RigStatus SessionRigControl::status() const {
     status.vfo = radio.vfoB ? RigVfo::B : RigVfo::A;
     // The VFO the radio is on holds what it last reported; the other what it last reported on
     // it (VFO A) or what it was programmed with (VFO B).
-    const RigVfoState reported{Hz(radio.radioFreqMHz), ModeSetting(radio.modeIndex, radio.narrow)};
+    const RigVfoState reported{Hz(radio.radioFreqMHz),
+                               ModeSetting(radio.modeIndex, radio.narrow, radio.dataMode)};
     if (radio.vfoB) {
         status.vfoB = reported;
         status.vfoA = {Hz(radio.vfoAMHz), ModeSetting(radio.vfoAModeIndex, radio.vfoANarrow)};
@@ -52,6 +53,8 @@ RigStatus SessionRigControl::status() const {
     status.split = radio.split;
     status.memoryChannel = radio.memoryChannel;
     status.radioOn = m_session.radioAnswering();
+    status.transmitting = radio.transmitting;
+    status.meters = {radio.signalMeter, radio.powerMeter, radio.swrMeter, radio.alcMeter};
     return status;
 }
 
@@ -62,6 +65,14 @@ RigLimits SessionRigControl::limits() const {
         limits.ranges.push_back({Hz(band.lowMHz), Hz(band.highMHz)});
     // The model table holds no transmit limits: the bands received stand for them.
     limits.txRanges = limits.ranges;
+    const RadioCapabilities& caps = m_session.capabilities();
+    limits.ptt = caps.pttSet;
+    limits.dataMode = caps.hasDataMode();
+    limits.signalMeter = caps.signalMeter;
+    limits.powerMeter = caps.powerMeter;
+    limits.swrMeter = caps.swrMeter;
+    limits.alcMeter = caps.alcMeter;
+    limits.ratedWatts = caps.ratedWatts;
     return limits;
 }
 
@@ -71,7 +82,7 @@ void SessionRigControl::setFrequency(std::int64_t hz, RigDone done) {
 
 void SessionRigControl::setMode(RigModeSetting mode, RigDone done) {
     run(done, [this, mode](auto sent) {
-        m_session.setModeFromClient(mode.modeIndex, mode.narrow, false, sent);
+        m_session.setModeFromClient(mode.modeIndex, mode.narrow, mode.data, sent);
     });
 }
 
@@ -99,4 +110,21 @@ void SessionRigControl::setSplitMode(RigModeSetting mode, RigDone done) {
 
 void SessionRigControl::recallMemory(int channel, RigDone done) {
     run(done, [this, channel](auto sent) { m_session.recallMemoryFromClient(channel, sent); });
+}
+
+void SessionRigControl::setPtt(bool on, RigDone done) {
+    if (!m_session.capabilities().pttSet) {
+        if (done)
+            done(RigResult::Refused);
+        return;
+    }
+    // Transmit off is sent whatever the radio's state: never leave a transmitter keyed.
+    if (!on && !m_session.radioAnswering()) {
+        m_session.setTransmit(false);
+        if (done)
+            done(RigResult::NoRadio);
+        return;
+    }
+    run(done ? done : RigDone([](RigResult) {}),
+        [this, on](auto sent) { m_session.setTransmit(on, sent); });
 }

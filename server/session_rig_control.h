@@ -35,6 +35,8 @@ class SessionRigControl : public RigControl {
     void setSplitMode(RigModeSetting mode, RigDone done) override;
     // As a channel typed into the memory field and recalled with Enter.
     void recallMemory(int channel, RigDone done) override;
+    // Not wired to the radio yet: refused, and limits() says the radio has no PTT.
+    void setPtt(bool on, RigDone done) override;
 
   private:
     // Hands the set to the session when the radio is there; done hears how it went.

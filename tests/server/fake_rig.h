@@ -53,6 +53,11 @@ class FakeRig : public RigControl {
         run(std::move(done), QStringLiteral("recallMemory %1").arg(channel),
             [this, channel] { state.memoryChannel = channel; });
     }
+    // The server unkeys with no done to call.
+    void setPtt(bool on, RigDone done) override {
+        run(std::move(done), QStringLiteral("setPtt %1").arg(on ? "on" : "off"),
+            [this, on] { state.transmitting = on; });
+    }
 
     // Ends the held sets, oldest first.
     void finishHeld() {
@@ -63,9 +68,12 @@ class FakeRig : public RigControl {
 
   private:
     static QString Mode(RigModeSetting mode) {
-        return QString::number(mode.modeIndex) + (mode.narrow ? " narrow" : "");
+        return QString::number(mode.modeIndex) + (mode.narrow ? " narrow" : "") +
+               (mode.data ? " data" : "");
     }
     void run(RigDone done, const QString& action, const std::function<void()>& change) {
+        if (!done)
+            done = [](RigResult) {};
         if (!state.radioOn) {
             done(RigResult::NoRadio);
             return;
@@ -86,5 +94,17 @@ inline FakeRig ReportingRig() {
     rig.state.vfoB = {14'076'000, RigModeSetting{ModeIndexForRigctlName("USB"), false}};
     rig.state.memoryChannel = 1;
     rig.state.radioOn = true;
+    return rig;
+}
+
+// A radio with PTT, data mode and every meter, rated 100 W, as an IC-7300 is; its meters read
+// S9+10 dB, 50 % power, SWR 1.5 and ALC 60 (half its zone).
+inline FakeRig TransmittingRig() {
+    FakeRig rig = ReportingRig();
+    rig.range.ptt = true;
+    rig.range.dataMode = true;
+    rig.range.signalMeter = rig.range.powerMeter = rig.range.swrMeter = rig.range.alcMeter = true;
+    rig.range.ratedWatts = 100.0;
+    rig.state.meters = {140, 143, 48, 60};
     return rig;
 }

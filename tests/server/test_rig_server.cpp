@@ -99,6 +99,11 @@ class TestRigServer : public QObject {
     void staleLineStartIsDropped();
     void setHoldsOnlyItsOwnClient();
     void vanishedClientsSetEndsQuietly();
+    void keyingClientLeaves_data();
+    void keyingClientLeaves();
+    void keyingClientLeavesWhileItsSetIsUnderWay();
+    void otherClientLeavingKeepsTheKey();
+    void closingTheServerUnkeys();
     void allowListClosesOthers();
     void listensOnBothFamilies();
     void stateTellsTheWindow();
@@ -453,6 +458,89 @@ void TestRigServer::vanishedClientsSetEndsQuietly() {
     QVERIFY(next.connected());
     next.send("f\n");
     QCOMPARE(next.lines(1), QByteArray("7000000\n"));
+}
+
+// A client whose last PTT set keyed the transmitter has it unkeyed when it goes, however it
+// goes; one that unkeyed itself, or never keyed, is not followed by another unkey.
+void TestRigServer::keyingClientLeaves_data() {
+    QTest::addColumn<QByteArray>("sent");
+    QTest::addColumn<bool>("quits"); // else its connection is cut
+    QTest::addColumn<QStringList>("actions");
+    const QStringList keyedAndUnkeyed{"setPtt on", "setPtt off"};
+    QTest::newRow("cut after T 1") << QByteArray("T 1\n") << false << keyedAndUnkeyed;
+    QTest::newRow("quits after T 1") << QByteArray("T 1\n") << true << keyedAndUnkeyed;
+    QTest::newRow("cut after T VFOA 1") << QByteArray("T VFOA 1\n") << false << keyedAndUnkeyed;
+    QTest::newRow("cut after data keying") << QByteArray("T 3\n") << false << keyedAndUnkeyed;
+    QTest::newRow("cut after T 1, T 0") << QByteArray("T 1\nT 0\n") << false << keyedAndUnkeyed;
+    QTest::newRow("cut after T 0, T 1") << QByteArray("T 0\nT 1\n") << false
+                                        << QStringList{"setPtt off", "setPtt on", "setPtt off"};
+    QTest::newRow("a refused T 1 is no key") << QByteArray("T 9\nf\n") << false << QStringList();
+}
+
+void TestRigServer::keyingClientLeaves() {
+    QFETCH(QByteArray, sent);
+    QFETCH(bool, quits);
+    QFETCH(QStringList, actions);
+    *m_rig = TransmittingRig();
+    Client client(listen());
+    QVERIFY(client.connected());
+    client.send(sent);
+    client.lines(int(sent.count('\n')));
+    QTRY_COMPARE(m_server->clientCount(), 1);
+    if (quits) {
+        client.send("q\n");
+        QVERIFY(client.closedByServer());
+    } else {
+        client.socket().abort();
+    }
+    QTRY_COMPARE(m_server->clientCount(), 0);
+    QCOMPARE(m_rig->actions, actions);
+    QCOMPARE(m_rig->state.transmitting, false);
+}
+
+// A client that leaves while its T 1 is under way has the transmitter unkeyed after it.
+void TestRigServer::keyingClientLeavesWhileItsSetIsUnderWay() {
+    *m_rig = TransmittingRig();
+    m_rig->holdDone = true;
+    {
+        Client client(listen());
+        QVERIFY(client.connected());
+        client.send("T 1\n");
+        QTRY_COMPARE(m_rig->held.size(), std::size_t(1));
+        client.socket().abort();
+    }
+    QTest::qWait(20);
+    m_rig->finishHeld();
+    QTRY_COMPARE(m_server->clientCount(), 0);
+    QCOMPARE(m_rig->actions, (QStringList{"setPtt on", "setPtt off"}));
+}
+
+void TestRigServer::otherClientLeavingKeepsTheKey() {
+    *m_rig = TransmittingRig();
+    const quint16 port = listen();
+    Client keyer(port);
+    Client other(port);
+    QVERIFY(keyer.connected() && other.connected());
+    keyer.send("T 1\n");
+    QCOMPARE(keyer.lines(1), QByteArray("RPRT 0\n"));
+    other.send("t\n");
+    QCOMPARE(other.lines(1), QByteArray("1\n"));
+    other.socket().abort();
+    QTRY_COMPARE(m_server->clientCount(), 1);
+    QCOMPARE(m_rig->actions, QStringList{"setPtt on"});
+    keyer.socket().abort();
+    QTRY_COMPARE(m_rig->actions, (QStringList{"setPtt on", "setPtt off"}));
+}
+
+void TestRigServer::closingTheServerUnkeys() {
+    *m_rig = TransmittingRig();
+    Client client(listen());
+    QVERIFY(client.connected());
+    client.send("T 1\n");
+    QCOMPARE(client.lines(1), QByteArray("RPRT 0\n"));
+    m_server->close();
+    QCOMPARE(m_rig->actions, (QStringList{"setPtt on", "setPtt off"}));
+    QVERIFY(client.closedByServer());
 }
 
 void TestRigServer::allowListClosesOthers() {

@@ -16,6 +16,7 @@ class TestRigServerHamlib : public QObject {
     void readsAtOpen();
     void setsReachTheRadio();
     void refusalsAreReported();
+    void transmitsInDataModeAndReadsMeters();
 
   private:
     FakeRig m_rig = ReportingRig();
@@ -29,6 +30,7 @@ void TestRigServerHamlib::init() {
 void TestRigServerHamlib::readsAtOpen() {
     RigServer server(m_rig);
     QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+    m_rig.range.ptt = true;
     const QString out = HamlibClient::run(
         server.port(), {"f", "m", "v", "s", "i", "x", "e", "t", "\\get_powerstat"});
     QCOMPARE(HamlibClient::values(out, "Frequency"), QStringList{"14074000"});
@@ -75,6 +77,23 @@ void TestRigServerHamlib::refusalsAreReported() {
     QVERIFY2(out.contains("Feature not available"), qPrintable(out));
     QVERIFY2(out.contains("Invalid parameter"), qPrintable(out));
     QCOMPARE(m_rig.actions, QStringList());
+}
+
+// What a digital-mode program does on an IC-7300: USB with data on, key, read the meters, unkey.
+void TestRigServerHamlib::transmitsInDataModeAndReadsMeters() {
+    m_rig = TransmittingRig();
+    RigServer server(m_rig);
+    QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+    const QString out = HamlibClient::run(
+        server.port(), {"M PKTUSB 0", "m", "T 1", "t", "l STRENGTH", "l SWR", "l RFPOWER_METER",
+                        "l RFPOWER_METER_WATTS", "l ALC", "l RAWSTR", "T 0", "t"});
+    QCOMPARE(m_rig.actions, (QStringList{"setMode 0 data", "setPtt on", "setPtt off"}));
+    QCOMPARE(HamlibClient::values(out, "Mode"), QStringList{"PKTUSB"});
+    QCOMPARE(HamlibClient::values(out, "PTT"), (QStringList{"1", "0"}));
+    // S9+10 dB, SWR 1.5, half of 100 W, ALC at half its zone.
+    QCOMPARE(HamlibClient::values(out, "Level Value"),
+             (QStringList{"10", "1.500000", "0.500000", "50.000000", "0.500000", "140"}));
+    QVERIFY2(!out.contains("error", Qt::CaseInsensitive), qPrintable(out));
 }
 
 QTEST_GUILESS_MAIN(TestRigServerHamlib)

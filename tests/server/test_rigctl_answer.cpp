@@ -19,10 +19,14 @@ class TestRigctlAnswer : public QObject {
     void parsesCommands();
     void frequencyOutsideTheBands_data();
     void frequencyOutsideTheBands();
+    void transmitAnswers_data();
+    void transmitAnswers();
+    void levelsNotReadYet();
     void unknownRadioStateAnswers();
     void powerStatusIsTheRadios_data();
     void powerStatusIsTheRadios();
     void dumpStateShape();
+    void dumpStateOfATransmitter();
     void everyCommandHasAShortOrLongName();
 };
 
@@ -58,8 +62,16 @@ void TestRigctlAnswer::answers_data() {
     QTest::newRow("+x") << QByteArray("+x")
                         << QByteArray("get_split_mode:\nTX Mode: LSB\nTX Passband: 2400\nRPRT 0\n")
                         << none;
-    QTest::newRow("t: never transmitting") << QByteArray("t") << QByteArray("0\n") << none;
-    QTest::newRow("+t") << QByteArray("+t") << QByteArray("get_ptt:\nPTT: 0\nRPRT 0\n") << none;
+    // This radio has no PTT, meters or data mode, as rigctld answers for one without them.
+    QTest::newRow("t: no PTT") << QByteArray("t") << QByteArray("RPRT -11\n") << none;
+    QTest::newRow("+t: no PTT") << QByteArray("+t") << QByteArray("get_ptt:\nRPRT -11\n") << none;
+    QTest::newRow("l: no meter") << QByteArray("l STRENGTH") << QByteArray("RPRT -1\n") << none;
+    QTest::newRow("+l: no meter") << QByteArray("+l SWR") << QByteArray("get_level: SWR\nRPRT -1\n")
+                                  << none;
+    QTest::newRow("M PKTUSB: no data mode")
+        << QByteArray("M PKTUSB 0") << QByteArray("RPRT -1\n") << none;
+    QTest::newRow("X PKTUSB: no data mode")
+        << QByteArray("X PKTUSB 0") << QByteArray("RPRT -1\n") << none;
     QTest::newRow("e") << QByteArray("e") << QByteArray("1\n") << none;
     QTest::newRow("+e") << QByteArray("+e") << QByteArray("get_mem:\nMemory#: 1\nRPRT 0\n") << none;
     QTest::newRow("powerstat") << QByteArray("\\get_powerstat") << QByteArray("1\n") << none;
@@ -225,7 +237,7 @@ void TestRigctlAnswer::answers_data() {
     QTest::newRow("then goes on") << QByteArray("F abc f") << QByteArray("RPRT -1\n14074000\n")
                                   << none;
     QTest::newRow("I above range") << QByteArray("I 300000000") << QByteArray("RPRT -1\n") << none;
-    QTest::newRow("M unknown mode") << QByteArray("M PKTUSB 0") << QByteArray("RPRT -1\n") << none;
+    QTest::newRow("M unknown mode") << QByteArray("M DSB 0") << QByteArray("RPRT -1\n") << none;
     QTest::newRow("M lower case") << QByteArray("M usb 0") << QByteArray("RPRT -1\n") << none;
     QTest::newRow("M passband not a number")
         << QByteArray("M USB wide") << QByteArray("RPRT -1\n") << none;
@@ -246,16 +258,129 @@ void TestRigctlAnswer::answers_data() {
     QTest::newRow("prefix alone") << QByteArray("+") << QByteArray("") << none;
 }
 
-void TestRigctlAnswer::answers() {
+namespace {
+
+// The row's line to this radio: its answer and the radio's actions.
+void CheckRow(FakeRig rig) {
     QFETCH(QByteArray, line);
     QFETCH(QByteArray, answer);
     QFETCH(QStringList, actions);
-    FakeRig rig = ReportingRig();
-    rig.state.vfoB.mode = RigModeSetting{ModeIndexForRigctlName("LSB"), false};
     const RigctlAnswer got =
         AnswerRigctlLine(std::string_view(line.constData(), std::size_t(line.size())), rig);
     QCOMPARE(QByteArray::fromStdString(got.text), answer);
     QCOMPARE(rig.actions, actions);
+}
+
+} // namespace
+
+void TestRigctlAnswer::answers() {
+    FakeRig rig = ReportingRig();
+    rig.state.vfoB.mode = RigModeSetting{ModeIndexForRigctlName("LSB"), false};
+    CheckRow(rig);
+}
+
+// A radio with PTT, data mode and every meter (fake_rig.h): S9+10 dB, 50 % of 100 W, SWR 1.5,
+// ALC at half its zone.
+void TestRigctlAnswer::transmitAnswers_data() {
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<QStringList>("actions");
+    const QStringList none;
+    const QStringList on{"setPtt on"};
+    const QStringList off{"setPtt off"};
+
+    QTest::newRow("t") << QByteArray("t") << QByteArray("0\n") << none;
+    QTest::newRow("+t") << QByteArray("+t") << QByteArray("get_ptt:\nPTT: 0\nRPRT 0\n") << none;
+    QTest::newRow("T 1") << QByteArray("T 1") << QByteArray("RPRT 0\n") << on;
+    QTest::newRow("T 0") << QByteArray("T 0") << QByteArray("RPRT 0\n") << off;
+    QTest::newRow("T 1 then t") << QByteArray("T 1 t") << QByteArray("RPRT 0\n1\n") << on;
+    QTest::newRow("+T") << QByteArray("+T 1") << QByteArray("set_ptt: 1\nRPRT 0\n") << on;
+    QTest::newRow("long set_ptt") << QByteArray("\\set_ptt 0") << QByteArray("RPRT 0\n") << off;
+    // The forms a client in VFO mode sends.
+    QTest::newRow("T VFOA 1") << QByteArray("T VFOA 1") << QByteArray("RPRT 0\n") << on;
+    QTest::newRow("T currVFO 0") << QByteArray("T currVFO 0") << QByteArray("RPRT 0\n") << off;
+    QTest::newRow("t VFOA") << QByteArray("t VFOA") << QByteArray("0\n") << none;
+    // Hamlib's microphone and data keying key the radio as 1 does.
+    QTest::newRow("T 2") << QByteArray("T 2") << QByteArray("RPRT 0\n") << on;
+    QTest::newRow("T 3") << QByteArray("T 3") << QByteArray("RPRT 0\n") << on;
+    QTest::newRow("T 4") << QByteArray("T 4") << QByteArray("RPRT -1\n") << none;
+    QTest::newRow("T -1") << QByteArray("T -1") << QByteArray("RPRT -1\n") << none;
+    QTest::newRow("T on") << QByteArray("T on") << QByteArray("RPRT -1\n") << none;
+    QTest::newRow("T missing") << QByteArray("T") << QByteArray("RPRT -1\n") << none;
+    QTest::newRow("T VFOZ") << QByteArray("T VFOZ") << QByteArray("RPRT -1\n") << none;
+
+    // Data modes: the PKT name is the base mode with data on.
+    QTest::newRow("M PKTUSB") << QByteArray("M PKTUSB 0") << QByteArray("RPRT 0\n")
+                              << QStringList{"setMode 0 data"};
+    QTest::newRow("M PKTLSB") << QByteArray("M PKTLSB 0") << QByteArray("RPRT 0\n")
+                              << QStringList{"setMode 1 data"};
+    QTest::newRow("M PKTFM") << QByteArray("M PKTFM 0") << QByteArray("RPRT 0\n")
+                             << QStringList{"setMode 3 data"};
+    QTest::newRow("M PKTUSB narrow") << QByteArray("M PKTUSB 1800") << QByteArray("RPRT 0\n")
+                                     << QStringList{"setMode 0 narrow data"};
+    QTest::newRow("M USB: data off")
+        << QByteArray("M USB 0") << QByteArray("RPRT 0\n") << QStringList{"setMode 0"};
+    QTest::newRow("X PKTUSB") << QByteArray("X PKTUSB 0") << QByteArray("RPRT 0\n")
+                              << QStringList{"setSplitMode 0 data"};
+    QTest::newRow("M VFOB PKTLSB") << QByteArray("M VFOB PKTLSB 0") << QByteArray("RPRT 0\n")
+                                   << QStringList{"setSplitMode 1 data"};
+    QTest::newRow("m reports it") << QByteArray("M PKTUSB 0 m +m")
+                                  << QByteArray("RPRT 0\nPKTUSB\n2400\n"
+                                                "get_mode:\nMode: PKTUSB\nPassband: 2400\nRPRT 0\n")
+                                  << QStringList{"setMode 0 data"};
+    QTest::newRow("x reports it") << QByteArray("X PKTFM 0 x")
+                                  << QByteArray("RPRT 0\nPKTFM\n15000\n")
+                                  << QStringList{"setSplitMode 3 data"};
+    QTest::newRow("vfo info reports it")
+        << QByteArray("M PKTLSB 0 \\get_vfo_info VFOA")
+        << QByteArray("RPRT 0\n14074000\nPKTLSB\n2400\n0\n0\n") << QStringList{"setMode 1 data"};
+    QTest::newRow("M PKT alone") << QByteArray("M PKT 0") << QByteArray("RPRT -1\n") << none;
+    QTest::newRow("M PKTPKTUSB") << QByteArray("M PKTPKTUSB 0") << QByteArray("RPRT -1\n") << none;
+    QTest::newRow("M pktusb") << QByteArray("M pktusb 0") << QByteArray("RPRT -1\n") << none;
+
+    // Levels, worded as rigctld words them.
+    QTest::newRow("STRENGTH") << QByteArray("l STRENGTH") << QByteArray("10\n") << none;
+    QTest::newRow("long get_level")
+        << QByteArray("\\get_level STRENGTH") << QByteArray("10\n") << none;
+    QTest::newRow("l VFOA STRENGTH") << QByteArray("l VFOA STRENGTH") << QByteArray("10\n") << none;
+    QTest::newRow("RAWSTR") << QByteArray("l RAWSTR") << QByteArray("140\n") << none;
+    QTest::newRow("RFPOWER_METER")
+        << QByteArray("l RFPOWER_METER") << QByteArray("0.500000\n") << none;
+    QTest::newRow("RFPOWER_METER_WATTS")
+        << QByteArray("l RFPOWER_METER_WATTS") << QByteArray("50.000000\n") << none;
+    QTest::newRow("SWR") << QByteArray("l SWR") << QByteArray("1.500000\n") << none;
+    QTest::newRow("ALC") << QByteArray("l ALC") << QByteArray("0.500000\n") << none;
+    QTest::newRow("+l: the value without a key")
+        << QByteArray("+l SWR") << QByteArray("get_level: SWR\n1.500000\nRPRT 0\n") << none;
+    QTest::newRow(";l") << QByteArray(";l RAWSTR") << QByteArray("get_level: RAWSTR;140;RPRT 0\n")
+                        << none;
+    QTest::newRow("l stacked") << QByteArray("l SWR f") << QByteArray("1.500000\n14074000\n")
+                               << none;
+    QTest::newRow("l unknown") << QByteArray("l FOO") << QByteArray("RPRT -1\n") << none;
+    QTest::newRow("l lower case") << QByteArray("l swr") << QByteArray("RPRT -1\n") << none;
+    QTest::newRow("l missing") << QByteArray("l") << QByteArray("RPRT -1\n") << none;
+    QTest::newRow("L stays unknown")
+        << QByteArray("L RFPOWER 0.5") << QByteArray("RPRT -4\n") << none;
+}
+
+void TestRigctlAnswer::transmitAnswers() {
+    CheckRow(TransmittingRig());
+}
+
+// A meter is answered from the radio's last reading of it, and is not available before one;
+// one past its scale's top reads as the top; watts need the radio's rated power.
+void TestRigctlAnswer::levelsNotReadYet() {
+    FakeRig rig = TransmittingRig();
+    rig.state.meters = {0, 255, std::nullopt, 255};
+    QCOMPARE(AnswerRigctlLine("l SWR", rig).text, std::string("RPRT -11\n"));
+    QCOMPARE(AnswerRigctlLine("l STRENGTH l RAWSTR", rig).text, std::string("-54\n0\n"));
+    QCOMPARE(AnswerRigctlLine("l RFPOWER_METER l RFPOWER_METER_WATTS l ALC", rig).text,
+             std::string("1.000000\n100.000000\n1.000000\n"));
+    rig.range.ratedWatts = 0;
+    QCOMPARE(AnswerRigctlLine("l RFPOWER_METER_WATTS l RFPOWER_METER", rig).text,
+             std::string("RPRT -1\n1.000000\n"));
+    rig.state.meters = {};
+    QCOMPARE(AnswerRigctlLine("l STRENGTH", rig).text, std::string("RPRT -11\n"));
 }
 
 void TestRigctlAnswer::parsesCommands_data() {
@@ -376,6 +501,33 @@ void TestRigctlAnswer::dumpStateShape() {
     QVERIFY(caps.find("RX ranges #2:\n\t50000000 Hz - 54000000 Hz\n") != std::string::npos);
     const std::string extended = AnswerRigctlLine("+\\dump_state", rig).text;
     QCOMPARE(extended, "dump_state:\n" + state + "RPRT 0\n");
+    QVERIFY(caps.find("PTT type:\tNone\n") != std::string::npos);
+    QVERIFY(caps.find("Get level: \n") != std::string::npos);
+    QVERIFY(caps.find("Can set PTT:\tN\nCan get PTT:\tN\n") != std::string::npos);
+}
+
+// The levels the radio has, by Hamlib's bits (RAWSTR 26, SWR 28, ALC 29, STRENGTH 30,
+// RFPOWER_METER 32, RFPOWER_METER_WATTS 39), and PTT by command, so Hamlib's client asks for
+// them; the rest as for a radio without them.
+void TestRigctlAnswer::dumpStateOfATransmitter() {
+    FakeRig rig = TransmittingRig();
+    const std::string state = AnswerRigctlLine("\\dump_state", rig).text;
+    QVERIFY2(state.find("\n0x0\n0x0\n0x8174000000\n0x0\n0x0\n0x0\nvfo_ops=0x0\nptt_type=0x1\n"
+                        "targetable_vfo=0x3\n") != std::string::npos,
+             state.c_str());
+    rig.range.swrMeter = rig.range.alcMeter = false;
+    rig.range.ratedWatts = 0;
+    QVERIFY(AnswerRigctlLine("\\dump_state", rig).text.find("\n0x0\n0x0\n0x144000000\n") !=
+            std::string::npos);
+    FakeRig full = TransmittingRig();
+    const std::string caps = AnswerRigctlLine("\\dump_caps", full).text;
+    QVERIFY(caps.find("PTT type:\tRig capable\n") != std::string::npos);
+    QVERIFY2(caps.find("Get level: STRENGTH(0..0/0) RAWSTR(0..0/0) RFPOWER_METER(0..0/0) "
+                       "RFPOWER_METER_WATTS(0..0/0) SWR(0..0/0) ALC(0..0/0) \nSet level: \n") !=
+                 std::string::npos,
+             caps.c_str());
+    QVERIFY(caps.find("Can set PTT:\tY\nCan get PTT:\tY\n") != std::string::npos);
+    QVERIFY(caps.find("Can get Level:\tY\n") != std::string::npos);
 }
 
 void TestRigctlAnswer::everyCommandHasAShortOrLongName() {
