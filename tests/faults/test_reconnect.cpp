@@ -3,6 +3,7 @@
 // plugged back (a hang-up, and a device that goes and comes back under a new node) needs no
 // restart; a radio whose transceive reports are off is followed when polling is on, and left
 // alone when it is off; a radio that stops answering is named in the caption.
+#include "controls/status_strip.h"
 #include "tests/faults/counting_port.h"
 #include "tests/faults/fault_support.h"
 #include "tests/faults/window_on_sim.h"
@@ -12,6 +13,7 @@
 #include "tests/ui/expected_frames.h"
 #include "tests/ui/window_fixture.h"
 
+#include <QPushButton>
 #include <QTest>
 
 namespace {
@@ -90,6 +92,7 @@ class TestReconnect : public QObject {
     void silentRadioIsNamed_data();
     void silentRadioIsNamed();
     void silentRadioKeepsTheField();
+    void lineLostWhileTransmittingEndsWithTransmitOff();
 };
 
 void TestReconnect::replugNeedsNoRestart_data() {
@@ -326,6 +329,33 @@ void TestReconnect::silentRadioKeepsTheField() {
     QTRY_COMPARE_WITH_TIMEOUT(w.m_edtFrequency.text(), QStringLiteral("7.050000"), kWaitMs);
     QTest::mouseClick(&w.m_btnQuit, Qt::LeftButton);
     QVERIFY(!w.isVisible());
+}
+
+// The line goes while the radio transmits: the strip stops saying so, and once the port is back
+// the radio's first frame is transmit off.
+void TestReconnect::lineLostWhileTransmittingEndsWithTransmitOff() {
+    SimRadio sim({"--model", "IC-7300"});
+    QVERIFY(sim.start());
+    WindowFixture f(0x94);
+    QVERIFY(OpenOnSimulator(f, sim.link(), 0, "94   -   IC-7300") != nullptr);
+    COrvex3Dlg& w = f.window();
+    auto* tx = w.statusStrip().findChild<QPushButton*>(QStringLiteral("stripTxButton"));
+    QVERIFY(tx != nullptr && tx->isVisible());
+    QTest::mouseClick(tx, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(sim.stateFields().value("tx"), QStringLiteral("on"), kWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(f.session().status().transmitting, kWaitMs);
+
+    const qsizetype from = sim.frames().size();
+    QVERIFY(sim.send(QStringLiteral("hangup")).startsWith(QStringLiteral("/dev/")));
+    QTRY_VERIFY_WITH_TIMEOUT(!f.session().status().transmitting, kWaitMs);
+    QVERIFY(sim.waitForFrame(QByteArray::fromHex("FEFE94E01C0000FD"), kWaitMs, true, from));
+    QList<SimFrame> frames = sim.frames();
+    qsizetype first = from;
+    while (first < frames.size() && !frames[first].toRadio)
+        ++first;
+    QCOMPARE(frames.value(first).bytes.toHex(' ').toUpper(), QByteArray("FE FE 94 E0 1C 00 00 FD"));
+    QTRY_COMPARE_WITH_TIMEOUT(sim.stateFields().value("tx"), QStringLiteral("off"), kWaitMs);
+    QTest::mouseClick(&w.m_btnQuit, Qt::LeftButton);
 }
 
 QTEST_MAIN(TestReconnect)

@@ -12,9 +12,10 @@
 
 #include <memory>
 
-CountingPort* OpenOnSimulator(WindowFixture& f, const QString& device, int pollMs) {
+CountingPort* OpenOnSimulator(WindowFixture& f, const QString& device, int pollMs,
+                              const std::string& radioRow) {
     ClearSettings();
-    SaveConnectionToSim(device);
+    SaveConnectionToSim(device, radioRow);
     if (pollMs > 0) {
         SavePolling(true, pollMs);
     }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <string>
+
 #include <QString>
 
 class CountingPort;
@@ -13,7 +15,8 @@ class WindowFixture;
 // the simulator's device, or its link, the stable path that survives a re-plug. pollMs above 0
 // switches polling on with that interval. Null, with a warning, when the window does not get
 // there.
-CountingPort* OpenOnSimulator(WindowFixture& f, const QString& device, int pollMs = 0);
+CountingPort* OpenOnSimulator(WindowFixture& f, const QString& device, int pollMs = 0,
+                              const std::string& radioRow = "48   -   IC-706");
 
 // What the process spent while the test waited ms milliseconds: the port's reads and reopens,
 // and the processor's clock ticks (-1 when they cannot be read).

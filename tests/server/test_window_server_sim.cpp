@@ -61,6 +61,7 @@ class TestWindowServerSim : public QObject {
     void init();
     void cleanup();
     void frequencyAndMode();
+    void dataModeTransmitAndMeters();
     void frequencyWithOffsetProgramsVfoB();
     void vfoAndSplit();
     void memoryChannel();
@@ -70,7 +71,8 @@ class TestWindowServerSim : public QObject {
   private:
     // The window open on the simulator, showing its first report, with its server on a free
     // port (m_window, m_port).
-    bool openWindow();
+    // settle: wait for the line to go quiet first (a radio whose meters are read never does).
+    bool openWindow(bool settle = true);
 
     std::unique_ptr<SimRadio> m_sim;
     std::unique_ptr<WindowFixture> m_fixture;
@@ -100,7 +102,7 @@ void TestWindowServerSim::cleanup() {
     m_sim.reset();
 }
 
-bool TestWindowServerSim::openWindow() {
+bool TestWindowServerSim::openWindow(bool settle) {
     m_fixture = std::make_unique<WindowFixture>();
     SetPauseHook({}); // real pauses: the simulator paces its answers
     m_window = &m_fixture->construct(WindowFixture::Link::FromSettings);
@@ -108,7 +110,8 @@ bool TestWindowServerSim::openWindow() {
     m_window->show();
     if (!QTest::qWaitFor([this] { return m_window->m_edtFrequency.text() == "14.200000"; }, 5000))
         return false;
-    Settle(*m_sim);
+    if (settle)
+        Settle(*m_sim);
     m_server = std::make_unique<WindowServer>(*m_window, m_fixture->session());
     ServerSettings settings;
     settings.port = 0; // a free port, so that runs side by side never meet
@@ -269,6 +272,31 @@ void TestWindowServerSim::portInUseLeavesTheWindowWorking() {
     m_server->start(settings);
     QVERIFY(m_server->server().isListening());
     QCOMPARE(w.windowTitle(), caption);
+}
+
+// An IC-7300 for a digital-mode program: USB-D, PTT over CI-V and the meters, with the values
+// the simulator's meters give.
+void TestWindowServerSim::dataModeTransmitAndMeters() {
+    QVERIFY2(HamlibClient::installed(), HamlibClient::kMissing);
+    m_sim->stop();
+    m_sim = std::make_unique<SimRadio>(QStringList{"--model", "IC-7300"});
+    QVERIFY(m_sim->start());
+    ClearSettings();
+    SaveConnectionToSim(m_sim->device(), "94   -   IC-7300");
+    QVERIFY(openWindow(false));
+    QCOMPARE(m_sim->send(QStringLiteral("smeter S9+10")), QStringLiteral("ok"));
+    QCOMPARE(m_sim->send(QStringLiteral("swr 48")), QStringLiteral("ok"));
+    const QString out = HamlibClient::run(
+        m_port, {"M PKTUSB 0", "m", "l STRENGTH", "T 1", "t", "l SWR", "T 0", "t"}, 700);
+
+    QCOMPARE(HamlibClient::values(out, "Mode"), QStringList{"PKTUSB"});
+    // S9+10 dB over S9 received; an SWR of 1.5 transmitting.
+    QCOMPARE(HamlibClient::values(out, "Level Value"), (QStringList{"10", "1.500000"}));
+    QCOMPARE(HamlibClient::values(out, "PTT"), (QStringList{"1", "0"}));
+    const auto state = m_sim->stateFields();
+    QCOMPARE(state.value("mode"), QStringLiteral("USB"));
+    QCOMPARE(state.value("data"), QStringLiteral("on"));
+    QCOMPARE(state.value("tx"), QStringLiteral("off"));
 }
 
 QTEST_MAIN(TestWindowServerSim)

@@ -58,6 +58,7 @@ class TestStrip : public QObject {
     void olderRadioGetsNoNewFrames();
     void transmitFromTheButtonEndsAtQuit();
     void refusedTransmitIsShown();
+    void timeLimitEndsTransmission();
     void metersPolledOnlyWhileShown();
 };
 
@@ -161,6 +162,20 @@ void TestStrip::refusedTransmitIsShown() {
                  QStringLiteral("PTT refused"));
     QVERIFY(!f.session().status().transmitting);
     QVERIFY(!TxButton(w)->isChecked());
+}
+
+void TestStrip::timeLimitEndsTransmission() {
+    WriteProfileInt(kSettingsSection, "meters", 0);
+    WriteProfileInt(kSettingsSection, "txLimitSec", 1);
+    WindowFixture f(kIc7300);
+    COrvex3Dlg& w = f.open();
+    QTest::mouseClick(TxButton(w), Qt::LeftButton);
+    f.transcript().feedHex("FE FE E0 94 FB FD FE FE E0 94 1C 00 01 FD");
+    QTRY_VERIFY(f.session().status().transmitting);
+    f.transcript().clear();
+    QTRY_COMPARE_WITH_TIMEOUT(QString::fromStdString(f.session().status().transmitNote),
+                              QStringLiteral("TX ended: time limit"), 5000);
+    QCOMPARE(FramesOf(f.transcript().events(), {"1C"}).value(0), Frame(kIc7300, "1C 00 00"));
 }
 
 // The IC-7300's meters start on: the S-meter is read while receiving; switched off from the
