@@ -4,12 +4,12 @@
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
-#include <QVBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -67,7 +67,8 @@ StatusStrip::StatusStrip(QWidget* parent)
       m_swr(MakeBar(QStringLiteral("stripSwr"), this)),
       m_alc(MakeBar(QStringLiteral("stripAlc"), this)), m_txButton(new QPushButton(tr("TX"), this)),
       m_scopeButton(new QPushButton(tr("Scope"), this)), m_menu(new QMenu(this)),
-      m_metersAction(m_menu->addAction(tr("Meters"))) {
+      m_metersAction(m_menu->addAction(tr("Meters"))),
+      m_dataAction(m_menu->addAction(tr("Data mode"))) {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     // Two rows, so that the panel's width holds them: what the link and the server say, VFO B
     // and the transmitter's note; then the radio's own state, the meters and the buttons.
@@ -84,8 +85,8 @@ StatusStrip::StatusStrip(QWidget* parent)
         words->addWidget(widget);
     }
     words->addStretch(1);
-    for (QWidget* widget : std::initializer_list<QWidget*>{m_data, m_transmit, m_signal, m_power,
-                                                           m_swr, m_alc}) {
+    for (QWidget* widget :
+         std::initializer_list<QWidget*>{m_data, m_transmit, m_signal, m_power, m_swr, m_alc}) {
         radio->addWidget(widget);
     }
     radio->addStretch(1);
@@ -110,6 +111,13 @@ StatusStrip::StatusStrip(QWidget* parent)
 
     m_metersAction->setCheckable(true);
     m_metersAction->setEnabled(false);
+    m_dataAction->setCheckable(true);
+    m_dataAction->setVisible(false);
+    // Only asks: the mark and the check follow what the radio then says.
+    connect(m_dataAction, &QAction::triggered, this, [this](bool on) {
+        m_dataAction->setChecked(!on);
+        emit dataModeSwitched(on);
+    });
 
     // The button shows the radio's state, never the click's: it stays as it is until
     // setTransmitting says otherwise.
@@ -174,6 +182,11 @@ void StatusStrip::setPttAvailable(bool available) {
 
 void StatusStrip::setDataMode(bool on) {
     m_data->setVisible(on);
+    m_dataAction->setChecked(on);
+}
+
+void StatusStrip::setDataModeAvailable(bool available) {
+    m_dataAction->setVisible(available);
 }
 
 void StatusStrip::setScopeAvailable(bool available) {

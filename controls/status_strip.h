@@ -52,8 +52,10 @@ class StatusStrip : public QWidget {
     void setTransmitNote(const QString& note);
     // The TX button is there only for a radio with PTT over CI-V.
     void setPttAvailable(bool available);
-    // The "D" mark while the radio is in data mode.
+    // The "D" mark while the radio is in data mode; the menu's "Data mode" shows it too.
     void setDataMode(bool on);
+    // The menu's "Data mode" item, for a radio that has data mode.
+    void setDataModeAvailable(bool available);
     // The band scope's button, for a radio that has a scope.
     void setScopeAvailable(bool available);
 
@@ -81,6 +83,8 @@ class StatusStrip : public QWidget {
     void scopeRequested();
     // The operator switched the meters on or off from the context menu.
     void metersSwitched(bool on);
+    // The operator switched the radio's data mode from the context menu.
+    void dataModeSwitched(bool on);
 
   protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
@@ -108,6 +112,7 @@ class StatusStrip : public QWidget {
     QPushButton* m_scopeButton;
     QMenu* m_menu;
     QAction* m_metersAction;
+    QAction* m_dataAction;
 
     bool m_transmitting = false;
     bool m_metersShown = false;

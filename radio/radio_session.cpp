@@ -41,6 +41,11 @@ void RadioSession::stop() {
     m_worker.stop();
 }
 
+void RadioSession::restart() {
+    m_worker.start();
+    run([](RadioWorker& radio) { RequestFreqAndMode(radio.link()); });
+}
+
 bool RadioSession::settle(std::chrono::milliseconds timeout) {
     const bool idle = m_worker.waitIdle(timeout);
     deliverNews();

@@ -46,8 +46,12 @@ class RadioSession : public QObject, private RadioDisplay {
 
     // Starts the worker, which puts the radio on VFO A with split off and asks where it is.
     void start();
-    // Ends the worker once the operation under way is done; those not begun are dropped.
+    // Ends the worker once the operation under way is done; those not begun are dropped. The
+    // transmitter is turned off and the scope's data output with it.
     void stop();
+    // Starts the worker again on the link as it is now (another port, speed or radio, chosen
+    // while it was stopped) and asks the radio where it is.
+    void restart();
     bool running() const { return m_worker.running(); }
 
     // Tests: each operation returns only once the worker has carried it out and its signals have

@@ -15,6 +15,7 @@
 #include "ui/about_dlg.h"
 #include "ui/app_icons.h"
 #include "ui/control_ids.h"
+#include "ui/serialport.h"
 #include "ui/strip_meter_readings.h"
 
 #include <QAction>
@@ -244,6 +245,14 @@ void COrvex3Dlg::BuildStrip() {
     m_scope->hide();
     resize(width(), m_panelHeight + m_strip->height());
 
+    auto* portKey = new QAction(QStringLiteral("Set &Serial Port..."), this);
+    portKey->setShortcut(QKeySequence(Qt::Key_F3));
+    portKey->setShortcutContext(Qt::WindowShortcut);
+    addAction(portKey);
+    connect(portKey, &QAction::triggered, this, &COrvex3Dlg::OnSetSerialPort);
+    m_strip->setToolTip(
+        QStringLiteral("F3: Set Serial Port; F2: band scope; right button: meters"));
+
     auto* scopeKey = new QAction(this);
     scopeKey->setShortcut(QKeySequence(Qt::Key_F2));
     scopeKey->setShortcutContext(Qt::WindowShortcut);
@@ -256,6 +265,8 @@ void COrvex3Dlg::BuildStrip() {
         SaveMeterSetting(on);
         m_session.setMetersShown(on);
     });
+    connect(m_strip, &StatusStrip::dataModeSwitched, this,
+            [this](bool on) { m_session.setDataMode(on); });
     connect(m_scope, &ScopeView::tuneRequested, this, [this](qint64 hz) {
         m_session.sendTypedFrequency(static_cast<double>(hz) / 1e6, m_nMode);
     });
@@ -288,6 +299,7 @@ void COrvex3Dlg::ShowScope(bool shown) {
 void COrvex3Dlg::StartRadioExtras() {
     const RadioCapabilities& caps = m_session.capabilities();
     m_strip->setPttAvailable(caps.pttSet);
+    m_strip->setDataModeAvailable(caps.hasDataMode());
     m_strip->setMetersAvailable(caps.hasMeters());
     const bool meters = caps.hasMeters() && LoadMeterSetting().on(caps);
     m_strip->setMetersShown(meters);
@@ -582,6 +594,20 @@ void COrvex3Dlg::paintEvent(QPaintEvent* event) {
     const int x = (width() - iconSide + 1) / 2;
     const int y = (height() - iconSide + 1) / 2;
     m_hIcon.paint(&painter, QRect(x, y, iconSide, iconSide));
+}
+
+void COrvex3Dlg::OnSetSerialPort() {
+    const bool scopeShown = m_scope->isVisible();
+    if (scopeShown) {
+        ShowScope(false);
+    }
+    m_session.stop();
+    CSerialport dialog(m_session.link(), {}, this);
+    dialog.exec();
+    m_session.link().configure();
+    m_session.restart();
+    StartRadioExtras();
+    ShowCaption();
 }
 
 void COrvex3Dlg::OnAboutBox() {

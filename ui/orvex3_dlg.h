@@ -137,6 +137,10 @@ class COrvex3Dlg : public QDialog, public MainWindowControls, public HoldListenW
 
     // --- Window (orvex3_dlg.cpp)
     void OnAboutBox();
+    // The Set Serial Port dialog again (F3): the worker lets go of the port, the dialog opens
+    // what the operator chose, and the worker starts again on it. Linux window managers offer
+    // no window menu to hang it on.
+    void OnSetSerialPort();
     void OnQuit();
 
     // Exchanged values.

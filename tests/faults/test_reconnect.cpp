@@ -12,6 +12,7 @@
 #include "tests/support/sim_radio.h"
 #include "tests/ui/expected_frames.h"
 #include "tests/ui/window_fixture.h"
+#include "ui/serialport.h"
 
 #include <QPushButton>
 #include <QTest>
@@ -93,6 +94,7 @@ class TestReconnect : public QObject {
     void silentRadioIsNamed();
     void silentRadioKeepsTheField();
     void lineLostWhileTransmittingEndsWithTransmitOff();
+    void setSerialPortAgainReconnects();
 };
 
 void TestReconnect::replugNeedsNoRestart_data() {
@@ -355,6 +357,24 @@ void TestReconnect::lineLostWhileTransmittingEndsWithTransmitOff() {
         ++first;
     QCOMPARE(frames.value(first).bytes.toHex(' ').toUpper(), QByteArray("FE FE 94 E0 1C 00 00 FD"));
     QTRY_COMPARE_WITH_TIMEOUT(sim.stateFields().value("tx"), QStringLiteral("off"), kWaitMs);
+    QTest::mouseClick(&w.m_btnQuit, Qt::LeftButton);
+}
+
+// A window that started without its radio: F3 opens Set Serial Port again, its OK opens the
+// port chosen, and the radio is asked where it is, with no restart.
+void TestReconnect::setSerialPortAgainReconnects() {
+    SimRadio sim;
+    QVERIFY(sim.start());
+    WindowFixture f;
+    COrvex3Dlg& w = f.open();
+    QCOMPARE(w.m_edtFrequency.text(), QString());
+    ClearSettings();
+    SaveConnectionToSim(sim.device());
+    WhenModal<CSerialport>([](CSerialport* dialog) { dialog->OnOK(); }, &w);
+    QTest::keyClick(&w, Qt::Key_F3);
+    QTRY_COMPARE_WITH_TIMEOUT(w.m_edtFrequency.text(), QStringLiteral("14.200000"), kWaitMs);
+    QVERIFY2(w.windowTitle().contains(QStringLiteral("COM5")), qPrintable(w.windowTitle()));
+    QVERIFY(f.session().running());
     QTest::mouseClick(&w.m_btnQuit, Qt::LeftButton);
 }
 

@@ -60,6 +60,7 @@ class TestStrip : public QObject {
     void refusedTransmitIsShown();
     void timeLimitEndsTransmission();
     void metersPolledOnlyWhileShown();
+    void dataModeFromTheStrip();
 };
 
 // The panel's controls keep their places; the strip sits right under them.
@@ -196,6 +197,27 @@ void TestStrip::metersPolledOnlyWhileShown() {
     f.transcript().clear();
     QTest::qWait(500);
     QCOMPARE(FramesOf(f.transcript().events(), {"15"}), QStringList{});
+}
+
+// The strip's menu switches the IC-7300's data mode (1A 06 with the filter) and reads it back;
+// the mark shows what the radio then reports.
+void TestStrip::dataModeFromTheStrip() {
+    WriteProfileInt(kSettingsSection, "meters", 0);
+    WindowFixture f(kIc7300);
+    COrvex3Dlg& w = f.open();
+    QAction* data = w.statusStrip().contextMenu()->actions().value(1);
+    QVERIFY(data != nullptr && data->isVisible());
+    f.transcript().clear();
+    data->trigger();
+    QCOMPARE(FramesOf(f.transcript().events(), {"1A"}),
+             (QStringList{Frame(kIc7300, "1A 06 01 01"), Frame(kIc7300, "1A 06")}));
+    f.transcript().feedHex("FE FE E0 94 FB FD FE FE E0 94 1A 06 01 01 FD");
+    QTRY_VERIFY(data->isChecked());
+    QVERIFY(f.session().status().dataMode);
+
+    WindowFixture older(kIc706);
+    COrvex3Dlg& o = older.open();
+    QVERIFY(!o.statusStrip().contextMenu()->actions().value(1)->isVisible());
 }
 
 QTEST_MAIN(TestStrip)
