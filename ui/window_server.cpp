@@ -7,9 +7,11 @@
 WindowServer::WindowServer(COrvex3Dlg& window, RadioSession& session)
     : m_window(window), m_control(session), m_server(m_control) {
     // The link and the server each have their say, whichever changes.
-    QObject::connect(
-        &m_server, &RigServer::stateChanged, &window,
-        [this](const RigServerState& state) { m_window.SetCaptionTail(ServerCaptionTail(state)); });
+    QObject::connect(&m_server, &RigServer::stateChanged, &window,
+                     [this](const RigServerState& state) {
+                         m_window.SetCaptionTail(ServerCaptionTail(state));
+                         m_window.ShowServerState(state);
+                     });
 }
 
 WindowServer::~WindowServer() {

@@ -11,6 +11,9 @@
 #include "tests/ui/window_fixture.h"
 #include "ui/window_server.h"
 
+#include "controls/status_strip.h"
+
+#include <QLabel>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
@@ -132,6 +135,10 @@ void TestWindowServerSim::frequencyAndMode() {
 
     QCOMPARE(HamlibClient::values(out, "Frequency"), QStringList{"7074000"});
     QCOMPARE(HamlibClient::values(out, "Mode"), (QStringList{"CW", "LSB"}));
+    // The strip says where the server listens.
+    const auto* serverWords = w.statusStrip().findChild<QLabel*>(QStringLiteral("stripServer"));
+    QVERIFY(serverWords != nullptr);
+    QCOMPARE(serverWords->text(), QStringLiteral("rigctl 127.0.0.1:%1").arg(m_port));
     QCOMPARE(HamlibClient::values(out, "Passband"), (QStringList{"500", "2400"}));
     // The frequency as typed (no offset set), then the radio asked for it; each mode with its
     // filter.
