@@ -257,6 +257,7 @@ void TestReaderSim::ic735ModeReport() {
     RecordingDisplay display;
     ReaderRun run(*m_link, display);
     run.worker().post([&run] { run.worker().state().narrow = true; });
+    QVERIFY(run.worker().waitIdle(std::chrono::seconds(5))); // narrow before the reports come
     send("mode AM");
     send("mode CW");
     QVERIFY(display.waitForCalls(4));
