@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Mode buttons and the Narrow box, clicked with the mouse, frame by frame.
+#include "radio/modes.h"
 #include "tests/ui/expected_frames.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/control_ids.h"
@@ -12,6 +13,7 @@ class TestMode : public QObject {
     Q_OBJECT
   private slots:
     void initTestCase() { UseTemporarySettings(); }
+    void buttonsAreTheModeTable();
     void modeButton_data();
     void modeButton();
     void checkedButtonSendsAgain();
@@ -108,6 +110,21 @@ void TestMode::narrow() {
     QCOMPARE(f.transcript().events(), events);
     QCOMPARE(w.m_chkNarrow.isChecked(), boxAfter);
     QCOMPARE(int(f.session().status().narrow), narrowFlag);
+}
+
+// The templates keep their texts; the buttons stand in the mode table's order with its names.
+void TestMode::buttonsAreTheModeTable() {
+    WindowFixture f;
+    COrvex3Dlg& w = f.open();
+    const auto buttons = w.ModeButtons();
+    QCOMPARE(buttons.size(), Modes().size());
+    for (std::size_t index = 0; index < buttons.size(); ++index) {
+        const ModeRow& mode = Modes()[index];
+        QCOMPARE(buttons[index]->text().remove(QLatin1Char('&')),
+                 QString::fromLatin1(mode.name.data(), qsizetype(mode.name.size())));
+        QCOMPARE(buttons[index]->objectName(),
+                 QStringLiteral("id%1").arg(IDC_USB + static_cast<int>(index)));
+    }
 }
 
 QTEST_MAIN(TestMode)
