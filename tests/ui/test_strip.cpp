@@ -91,6 +91,13 @@ void TestStrip::scopeOnF2Remembered() {
         QCOMPARE(FramesOf(f.transcript().events(), {"27"}),
                  (QStringList{Frame(kIc7300, "27 10 01"), Frame(kIc7300, "27 11 01")}));
         QCOMPARE(GetProfileInt(kSettingsSection, "scope", 0), 1);
+        // The view's span and fixed choices go to the radio.
+        f.transcript().clear();
+        emit w.scopeView().halfSpanRequested(25'000);
+        emit w.scopeView().fixedModeRequested(true);
+        QCOMPARE(FramesOf(f.transcript().events(), {"27"}),
+                 (QStringList{Frame(kIc7300, "27 15 00 00 50 02 00 00"),
+                              Frame(kIc7300, "27 14 00 01")}));
         f.transcript().clear();
         QTest::keyClick(&w, Qt::Key_F2);
         f.session().settle();
