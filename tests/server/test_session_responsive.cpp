@@ -136,7 +136,6 @@ class TestSessionResponsive : public QObject {
 
     std::unique_ptr<SimRadio> m_sim;
     std::unique_ptr<WindowFixture> m_fixture;
-    std::unique_ptr<WindowServer> m_server;
     COrvex3Dlg* m_window = nullptr;
     quint16 m_port = 0;
 };
@@ -153,7 +152,6 @@ void TestSessionResponsive::initTestCase() {
 }
 
 void TestSessionResponsive::cleanupTestCase() {
-    m_server.reset();
     if (m_fixture && m_fixture->isOpen())
         m_fixture->window().OnQuit();
     m_fixture.reset();
@@ -174,12 +172,8 @@ bool TestSessionResponsive::openWindow() {
     m_window->activateWindow();
     if (!QTest::qWaitFor([this] { return m_window->m_edtFrequency.text() == "14.200000"; }, 5000))
         return false;
-    m_server = std::make_unique<WindowServer>(*m_window, m_fixture->session());
-    ServerSettings settings;
-    settings.port = 0;
-    m_server->start(settings);
-    m_port = m_server->server().port();
-    return m_server->server().isListening();
+    m_port = m_fixture->startServer();
+    return m_port != 0;
 }
 
 Clock::time_point TestSessionResponsive::runAndWait(const std::function<void()>& action) {

@@ -79,7 +79,6 @@ class TestWindowServerSim : public QObject {
 
     std::unique_ptr<SimRadio> m_sim;
     std::unique_ptr<WindowFixture> m_fixture;
-    std::unique_ptr<WindowServer> m_server;
     COrvex3Dlg* m_window = nullptr;
     quint16 m_port = 0;
 };
@@ -96,7 +95,6 @@ void TestWindowServerSim::init() {
 }
 
 void TestWindowServerSim::cleanup() {
-    m_server.reset();
     if (m_fixture && m_fixture->isOpen())
         m_fixture->window().OnQuit();
     m_fixture.reset();
@@ -115,14 +113,8 @@ bool TestWindowServerSim::openWindow(bool settle) {
         return false;
     if (settle)
         Settle(*m_sim);
-    m_server = std::make_unique<WindowServer>(*m_window, m_fixture->session());
-    ServerSettings settings;
-    settings.port = 0; // a free port, so that runs side by side never meet
-    const QString status = m_server->start(settings);
-    m_port = m_server->server().port();
-    if (!m_server->server().isListening())
-        qWarning("%s", qPrintable(status));
-    return m_server->server().isListening();
+    m_port = m_fixture->startServer();
+    return m_port != 0;
 }
 
 void TestWindowServerSim::frequencyAndMode() {
@@ -250,7 +242,7 @@ void TestWindowServerSim::clientVanishingMidSequence() {
     });
     QTest::qWait(1000);
     client.join();
-    QTRY_COMPARE(m_server->server().clientCount(), 0);
+    QTRY_COMPARE(m_fixture->server()->server().clientCount(), 0);
     // The sequence went out whole: back on VFO A at the end.
     QCOMPARE(Received(*m_sim, mark),
              (QStringList{"FE FE 48 E0 07 01 FD", "FE FE 48 E0 05 00 60 07 07 00 FD",
@@ -266,8 +258,8 @@ void TestWindowServerSim::portInUseLeavesTheWindowWorking() {
     const QString caption = w.windowTitle();
     ServerSettings settings;
     settings.port = holder.serverPort();
-    const QString status = m_server->start(settings);
-    QVERIFY(!m_server->server().isListening());
+    const QString status = m_fixture->server()->start(settings);
+    QVERIFY(!m_fixture->server()->server().isListening());
     QCOMPARE(w.windowTitle(), caption + " - " + status);
     QVERIFY2(status.contains("already in use"), qPrintable(status));
     // The window goes on: the operator's own action reaches the radio.
@@ -276,8 +268,8 @@ void TestWindowServerSim::portInUseLeavesTheWindowWorking() {
     QVERIFY(m_sim->waitForFrame(Frame("FEFE48E00605FD"), 5000, true, mark));
     // Started again where it can, the caption says nothing more.
     settings.port = 0;
-    m_server->start(settings);
-    QVERIFY(m_server->server().isListening());
+    m_fixture->server()->start(settings);
+    QVERIFY(m_fixture->server()->server().isListening());
     QCOMPARE(w.windowTitle(), caption);
 }
 

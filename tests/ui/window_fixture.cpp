@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/ui/window_fixture.h"
 
+#include "server/server_settings.h"
 #include "ui/serialport.h"
 
 #include <QDir>
@@ -40,7 +41,20 @@ COrvex3Dlg& WindowFixture::open() {
     return w;
 }
 
+quint16 WindowFixture::startServer() {
+    m_server = std::make_unique<WindowServer>(*m_window, *m_session);
+    ServerSettings settings;
+    settings.port = 0;
+    const QString status = m_server->start(settings);
+    if (!m_server->server().isListening()) {
+        qWarning("%s", qPrintable(status));
+        return 0;
+    }
+    return m_server->server().port();
+}
+
 void WindowFixture::destroy() {
+    m_server.reset();
     m_window.reset();
     m_session.reset();
 }

@@ -5,6 +5,7 @@
 #include "tests/support/settings_store.h"
 #include "tests/support/transcript.h"
 #include "ui/orvex3_dlg.h"
+#include "ui/window_server.h"
 
 #include <QString>
 #include <QStringList>
@@ -47,6 +48,10 @@ class WindowFixture {
     COrvex3Dlg& window() { return *m_window; }
     bool isOpen() const { return m_window != nullptr; }
     RadioSession& session() { return *m_session; }
+    // Starts the window's rigctl server on a free port (so that runs side by side never meet);
+    // returns the port, 0 when it could not listen. Stopped before the window goes.
+    quint16 startServer();
+    WindowServer* server() { return m_server.get(); }
     // Destroys the window and its session (the worker is joined).
     void destroy();
 
@@ -63,4 +68,5 @@ class WindowFixture {
     std::unique_ptr<Transcript> m_transcript;
     std::unique_ptr<RadioSession> m_session;
     std::unique_ptr<COrvex3Dlg> m_window;
+    std::unique_ptr<WindowServer> m_server;
 };
