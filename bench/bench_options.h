@@ -17,6 +17,7 @@ struct BenchOptions {
     int floodSeconds = 10;
     int idleSeconds = 10;
     int pacingRounds = 10;
+    int stallRounds = 10;
     int startupRuns = 10;
     int replugRounds = 10;
     int scopeSeconds = 60;

@@ -50,11 +50,13 @@ BenchOptions ParseOptions(const QApplication& app) {
         {"flood-seconds", "Length of the flood.", "s", "10"},
         {"idle-seconds", "Length of the idle measurement.", "s", "10"},
         {"pacing-rounds", "Rounds of the window's send sequences.", "n", "10"},
+        {"stall-rounds", "Rounds of the operations whose window stalls are timed.", "n", "10"},
         {"startup-runs", "Start-ups of each kind.", "n", "10"},
         {"replug-rounds", "Times the device vanishes and comes back.", "n", "10"},
         {"scope-seconds", "Length of the band scope's feed.", "s", "60"},
         {"only",
-         "Comma-separated: startup, idle, report, flood, pacing, rigctl, replug, polling, scope.",
+         "Comma-separated: startup, idle, report, flood, pacing, stalls, rigctl, replug, "
+         "polling, scope.",
          "list"},
         {"pacing-dump", "Write every frame of the pacing run to this CSV file.", "file"},
     };
@@ -75,6 +77,7 @@ BenchOptions ParseOptions(const QApplication& app) {
     options.floodSeconds = IntOption(parser, "flood-seconds", options.floodSeconds);
     options.idleSeconds = IntOption(parser, "idle-seconds", options.idleSeconds);
     options.pacingRounds = IntOption(parser, "pacing-rounds", options.pacingRounds);
+    options.stallRounds = IntOption(parser, "stall-rounds", options.stallRounds);
     options.startupRuns = IntOption(parser, "startup-runs", options.startupRuns);
     options.replugRounds = IntOption(parser, "replug-rounds", options.replugRounds);
     options.scopeSeconds = IntOption(parser, "scope-seconds", options.scopeSeconds);
@@ -118,6 +121,7 @@ int main(int argc, char** argv) {
         {"report", "dial reports to the display", kBenchWindow, MeasureReportToDisplay},
         {"flood", "a flood into the in-process window", kBenchWindow, MeasureFloodInWindow},
         {"pacing", "the window's send sequences", kBenchWindow, MeasurePacing},
+        {"stalls", "the window's thread while operations run", kBenchWindow, MeasureWindowStalls},
         {"rigctl", "a network client of the rigctld-protocol server", kBenchWindow,
          MeasureRigctlServer},
         {"replug", "the device vanishing and coming back", kBenchWindow, MeasureReplug},

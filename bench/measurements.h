@@ -21,9 +21,13 @@ bool MeasureStartup(const BenchOptions& options, ResultTable& table);
 // share and resident memory after it.
 bool MeasureIdleAndFlood(const BenchOptions& options, ResultTable& table);
 
+// The longest time the window's event loop does not run while each of the window's and a
+// network client's operations is under way.
+bool MeasureWindowStalls(const BenchOptions& options, ResultTable& table);
+
 // A client of the window's rigctld-protocol server: the get-frequency round trip, a
-// set-frequency from the request to its frame on the line, at the radio and to its answer, and
-// a second client's get while the set runs.
+// set-frequency from the request to its frame on the line, at the radio and to its answer, a
+// second client's get while the set runs, and gets beside another client's sets every 200 ms.
 bool MeasureRigctlServer(const BenchOptions& options, ResultTable& table);
 // The simulator's device vanishes and comes back while the window runs on its link: from the
 // device's return to the frequency field showing where the radio is.

@@ -8,9 +8,6 @@
 
 #include "stations/station_line.h"
 
-#include <QApplication>
-#include <QMouseEvent>
-
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -48,14 +45,6 @@ const std::vector<std::uint8_t> kMemoryToVfo{0x0A};
 constexpr const char* kTypedFrequency = "146.940000";
 constexpr const char* kMemoryChannel = "5";
 constexpr int kSettleMs = 250;
-
-void RightButton(QWidget& target, QPoint local, QEvent::Type type) {
-    const QPointF at(local);
-    QMouseEvent event(type, at, at, target.mapToGlobal(at), Qt::RightButton,
-                      type == QEvent::MouseButtonPress ? Qt::RightButton : Qt::NoButton,
-                      Qt::NoModifier);
-    QApplication::sendEvent(&target, &event);
-}
 
 // A point of the window's own background, where no control lies.
 QPoint BackgroundPoint(QWidget& window) {

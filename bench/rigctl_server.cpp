@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "bench/bench_clock.h"
 #include "bench/measurements.h"
+#include "bench/rigctl_client.h"
 #include "bench/window_rig.h"
 
 #include "server/server_settings.h"
@@ -12,14 +13,10 @@
 #include <string>
 #include <thread>
 
-#include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 // A client of the window's rigctld-protocol server, on a thread of its own as another program
 // would be: get-frequency round trips, set-frequency from the request to its frame and to its
-// answer, and a second client's get while a set runs.
+// answer, a second client's get while a set runs, and one client's gets every 2 ms while another
+// sets the frequency every 200 ms.
 
 namespace {
 
@@ -31,42 +28,9 @@ constexpr double kSetPauseMs = 20.0;
 // the frame, the reads of frequency and mode 100 ms apart) takes about 120 ms, so that each set
 // meets an idle worker.
 constexpr auto kBetweenSets = std::chrono::milliseconds(200);
-
-// A blocking socket to the server that sends a line and reads one answer line.
-class Client {
-  public:
-    bool open(quint16 port) {
-        m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        const int one = 1;
-        ::setsockopt(m_fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-        sockaddr_in to{};
-        to.sin_family = AF_INET;
-        to.sin_port = htons(port);
-        to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        return ::connect(m_fd, reinterpret_cast<sockaddr*>(&to), sizeof to) == 0;
-    }
-    ~Client() {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    std::string ask(const std::string& line) { return send(line) ? readLine() : std::string(); }
-    bool send(const std::string& line) {
-        return ::send(m_fd, line.data(), line.size(), MSG_NOSIGNAL) == ssize_t(line.size());
-    }
-    std::string readLine() {
-        std::string answer;
-        char c = 0;
-        while (::recv(m_fd, &c, 1, 0) == 1) {
-            answer += c;
-            if (c == '\n')
-                break;
-        }
-        return answer;
-    }
-
-  private:
-    int m_fd = -1;
-};
+// The reads beside another client's sets: one every 2 ms for 10 s, 50 sets.
+constexpr auto kBusyLength = std::chrono::seconds(10);
+constexpr auto kBusyReadGap = std::chrono::milliseconds(2);
 
 std::vector<std::uint8_t> SetFrequencyFrame(std::int64_t hz) {
     std::vector<std::uint8_t> frame{0xFE, 0xFE, 0x48, 0xE0, 0x05};
@@ -85,6 +49,59 @@ struct SetSample {
     std::int64_t askedNanos;
     std::int64_t answeredNanos;
 };
+
+struct BusyReads {
+    std::vector<double> readMs;
+    int setsAsked = 0;
+    int setsAnswered = 0;
+    bool connected = false;
+};
+
+// One client reads the frequency every 2 ms while another sets it every 200 ms, each on its own
+// thread; the window's event loop runs meanwhile.
+BusyReads ReadBesideSets(quint16 port) {
+    BusyReads result;
+    std::atomic<bool> setterConnected{false};
+    std::atomic<bool> readerConnected{false};
+    std::atomic<bool> stop{false};
+    std::atomic<bool> setterDone{false};
+    std::atomic<int> asked{0};
+    std::atomic<int> answered{0};
+    std::thread setter([&] {
+        RigctlClient c;
+        setterConnected = c.open(port);
+        for (int i = 0; setterConnected && !stop; ++i) {
+            const auto next = std::chrono::steady_clock::now() + kBetweenSets;
+            ++asked;
+            if (c.ask("F " + std::to_string(145'000'000 + 5'000 * (i % 200)) + "\n") == "RPRT 0\n")
+                ++answered;
+            std::this_thread::sleep_until(next);
+        }
+        setterDone = true;
+    });
+    std::thread reader([&] {
+        RigctlClient c;
+        readerConnected = c.open(port);
+        const auto end = std::chrono::steady_clock::now() + kBusyLength;
+        while (readerConnected && std::chrono::steady_clock::now() < end) {
+            const std::int64_t start = NowNanos();
+            const std::string answer = c.ask("f\n");
+            if (!answer.empty())
+                result.readMs.push_back(double(NowNanos() - start) / kNanosPerMilli);
+            std::this_thread::sleep_for(kBusyReadGap);
+        }
+        stop = true;
+    });
+    // The server answers on this thread: the set under way at the end needs it too.
+    while (!stop || !setterDone)
+        WindowRig::Settle(2);
+    reader.join();
+    setter.join();
+    result.setsAsked = asked;
+    result.setsAnswered = answered;
+    result.connected = setterConnected && readerConnected;
+    return result;
+}
 
 } // namespace
 
@@ -112,8 +129,8 @@ bool MeasureRigctlServer(const BenchOptions& options, ResultTable& table) {
     std::atomic<bool> done{false};
     bool connected = false;
     std::thread client([&] {
-        Client c;
-        Client other;
+        RigctlClient c;
+        RigctlClient other;
         connected = c.open(port) && other.open(port);
         for (int i = 0; connected && i < 50; ++i)
             c.ask("f\n"); // warm-up
@@ -207,5 +224,20 @@ bool MeasureRigctlServer(const BenchOptions& options, ResultTable& table) {
     behind.note = "a second client asks \"f\" just after the first sent its set, while the worker "
                   "runs the set's sequence";
     table.add(behind);
-    return connected;
+
+    const BusyReads busy = ReadBesideSets(port);
+    BenchRow beside = DistributionRow(
+        "rigctl_get_beside_sets_ms",
+        "rigctl get frequency round trip, another client setting every 200 ms (ms)", busy.readMs);
+    beside.target = "p99 < 2";
+    beside.met = busy.connected && busy.readMs.size() >= 100 && beside.stats->p99 < 2.0 &&
+                 busy.setsAnswered == busy.setsAsked;
+    std::snprintf(note, sizeof note,
+                  "one client asks \"f\" every 2 ms for 10 s while a second sets the frequency "
+                  "every 200 ms (%d of %d sets answered RPRT 0), each on its own thread; longest "
+                  "%.3f ms",
+                  busy.setsAnswered, busy.setsAsked, busy.readMs.empty() ? 0.0 : beside.stats->max);
+    beside.note = note;
+    table.add(beside);
+    return connected && busy.connected;
 }

@@ -6,10 +6,12 @@
 #include "platform/serial_port.h"
 #include "radio/radio_link.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QMouseEvent>
 #include <QTimer>
 #include <QWindow>
 
@@ -24,6 +26,14 @@ constexpr int kOpeningTimeoutMs = 3000;
 const std::vector<std::uint8_t> kModeAnswer{0xFE, 0xFE, 0xE0, kRadioAddress, 0x04};
 
 } // namespace
+
+void RightButton(QWidget& target, QPoint local, QEvent::Type type) {
+    const QPointF at(local);
+    QMouseEvent event(type, at, at, target.mapToGlobal(at), Qt::RightButton,
+                      type == QEvent::MouseButtonPress ? Qt::RightButton : Qt::NoButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(&target, &event);
+}
 
 bool IsSentFrame(const WireEvent& event, const std::vector<std::uint8_t>& prefix) {
     return event.kind == WireEvent::Kind::Sent && event.bytes.size() >= prefix.size() &&

@@ -7,6 +7,8 @@
 #include "bench/timed_port.h"
 #include "ui/orvex3_dlg.h"
 
+#include <QEvent>
+#include <QPoint>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -56,6 +58,9 @@ class WindowRig {
     std::unique_ptr<COrvex3Dlg> m_window;
     std::unique_ptr<DisplayRecorder> m_display;
 };
+
+// A right-button press or release at a point of the widget, through the application's events.
+void RightButton(QWidget& target, QPoint local, QEvent::Type type);
 
 // Whether a log event is a frame sent by the radio whose bytes start with prefix.
 bool IsSentFrame(const WireEvent& event, const std::vector<std::uint8_t>& prefix);
