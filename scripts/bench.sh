@@ -3,9 +3,10 @@
 # The benchmarks: installs what is missing, builds orvex3, the radio simulator and orvex3-bench
 # under build-bench/ (optimised, no sanitizers, no tests) and measures the program against the
 # simulator on a pseudo-terminal at 19200 baud: report to display, idle cost, pacing of the
-# window's send sequences, a flood of reports, start-up, the rigctl server, re-plugging and
-# polling, and the band scope view. Prints a table, then one "BENCH name=... median=... n=..."
-# line per result. A run takes about five and a half minutes (335 s on a 15-core virtual machine, the build already done).
+# window's send sequences, the window's thread during operations, a flood of reports, start-up,
+# the rigctl server, re-plugging and polling, and the band scope view. Prints a table, then one
+# "BENCH name=... median=... n=..." line per result. A run takes about nine minutes (335 s on a
+# 15-core virtual machine, the build already done, before the window stalls added about 200 s).
 # Arguments go to orvex3-bench, e.g. --markdown, --only report,pacing, --reports 200, --help.
 # ORVEX_BENCH_BUILD changes the build directory; QT_QPA_PLATFORM=xcb runs under xvfb-run.
 set -euo pipefail
