@@ -247,17 +247,15 @@ bool MeasureWindowStalls(const BenchOptions& options, ResultTable& table) {
     }
 
     for (std::size_t o = 0; o < operations.size(); ++o) {
-        const SampleStats stats = Summarise(stalls[o]);
-        BenchRow row =
-            ValueRow("stall_" + operations[o].slug + "_ms",
-                     "  window stall, maximum: " + operations[o].name, stats.max, stats.count);
-        row.target = "< " + std::to_string(kGoalMs);
-        row.met = stats.count > 0 && stats.max < kGoalMs;
+        BenchRow row = DistributionRow("stall_" + operations[o].slug + "_ms",
+                                       "  window stall (ms): " + operations[o].name, stalls[o]);
+        row.target = "max < " + std::to_string(kGoalMs);
+        row.met = !stalls[o].empty() && row.stats->max < kGoalMs;
         char note[300];
         std::snprintf(note, sizeof note,
-                      "%zu rounds; the rounds' longest gap: median %.3f ms; the operation ran "
-                      "%.0f ms (median) from its start until the session was idle",
-                      stats.count, stats.median, Summarise(lengths[o]).median);
+                      "%zu rounds, a sample each: its longest gap; the operation ran %.0f ms "
+                      "(median) from its start until the session was idle",
+                      stalls[o].size(), Summarise(lengths[o]).median);
         row.note = o == 0 ? "a 1 ms timer on the window's thread stamps each pass of its event "
                             "loop; the stall is the longest gap between two stamps from the "
                             "operation's start until the session is idle; " +
