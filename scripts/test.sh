@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The whole test suite: installs what is missing, builds under build/ (or $ORVEX_BUILD) and runs
 # every test headless. Then the same suite under AddressSanitizer with UndefinedBehaviorSanitizer
-# (build/asan), the reader-thread tests under ThreadSanitizer (build/tsan) and a bounded libFuzzer
+# (build/asan), the radio worker's tests (label reader) under ThreadSanitizer (build/tsan) and a bounded libFuzzer
 # run of each fuzz target from its seed corpus (build/fuzz), each folder inside the build folder.
 # Every stage builds with warnings as errors. Any failure or sanitizer report fails the script.
 #
@@ -155,7 +155,7 @@ orvex_install_missing
 orvex_stage "tests" stage_tests
 if [ "${ORVEX_QUICK:-0}" != 1 ]; then
     orvex_stage "tests under ASan+UBSan" stage_asan
-    orvex_stage "reader tests under TSan" stage_tsan
+    orvex_stage "worker tests under TSan" stage_tsan
     orvex_stage "fuzzing" stage_fuzz
 fi
 
