@@ -4,22 +4,27 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
 #include <chrono>
+#include <iterator>
 #include <thread>
 #include <utility>
 
 namespace {
 
-// Index 4 is COM5 and 19200 baud; the radio row is the Set Serial Port dialog's own.
+// Port index 4 is COM5; the radio row is the Set Serial Port dialog's own.
 constexpr const char* kSettingsText = "[OrvexRadioCntl]\n"
                                       "port=4\n"
-                                      "baud=4\n"
-                                      "radio=\"48   -   IC-706\"\n"
+                                      "baud=%4\n"
+                                      "radio=\"%5\"\n"
                                       "poll=%2\n"
                                       "pollMs=%3\n"
+                                      "%6"
                                       "\n"
                                       "[Ports]\n"
                                       "COM5=%1\n";
+// The Set Serial Port dialog's speeds, by index.
+constexpr long kBauds[] = {1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200};
 
 } // namespace
 
@@ -35,7 +40,13 @@ long IndexOfReceived(const std::vector<WireEvent>& events, const std::vector<std
 
 AppUnderTest::AppUnderTest(const BenchOptions& options, std::vector<std::string> argv, int pollMs,
                            std::vector<std::string> simArgs)
-    : m_options(options), m_argv(std::move(argv)), m_pollMs(pollMs), m_simArgs(std::move(simArgs)) {
+    : m_options(options), m_argv(std::move(argv)), m_pollMs(pollMs), m_simArgs(std::move(simArgs)),
+      m_baud(options.baud) {}
+
+void AppUnderTest::useRadio(std::string row, long baud, std::string extraSettings) {
+    m_radioRow = std::move(row);
+    m_baud = baud;
+    m_extraSettings = std::move(extraSettings);
 }
 
 AppUnderTest::~AppUnderTest() {
@@ -49,8 +60,9 @@ bool AppUnderTest::writeSettings(std::string& error) {
         error = "cannot make the settings and working directories";
         return false;
     }
-    if (m_options.baud != 19200) {
-        error = "the start-up settings name 19200 baud only";
+    const auto speed = std::find(std::begin(kBauds), std::end(kBauds), m_baud);
+    if (speed == std::end(kBauds)) {
+        error = "the Set Serial Port dialog has no " + std::to_string(m_baud) + " baud";
         return false;
     }
     QFile file(dir.filePath(QStringLiteral("config/OrvexRadioCntl/orvex3.conf")));
@@ -62,6 +74,9 @@ bool AppUnderTest::writeSettings(std::string& error) {
                    .arg(QString::fromStdString(m_sim->device()))
                    .arg(m_pollMs > 0 ? 1 : 0)
                    .arg(m_pollMs > 0 ? m_pollMs : 500)
+                   .arg(speed - std::begin(kBauds))
+                   .arg(QString::fromStdString(m_radioRow))
+                   .arg(QString::fromStdString(m_extraSettings))
                    .toUtf8());
     return true;
 }
@@ -73,7 +88,7 @@ bool AppUnderTest::start(std::string& error) {
     }
     m_sim = std::make_unique<SimProcess>(m_options.simPath,
                                          m_dir.filePath(QStringLiteral("wire.log")).toStdString(),
-                                         m_options.baud, m_simArgs);
+                                         m_baud, m_simArgs);
     if (!m_sim->start(error) || !writeSettings(error)) {
         return false;
     }

@@ -25,6 +25,10 @@ class AppUnderTest {
     AppUnderTest(const AppUnderTest&) = delete;
     AppUnderTest& operator=(const AppUnderTest&) = delete;
 
+    // Another radio than the IC-706 at 19200 baud: the Set Serial Port dialog's row, the line
+    // speed (the simulator's too) and more lines for the [OrvexRadioCntl] section ("meters=1").
+    void useRadio(std::string row, long baud, std::string extraSettings = {});
+
     bool start(std::string& error);
     SimProcess& sim() { return *m_sim; }
     ChildProcess& process() { return m_process; }
@@ -39,6 +43,9 @@ class AppUnderTest {
     std::vector<std::string> m_argv;
     int m_pollMs = 0;
     std::vector<std::string> m_simArgs;
+    std::string m_radioRow = "48   -   IC-706";
+    long m_baud;
+    std::string m_extraSettings;
     QTemporaryDir m_dir;
     std::unique_ptr<SimProcess> m_sim;
     ChildProcess m_process;

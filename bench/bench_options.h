@@ -21,7 +21,8 @@ struct BenchOptions {
     int startupRuns = 10;
     int replugRounds = 10;
     int scopeSeconds = 60;
-    std::string only; // comma-separated measurement names; empty runs all
+    int streamSeconds = 600; // the real program streaming sweeps, for its CPU and memory
+    std::string only;        // comma-separated measurement names; empty runs all
     bool markdown = false;
     std::string pacingDump; // a CSV of every frame of the pacing run, for a closer look
 };

@@ -54,9 +54,10 @@ BenchOptions ParseOptions(const QApplication& app) {
         {"startup-runs", "Start-ups of each kind.", "n", "10"},
         {"replug-rounds", "Times the device vanishes and comes back.", "n", "10"},
         {"scope-seconds", "Length of the band scope's feed.", "s", "60"},
+        {"stream-seconds", "Length of the program's scope stream.", "s", "600"},
         {"only",
          "Comma-separated: startup, idle, report, flood, pacing, stalls, rigctl, replug, "
-         "polling, scope.",
+         "polling, scope, transmit, stream.",
          "list"},
         {"pacing-dump", "Write every frame of the pacing run to this CSV file.", "file"},
     };
@@ -81,6 +82,7 @@ BenchOptions ParseOptions(const QApplication& app) {
     options.startupRuns = IntOption(parser, "startup-runs", options.startupRuns);
     options.replugRounds = IntOption(parser, "replug-rounds", options.replugRounds);
     options.scopeSeconds = IntOption(parser, "scope-seconds", options.scopeSeconds);
+    options.streamSeconds = IntOption(parser, "stream-seconds", options.streamSeconds);
     options.only = parser.value("only").toStdString();
     options.markdown = parser.isSet(markdown);
     options.pacingDump = parser.value("pacing-dump").toStdString();
@@ -128,6 +130,10 @@ int main(int argc, char** argv) {
         {"polling", "idle bus load with polling off and on", kProgram, MeasureIdleBusLoad},
         {"scope", "the band scope view fed at a 115200-baud line's rate", kBenchScopeView,
          MeasureScopeView},
+        {"transmit", "an IC-7300 keyed by a rigctl client, then idle with meters", kBenchWindow,
+         MeasureTransmitAndMeters},
+        {"stream", "an IC-7300 streaming sweeps to the window at 115200 baud", kBenchWindow,
+         MeasureScopeStream},
     };
     ResultTable table;
     bool allRan = true;

@@ -19,11 +19,8 @@
 
 namespace {
 
-constexpr int kRadioAddress = 0x48;
 constexpr int kExposeTimeoutMs = 3000;
 constexpr int kOpeningTimeoutMs = 3000;
-// The radio's answer to the opening's read-mode request.
-const std::vector<std::uint8_t> kModeAnswer{0xFE, 0xFE, 0xE0, kRadioAddress, 0x04};
 
 } // namespace
 
@@ -71,9 +68,9 @@ bool WindowRig::open(std::string& error) {
     QDir::setCurrent(m_dir.path());
 
     const std::string link = m_dir.filePath(QStringLiteral("radio")).toStdString();
-    std::vector<std::string> simArgs;
+    std::vector<std::string> simArgs = m_simArgs;
     if (m_throughLink) {
-        simArgs = {"--link", link};
+        simArgs.insert(simArgs.end(), {"--link", link});
     }
     m_sim = std::make_unique<SimProcess>(m_options.simPath,
                                          m_dir.filePath(QStringLiteral("wire.log")).toStdString(),
@@ -90,7 +87,7 @@ bool WindowRig::open(std::string& error) {
     serial->configure(baud);
     auto timed = std::make_unique<TimedPort>(std::move(serial));
     m_port = timed.get();
-    m_link = std::make_unique<RadioLink>(std::move(timed), kRadioAddress, baud);
+    m_link = std::make_unique<RadioLink>(std::move(timed), m_address, baud);
 
     m_session = std::make_unique<RadioSession>(*m_link);
     m_window = std::make_unique<COrvex3Dlg>(*m_session);
@@ -103,10 +100,13 @@ bool WindowRig::open(std::string& error) {
         }
         Settle(10);
     }
+    // The radio's answer to the opening's read-mode request.
+    const std::vector<std::uint8_t> modeAnswer{0xFE, 0xFE, 0xE0, std::uint8_t(m_address), 0x04};
     const bool answered = waitForLog(
-        [](const std::vector<WireEvent>& events) {
-            return std::any_of(events.begin(), events.end(),
-                               [](const WireEvent& e) { return IsSentFrame(e, kModeAnswer); });
+        [&modeAnswer](const std::vector<WireEvent>& events) {
+            return std::any_of(events.begin(), events.end(), [&modeAnswer](const WireEvent& e) {
+                return IsSentFrame(e, modeAnswer);
+            });
         },
         kOpeningTimeoutMs);
     if (!answered) {

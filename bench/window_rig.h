@@ -27,6 +27,12 @@ class WindowRig {
     // Opens the simulator's --link, a stable name, rather than its device: a re-plug needs no
     // new path.
     void openThroughLink() { m_throughLink = true; }
+    // Another radio than the IC-706 at 48: its CI-V address and the simulator's model arguments
+    // ({"--model", "IC-7300"}).
+    void useRadio(int address, std::vector<std::string> simArgs) {
+        m_address = address;
+        m_simArgs = std::move(simArgs);
+    }
     ~WindowRig();
     WindowRig(const WindowRig&) = delete;
     WindowRig& operator=(const WindowRig&) = delete;
@@ -49,6 +55,8 @@ class WindowRig {
     BenchOptions m_options;
     std::vector<std::string> m_stationLines;
     bool m_throughLink = false;
+    int m_address = 0x48;
+    std::vector<std::string> m_simArgs;
     QTemporaryDir m_dir;
     QString m_previousDir;
     std::unique_ptr<SimProcess> m_sim;

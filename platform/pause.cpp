@@ -24,6 +24,10 @@ void Pause(int ms) {
         hook(ms);
         return;
     }
+    ThreadPause(ms);
+}
+
+void ThreadPause(int ms) {
     if (t_threadPause) {
         t_threadPause(ms);
         return;

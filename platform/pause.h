@@ -12,3 +12,7 @@ void SetThreadPause(std::function<void(int ms)> pause);
 
 // Tests replace every thread's pause with a recorder; an empty function restores them.
 void SetPauseHook(std::function<void(int ms)> hook);
+
+// The calling thread's own pause, past any hook: for a hook that records a pause and still
+// takes it (the worker's reads the radio meanwhile).
+void ThreadPause(int ms);
