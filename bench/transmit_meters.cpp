@@ -27,8 +27,9 @@ namespace {
 constexpr long kIc7300Baud = 115200;
 constexpr int kIc7300 = 0x94;
 constexpr int kKeyings = 150;
-// Long enough that each keying meets an idle worker, as the line would be with nothing else on.
-constexpr auto kBetweenKeyings = std::chrono::milliseconds(60);
+// Long enough that each keying meets a quiet line: the worker waits for the radio once it has
+// been silent for 100 ms, and a posted operation ends that wait at once.
+constexpr auto kBetweenKeyings = std::chrono::milliseconds(250);
 constexpr int kAfterOpeningMs = 1500;
 constexpr int kStartTimeoutMs = 10000;
 
@@ -141,7 +142,7 @@ bool MeasureKeying(const BenchOptions& options, ResultTable& table) {
                                    "rigctl T 0 to 1C 00 00 at the radio (ms)", offRadio);
     off.target = "median < 1";
     off.met = answered && offRadio.size() == std::size_t(kKeyings) && off.stats->median < 1.0;
-    off.note = "each T 0 60 ms after its T 1's answer, while the radio transmits";
+    off.note = "each T 0 250 ms after its T 1's answer, while the radio transmits";
     table.add(off);
     return answered;
 }

@@ -56,14 +56,6 @@ class PauseRecorder {
     QList<int> m_pauses;
 };
 
-QStringList Received(const SimRadio& sim, qsizetype from) {
-    QStringList received;
-    const QList<SimFrame> frames = sim.frames();
-    for (qsizetype i = from; i < frames.size(); ++i)
-        if (frames[i].toRadio)
-            received << QString::fromLatin1(frames[i].bytes.toHex(' ').toUpper());
-    return received;
-}
 
 int SweepsSent(const SimRadio& sim) {
     return int(sim.events().filter(QStringLiteral("scope sweep ")).size());
@@ -128,7 +120,7 @@ ControlRun TestScopeStreaming::runControls(bool scopeShown) {
     QTest::qWait(300);
     const QString out = HamlibClient::run(server.server().port(), {"T 1", "t", "T 0", "t"}, 300);
     Settle(sim);
-    run.frames = Received(sim, mark);
+    run.frames = sim.receivedHex(mark);
     run.pauses = pauses.take();
     run.sweepsDuring = SweepsSent(sim) - sweepsBefore;
     [&] { QCOMPARE(HamlibClient::values(out, "PTT"), (QStringList{"1", "0"})); }();

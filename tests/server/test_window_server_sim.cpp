@@ -29,12 +29,7 @@ QByteArray Frame(const char* hex) {
 
 // The frames the radio received from index from on, in hex.
 QStringList Received(const SimRadio& sim, qsizetype from) {
-    QStringList received;
-    const QList<SimFrame> frames = sim.frames();
-    for (qsizetype i = from; i < frames.size(); ++i)
-        if (frames[i].toRadio)
-            received << QString::fromLatin1(frames[i].bytes.toHex(' ').toUpper());
-    return received;
+    return sim.receivedHex(from);
 }
 
 // The client's own V VFOB then V VFOA: the VFO button's frames, twice. Told that either VFO

@@ -170,3 +170,12 @@ void SimRadio::stop() {
         m_process.waitForFinished(kStopTimeoutMs);
     }
 }
+
+QStringList SimRadio::receivedHex(qsizetype from) const {
+    QStringList received;
+    const QList<SimFrame> all = frames();
+    for (qsizetype i = from; i < all.size(); ++i)
+        if (all[i].toRadio)
+            received << QString::fromLatin1(all[i].bytes.toHex(' ').toUpper());
+    return received;
+}

@@ -70,6 +70,9 @@ class SimRadio {
     QStringList events() const;
     // Position of the first such frame at or after index from, or -1.
     qsizetype indexOfFrame(const QByteArray& bytes, bool toRadio = true, qsizetype from = 0) const;
+    // The frames it received from index from of frames() on, in upper-case hex
+    // ("FE FE 48 E0 03 FD").
+    QStringList receivedHex(qsizetype from = 0) const;
     // Polls the log until such a frame is logged (at or after index from).
     bool waitForFrame(const QByteArray& bytes, int timeoutMs, bool toRadio = true,
                       qsizetype from = 0);
