@@ -4,9 +4,11 @@
 # under build-bench/ (optimised, no sanitizers, no tests) and measures the program against the
 # simulator on a pseudo-terminal at 19200 baud: report to display, idle cost, pacing of the
 # window's send sequences, the window's thread during operations, a flood of reports, start-up,
-# the rigctl server, re-plugging and polling, and the band scope view. Prints a table, then one
-# "BENCH name=... median=... n=..." line per result. A run takes about nine minutes (335 s on a
-# 15-core virtual machine, the build already done, before the window stalls added about 200 s).
+# the rigctl server, re-plugging and polling, the band scope view, and on an IC-7300 at 115200
+# baud a client's keying, the meters and the scope streaming into the window and the program
+# (600 s of it). Prints a table, then one "BENCH name=... median=... n=..." line per result. A
+# run takes about twenty-two minutes (335 s on a 15-core virtual machine, the build already done,
+# before the window stalls added about 200 s and the transmit and stream rows about 13 minutes).
 # Arguments go to orvex3-bench, e.g. --markdown, --only report,pacing, --reports 200, --help.
 # ORVEX_BENCH_BUILD changes the build directory; QT_QPA_PLATFORM=xcb runs under xvfb-run.
 set -euo pipefail
