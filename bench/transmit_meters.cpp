@@ -3,13 +3,12 @@
 #include "bench/bench_clock.h"
 #include "bench/measurements.h"
 #include "bench/process_sample.h"
+#include "bench/rigctl_client.h"
 #include "bench/window_rig.h"
 
 #include "platform/settings.h"
 #include "server/server_settings.h"
 #include "ui/window_server.h"
-
-#include <QTcpSocket>
 
 #include <algorithm>
 #include <atomic>
@@ -94,19 +93,14 @@ bool MeasureKeying(const BenchOptions& options, ResultTable& table) {
     std::atomic<bool> done{false};
     bool answered = true;
     std::thread client([&] {
-        QTcpSocket socket;
-        socket.connectToHost(QHostAddress::LocalHost, port);
-        answered = socket.waitForConnected(5000);
-        socket.setSocketOption(QAbstractSocket::LowDelayOption, 1);
+        RigctlClient c;
+        answered = c.open(port);
         for (int i = 0; answered && i < 2 * kKeyings; ++i) {
             const bool on = i % 2 == 0;
             const std::int64_t at = NowNanos();
-            socket.write(on ? "T 1\n" : "T 0\n");
-            socket.flush();
+            answered = c.send(on ? "T 1\n" : "T 0\n");
             keyings.push_back({on, at});
-            while (answered && !socket.canReadLine())
-                answered = socket.waitForReadyRead(5000);
-            answered = answered && socket.readLine() == "RPRT 0\n";
+            answered = answered && c.readLine() == "RPRT 0\n";
             std::this_thread::sleep_for(kBetweenKeyings);
         }
         done = true;
