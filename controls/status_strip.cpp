@@ -99,6 +99,7 @@ StatusStrip::StatusStrip(QWidget* parent)
     m_data->hide();
     m_transmit->setText(tr("TX"));
     m_vfoB->hide();
+    m_note->setStyleSheet(kWarningStyle);
     m_note->hide();
 
     m_txButton->setObjectName(QStringLiteral("stripTxButton"));
@@ -172,7 +173,6 @@ void StatusStrip::setTransmitting(bool transmitting) {
 
 void StatusStrip::setTransmitNote(const QString& note) {
     m_note->setText(note);
-    m_note->setStyleSheet(kWarningStyle);
     m_note->setVisible(!note.isEmpty());
 }
 
@@ -275,7 +275,13 @@ void StatusStrip::showMeters() {
             QStringLiteral("ALC %1 %").arg(r.alcFraction.value_or(0) * 100.0, 0, 'f', 0));
 }
 
+// Restyling costs the whole strip a polish: only when the state changes.
 void StatusStrip::showTransmitter() {
+    if (m_transmit->property("transmitting").isValid() &&
+        m_transmit->property("transmitting").toBool() == m_transmitting) {
+        m_txButton->setChecked(m_transmitting);
+        return;
+    }
     m_transmit->setStyleSheet(m_transmitting ? kTransmittingStyle : kReceivingStyle);
     m_transmit->setProperty("transmitting", m_transmitting);
     m_transmit->setToolTip(m_transmitting ? tr("Transmitting") : tr("Receiving"));

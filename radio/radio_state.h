@@ -45,4 +45,6 @@ struct RadioState {
     // The radio's answers to frequency reads taken so far: a step that needs the answer to its
     // own read waits for this to move.
     std::uint64_t frequencyAnswers = 0;
+
+    bool operator==(const RadioState&) const = default;
 };

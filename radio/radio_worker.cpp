@@ -24,6 +24,9 @@ constexpr int kReadChunk = 256;
 // at once, and so does an operation handed to the worker.
 constexpr int kShortReadsBeforeQuiet = 20;
 constexpr int kQuietWaitMs = 50;
+// Fewer bytes than this in one read, and the worker waits this long for more before it decodes.
+constexpr int kTrickleBytes = 32;
+constexpr std::chrono::milliseconds kTrickleWait{2};
 // A meter read about five times a second.
 constexpr std::chrono::milliseconds kMeterInterval{200};
 
@@ -104,13 +107,19 @@ RadioState RadioWorker::snapshot() const {
     return m_published;
 }
 
+// Only a state that changed is told: a scope streams bytes many times a second that change
+// nothing of it.
 void RadioWorker::publish() {
+    bool changed = false;
     {
         const std::lock_guard lock(m_mutex);
-        m_published = m_state;
+        changed = !(m_published == m_state);
+        if (changed)
+            m_published = m_state;
     }
     m_changed.notify_all();
-    m_display.ShowStateChanged();
+    if (changed)
+        m_display.ShowStateChanged();
 }
 
 std::optional<RadioWorker::Job> RadioWorker::takeJob() {
@@ -135,10 +144,21 @@ bool RadioWorker::readPort(int waitMs) {
     if (port == nullptr)
         return false;
     std::array<std::uint8_t, kReadChunk> buffer{};
-    const int count = waitMs > 0 ? port->readWaiting(buffer.data(), kReadChunk, waitMs)
-                                 : port->read(buffer.data(), kReadChunk);
+    int count = waitMs > 0 ? port->readWaiting(buffer.data(), kReadChunk, waitMs)
+                           : port->read(buffer.data(), kReadChunk);
     if (count <= 0)
         return false;
+    // A line that trickles (a scope's sweeps, paced by the line) is gathered a few milliseconds at
+    // a time, not decoded a byte at a time (reports wait 2 ms at the most); an operation handed
+    // over cuts the wait short.
+    if (count < kTrickleBytes) {
+        {
+            std::unique_lock lock(m_mutex);
+            m_changed.wait_for(lock, kTrickleWait, [this] { return m_stop || !m_jobs.empty(); });
+        }
+        const int more = port->readWaiting(buffer.data() + count, kReadChunk - count, 0);
+        count += std::max(more, 0);
+    }
     m_link.noteBytesRead();
     const std::size_t spoken = m_decoder->framesFromRadio();
     const std::size_t acknowledged = m_decoder->acknowledgements();
