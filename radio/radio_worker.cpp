@@ -139,26 +139,15 @@ void RadioWorker::RadioRefusedFrequency() {
     post([this] { m_link.sendAfter(20, {kCmdReadFrequency}); });
 }
 
-bool RadioWorker::readPort(int waitMs) {
+bool RadioWorker::readPort(int waitMs, Clock::time_point notAfter) {
     Port* port = m_link.port();
     if (port == nullptr)
         return false;
     std::array<std::uint8_t, kReadChunk> buffer{};
-    int count = waitMs > 0 ? port->readWaiting(buffer.data(), kReadChunk, waitMs)
-                           : port->read(buffer.data(), kReadChunk);
+    const int count = waitMs > 0 ? port->readWaiting(buffer.data(), kReadChunk, waitMs)
+                                 : port->read(buffer.data(), kReadChunk);
     if (count <= 0)
         return false;
-    // A line that trickles (a scope's sweeps, paced by the line) is gathered a few milliseconds at
-    // a time, not decoded a byte at a time (reports wait 2 ms at the most); an operation handed
-    // over cuts the wait short.
-    if (count < kTrickleBytes) {
-        {
-            std::unique_lock lock(m_mutex);
-            m_changed.wait_for(lock, kTrickleWait, [this] { return m_stop || !m_jobs.empty(); });
-        }
-        const int more = port->readWaiting(buffer.data() + count, kReadChunk - count, 0);
-        count += std::max(more, 0);
-    }
     m_link.noteBytesRead();
     const std::size_t spoken = m_decoder->framesFromRadio();
     const std::size_t acknowledged = m_decoder->acknowledgements();
@@ -171,6 +160,14 @@ bool RadioWorker::readPort(int waitMs) {
         m_link.noteRadioSpoke();
     m_decoder->followVfoFlag();
     publish();
+    // A line that trickles (a scope's sweeps, paced by the line) is read a few milliseconds at a
+    // time, not a byte at a time: what came is decoded at once, and the next read waits a little
+    // for more. An operation handed over cuts the wait short.
+    if (count < kTrickleBytes) {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait_until(lock, std::min(Clock::now() + kTrickleWait, notAfter),
+                             [this] { return m_stop || !m_jobs.empty(); });
+    }
     return true;
 }
 
@@ -182,7 +179,7 @@ void RadioWorker::readUntil(Clock::time_point deadline) {
             std::this_thread::sleep_until(deadline);
             break;
         }
-        readPort(static_cast<int>(left.count()));
+        readPort(static_cast<int>(left.count()), deadline);
     }
     m_decoder->followVfoFlag();
 }

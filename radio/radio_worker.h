@@ -100,7 +100,7 @@ class RadioWorker : private RadioDisplay {
     void run();
     std::optional<Job> takeJob();
     // One read of the port (waiting up to waitMs on a quiet line); true when bytes came.
-    bool readPort(int waitMs);
+    bool readPort(int waitMs, Clock::time_point notAfter = Clock::time_point::max());
     // Reads and decodes until the deadline: the worker's pause.
     void readUntil(Clock::time_point deadline);
     // Returns when the link may next have something to do.
