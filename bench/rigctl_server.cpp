@@ -4,9 +4,6 @@
 #include "bench/rigctl_client.h"
 #include "bench/window_rig.h"
 
-#include "server/server_settings.h"
-#include "ui/window_server.h"
-
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -24,9 +21,8 @@ constexpr int kGets = 2000;
 constexpr int kSets = 100;
 // SendFrequency's own pause before its frame.
 constexpr double kSetPauseMs = 20.0;
-// Between sets: a set is answered once the radio's worker has it, and its sequence (the pause,
-// the frame, the reads of frequency and mode 100 ms apart) takes about 120 ms, so that each set
-// meets an idle worker.
+// Between sets: a set is answered once its sequence (the pause, the frame, the reads of frequency
+// and mode 100 ms apart) is out, about 120 ms, so that each set meets an idle worker.
 constexpr auto kBetweenSets = std::chrono::milliseconds(200);
 // The reads beside another client's sets: one every 2 ms for 10 s, 50 sets.
 constexpr auto kBusyLength = std::chrono::seconds(10);
@@ -116,19 +112,14 @@ bool MeasureRigctlServer(const BenchOptions& options, ResultTable& table) {
         table.add(row);
         return false;
     }
-    WindowServer server(rig.window(), rig.session());
-    ServerSettings settings;
-    settings.port = 0;
-    server.start(settings);
-    const quint16 port = server.server().port();
+    const quint16 port = rig.startServer();
 
     std::vector<double> gets;
     std::vector<SetSample> sets;
     // A second client's get, sent just after each set.
     std::vector<double> getsBehindSet;
-    std::atomic<bool> done{false};
     bool connected = false;
-    std::thread client([&] {
+    WindowRig::RunBeside([&] {
         RigctlClient c;
         RigctlClient other;
         connected = c.open(port) && other.open(port);
@@ -152,12 +143,7 @@ bool MeasureRigctlServer(const BenchOptions& options, ResultTable& table) {
                 sets.push_back({hz, start, NowNanos()});
             std::this_thread::sleep_for(kBetweenSets);
         }
-        done = true;
     });
-    while (!done)
-        WindowRig::Settle(2);
-    client.join();
-    WindowRig::Settle(200);
 
     // Each set's frame: handed to the port, and whole at the radio.
     const auto writes = rig.port().writes();
@@ -214,8 +200,8 @@ bool MeasureRigctlServer(const BenchOptions& options, ResultTable& table) {
 
     BenchRow answered = DistributionRow(
         "rigctl_set_answer_ms", "rigctl set frequency: request to its answer (ms)", toAnswer);
-    answered.note = "the client's wait: the set is answered once the radio's worker has it, before "
-                    "its 20 ms pause and its frame";
+    answered.note = "the client's wait: the set is answered once its frames are out (its 20 ms "
+                    "pause, the frame, and the reads of frequency and mode 100 ms apart)";
     table.add(answered);
 
     BenchRow behind =

@@ -7,8 +7,6 @@
 #include "bench/window_rig.h"
 
 #include "platform/settings.h"
-#include "server/server_settings.h"
-#include "ui/window_server.h"
 
 #include <algorithm>
 #include <atomic>
@@ -83,16 +81,11 @@ bool MeasureKeying(const BenchOptions& options, ResultTable& table) {
         table.add(NotRunRow("ptt_on_to_radio_ms", "rigctl T 1 to its frame at the radio", error));
         return false;
     }
-    WindowServer server(rig.window(), rig.session());
-    ServerSettings settings;
-    settings.port = 0;
-    server.start(settings);
-    const quint16 port = server.server().port();
+    const quint16 port = rig.startServer();
 
     std::vector<Keying> keyings;
-    std::atomic<bool> done{false};
     bool answered = true;
-    std::thread client([&] {
+    WindowRig::RunBeside([&] {
         RigctlClient c;
         answered = c.open(port);
         for (int i = 0; answered && i < 2 * kKeyings; ++i) {
@@ -103,12 +96,7 @@ bool MeasureKeying(const BenchOptions& options, ResultTable& table) {
             answered = answered && c.readLine() == "RPRT 0\n";
             std::this_thread::sleep_for(kBetweenKeyings);
         }
-        done = true;
     });
-    while (!done)
-        WindowRig::Settle(2);
-    client.join();
-    WindowRig::Settle(200);
 
     const auto writes = rig.port().writes();
     const auto& events = rig.log().refresh();

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "bench/window_rig.h"
 
-#include "radio/radio_session.h"
-
 #include "platform/serial_port.h"
 #include "radio/radio_link.h"
+#include "radio/radio_session.h"
+#include "server/server_settings.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -16,6 +16,8 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 
 namespace {
 
@@ -44,6 +46,7 @@ WindowRig::WindowRig(const BenchOptions& options, std::vector<std::string> stati
 WindowRig::~WindowRig() {
     // The window joins its reader; the port goes after it, then the radio.
     m_display.reset();
+    m_server.reset();
     m_window.reset();
     m_session.reset();
     m_link.reset();
@@ -115,6 +118,26 @@ bool WindowRig::open(std::string& error) {
     }
     Settle(100);
     return true;
+}
+
+quint16 WindowRig::startServer() {
+    m_server = std::make_unique<WindowServer>(*m_window, *m_session);
+    ServerSettings settings;
+    settings.port = 0;
+    m_server->start(settings);
+    return m_server->server().isListening() ? m_server->server().port() : 0;
+}
+
+void WindowRig::RunBeside(const std::function<void()>& client) {
+    std::atomic<bool> done{false};
+    std::thread thread([&] {
+        client();
+        done = true;
+    });
+    while (!done)
+        Settle(2);
+    thread.join();
+    Settle(200);
 }
 
 void WindowRig::Settle(int ms) {

@@ -6,6 +6,7 @@
 #include "bench/sim_process.h"
 #include "bench/timed_port.h"
 #include "ui/orvex3_dlg.h"
+#include "ui/window_server.h"
 
 #include <QEvent>
 #include <QPoint>
@@ -46,6 +47,12 @@ class WindowRig {
     TimedPort& port() { return *m_port; }
     DisplayRecorder& display() { return *m_display; }
 
+    // Starts the window's rigctl server on a free port; returns the port, 0 when it could not
+    // listen. Stopped before the window goes.
+    quint16 startServer();
+    // Runs client on a thread of its own while the window's event loop goes on, until it has
+    // returned, then 200 ms more for what it asked to be done.
+    static void RunBeside(const std::function<void()>& client);
     // Runs the window's event loop for this long.
     static void Settle(int ms);
     // Runs the event loop until the wire log satisfies done, or timeoutMs has passed.
@@ -64,6 +71,7 @@ class WindowRig {
     std::unique_ptr<RadioLink> m_link;
     std::unique_ptr<RadioSession> m_session;
     std::unique_ptr<COrvex3Dlg> m_window;
+    std::unique_ptr<WindowServer> m_server;
     std::unique_ptr<DisplayRecorder> m_display;
 };
 

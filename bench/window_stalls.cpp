@@ -5,9 +5,7 @@
 #include "bench/window_rig.h"
 
 #include "radio/radio_session.h"
-#include "server/server_settings.h"
 #include "stations/station_line.h"
-#include "ui/window_server.h"
 
 #include <QEventLoop>
 #include <QTimer>
@@ -207,12 +205,9 @@ bool MeasureWindowStalls(const BenchOptions& options, ResultTable& table) {
         table.add(NotRunRow("stall_station_tune_ms", "window stall", error));
         return false;
     }
-    WindowServer server(rig.window(), rig.session());
-    ServerSettings settings;
-    settings.port = 0;
-    server.start(settings);
+    const quint16 port = rig.startServer();
     RigctlClient client;
-    if (!server.server().isListening() || !client.open(server.server().port())) {
+    if (port == 0 || !client.open(port)) {
         table.add(NotRunRow("stall_station_tune_ms", "window stall", "no rigctl client"));
         return false;
     }

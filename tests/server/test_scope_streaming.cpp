@@ -6,14 +6,12 @@
 #include "platform/pause.h"
 #include "platform/settings.h"
 #include "scope/scope_view.h"
-#include "server/server_settings.h"
 #include "tests/support/hamlib_client.h"
 #include "tests/support/settings_store.h"
 #include "tests/support/sim_radio.h"
 #include "tests/ui/expected_frames.h"
 #include "tests/ui/typing.h"
 #include "tests/ui/window_fixture.h"
-#include "ui/window_server.h"
 
 #include <QTest>
 
@@ -56,7 +54,6 @@ class PauseRecorder {
     QList<int> m_pauses;
 };
 
-
 int SweepsSent(const SimRadio& sim) {
     return int(sim.events().filter(QStringLiteral("scope sweep ")).size());
 }
@@ -96,9 +93,7 @@ ControlRun TestScopeStreaming::runControls(bool scopeShown) {
 
     WindowFixture fixture;
     PauseRecorder pauses; // in place of the fixture's, before the connection's probe
-    COrvex3Dlg& w = fixture.construct(WindowFixture::Link::FromSettings);
-    w.OnInitDialog();
-    w.show();
+    COrvex3Dlg& w = fixture.open(WindowFixture::Link::FromSettings);
     [&] {
         QTRY_COMPARE_WITH_TIMEOUT(w.m_edtFrequency.text(), QStringLiteral("14.200000"), 5000);
     }();
@@ -106,10 +101,7 @@ ControlRun TestScopeStreaming::runControls(bool scopeShown) {
     if (scopeShown)
         [&] { QTRY_VERIFY_WITH_TIMEOUT(SweepsSent(sim) >= 5, 5000); }();
     Settle(sim);
-    WindowServer server(w, fixture.session());
-    ServerSettings settings;
-    settings.port = 0;
-    server.start(settings);
+    const quint16 port = fixture.startServer();
 
     const qsizetype mark = sim.frames().size();
     const int sweepsBefore = SweepsSent(sim);
@@ -118,7 +110,7 @@ ControlRun TestScopeStreaming::runControls(bool scopeShown) {
     QTest::qWait(300);
     ClickUpperArrow(w.m_spinFrequency);
     QTest::qWait(300);
-    const QString out = HamlibClient::run(server.server().port(), {"T 1", "t", "T 0", "t"}, 300);
+    const QString out = HamlibClient::run(port, {"T 1", "t", "T 0", "t"}, 300);
     Settle(sim);
     run.frames = sim.receivedHex(mark);
     run.pauses = pauses.take();

@@ -6,12 +6,10 @@
 
 #include "platform/pause.h"
 #include "radio/radio_session.h"
-#include "server/server_settings.h"
 #include "tests/support/settings_store.h"
 #include "tests/support/sim_radio.h"
 #include "tests/ui/station_list_actions.h"
 #include "tests/ui/window_fixture.h"
-#include "ui/window_server.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -165,11 +163,8 @@ bool TestSessionResponsive::openWindow() {
     SetPauseHook({}); // real pauses, on the worker
     m_fixture->writeStationFile(
         {QString::fromLatin1(Station("Repeater", " 145.62500 ", "FM  ", "  ", "1000"))});
-    m_window = &m_fixture->construct(WindowFixture::Link::FromSettings);
+    m_window = &m_fixture->open(WindowFixture::Link::FromSettings);
     m_fixture->session().setWaitForOperations(false);
-    m_window->OnInitDialog();
-    m_window->show();
-    m_window->activateWindow();
     if (!QTest::qWaitFor([this] { return m_window->m_edtFrequency.text() == "14.200000"; }, 5000))
         return false;
     m_port = m_fixture->startServer();

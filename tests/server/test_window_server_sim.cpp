@@ -101,9 +101,7 @@ void TestWindowServerSim::cleanup() {
 bool TestWindowServerSim::openWindow(bool settle) {
     m_fixture = std::make_unique<WindowFixture>();
     SetPauseHook({}); // real pauses: the simulator paces its answers
-    m_window = &m_fixture->construct(WindowFixture::Link::FromSettings);
-    m_window->OnInitDialog();
-    m_window->show();
+    m_window = &m_fixture->open(WindowFixture::Link::FromSettings);
     if (!QTest::qWaitFor([this] { return m_window->m_edtFrequency.text() == "14.200000"; }, 5000))
         return false;
     if (settle)

@@ -30,8 +30,8 @@ COrvex3Dlg& WindowFixture::construct(Link link) {
     return *m_window;
 }
 
-COrvex3Dlg& WindowFixture::open() {
-    COrvex3Dlg& w = construct();
+COrvex3Dlg& WindowFixture::open(Link link) {
+    COrvex3Dlg& w = construct(link);
     w.OnInitDialog();
     w.show();
     w.activateWindow();

@@ -40,9 +40,9 @@ class WindowFixture {
     // connection from the settings store (and the Set Serial Port dialog when it fails).
     enum class Link { Recording, FromSettings };
 
-    // Builds the window on the recording port, runs its opening sequence and shows it. The
-    // opening frames stay in the transcript.
-    COrvex3Dlg& open();
+    // Builds the window (on the recording port, or connected from the settings), runs its
+    // opening sequence and shows it. The opening frames stay in the transcript.
+    COrvex3Dlg& open(Link link = Link::Recording);
     // Builds the window only (no opening, not shown).
     COrvex3Dlg& construct(Link link = Link::Recording);
     COrvex3Dlg& window() { return *m_window; }
