@@ -244,10 +244,15 @@ bool RadioSession::hasScope() const {
     return ScopeLayoutForAddress(m_link.address()) != nullptr;
 }
 
+// Transmit off goes out at once, between the frames of whatever runs; its operation then only
+// makes sure of it, in case a transmit on was still waiting its turn.
 void RadioSession::setTransmit(bool on, Done done) {
-    if (!on)
-        m_worker.requestTransmitOff();
-    run([on](RadioWorker& radio) { radio.keyTransmitter(on); }, std::move(done));
+    if (on) {
+        run([](RadioWorker& radio) { radio.keyTransmitter(true); }, std::move(done));
+        return;
+    }
+    m_worker.requestTransmitOff();
+    run([](RadioWorker& radio) { radio.finishTransmitOff(); }, std::move(done));
 }
 
 void RadioSession::setDataMode(bool on, Done done) {

@@ -328,6 +328,12 @@ void RadioWorker::sendTransmitOff() {
     keyTransmitter(false);
 }
 
+void RadioWorker::finishTransmitOff() {
+    const bool keyedSince = m_pttAsked == true || (m_state.transmitting && m_pttAsked != false);
+    if (m_transmitOffWanted || keyedSince)
+        sendTransmitOff();
+}
+
 void RadioWorker::tendTransmitter(Clock::time_point now) {
     if (m_transmitOffWanted && m_link.isOpen())
         sendTransmitOff();

@@ -68,6 +68,9 @@ class RadioWorker : private RadioDisplay {
         m_transmitOffWanted = true;
         wake();
     }
+    // The operation that follows requestTransmitOff(), in its turn: transmit off unless the
+    // urgent one went already and nothing keyed the transmitter since.
+    void finishTransmitOff();
     // Seconds a transmission may last before it is ended (0: no limit). Safe from any thread.
     void setTransmitLimit(int seconds) { m_transmitLimitSec = seconds; }
     // Meter polling on the radio's meters, while the operator shows them. Safe from any thread.

@@ -149,7 +149,19 @@ void TestStrip::transmitFromTheButtonEndsAtQuit() {
     QVERIFY(!f.session().status().transmitting);
     f.transcript().feedHex("FE FE E0 94 FB FD FE FE E0 94 1C 00 01 FD");
     QTRY_VERIFY(f.session().status().transmitting);
+    QTRY_VERIFY(TxButton(w)->isChecked());
+    // TX again: transmit off once, with its read-back.
+    f.transcript().clear();
+    QTest::mouseClick(TxButton(w), Qt::LeftButton);
+    QCOMPARE(FramesOf(f.transcript().take(), {"1C"}),
+             (QStringList{Frame(kIc7300, "1C 00 00"), Frame(kIc7300, "1C 00")}));
+    f.transcript().feedHex("FE FE E0 94 FB FD FE FE E0 94 1C 00 00 FD");
+    QTRY_VERIFY(!TxButton(w)->isChecked());
+    QTest::mouseClick(TxButton(w), Qt::LeftButton);
+    f.transcript().feedHex("FE FE E0 94 FB FD FE FE E0 94 1C 00 01 FD");
+    QTRY_VERIFY(f.session().status().transmitting);
 
+    f.transcript().clear();
     QTest::mouseClick(&w.m_btnQuit, Qt::LeftButton);
     const QStringList atQuit = f.transcript().events();
     QVERIFY(!atQuit.isEmpty());
