@@ -102,11 +102,23 @@ bool GroupLists(const group& entry, const std::string& user) {
     return false;
 }
 
-void ReadGroupFacts(const std::string& path, PortFacts& facts) {
+std::string NameOfOwner(uid_t uid) {
+    if (const passwd* entry = ::getpwuid(uid)) {
+        return entry->pw_name;
+    }
+    return "user " + std::to_string(uid);
+}
+
+void ReadPermissionFacts(const std::string& path, PortFacts& facts) {
     struct stat status {};
     if (::stat(path.c_str(), &status) != 0) {
         return;
     }
+    facts.owner = NameOfOwner(status.st_uid);
+    facts.mode = status.st_mode & 07777;
+    facts.groupMayReadWrite = (status.st_mode & (S_IRGRP | S_IWGRP)) == (S_IRGRP | S_IWGRP);
+    std::error_code error;
+    facts.kernelName = fs::canonical(path, error).filename().string();
     const group* entry = ::getgrgid(status.st_gid);
     if (entry == nullptr) {
         return;
@@ -136,17 +148,60 @@ std::string PresentDevices(const PortFacts& facts) {
     return text;
 }
 
-std::string PermissionAdvice(const std::string& path, const PortFacts& facts) {
-    const std::string group = facts.group.empty() ? "dialout" : facts.group;
-    const std::string user = facts.user.empty() ? "$USER" : facts.user;
-    std::string text = "You may not use " + path + ": it belongs to the group " + group;
-    if (facts.listedInGroup && !facts.inGroupNow) {
-        return text + ", which you (" + user +
-               ") joined after this login began. Log out and in again (or restart), then try "
-               "again.";
+// "0600 (rw-------)".
+std::string ModeText(unsigned mode) {
+    std::string text(4, '0');
+    for (int digit = 0; digit < 4; ++digit) {
+        text[static_cast<std::size_t>(3 - digit)] =
+            static_cast<char>('0' + ((mode >> (3 * digit)) & 7));
     }
-    return text + ", and you (" + user + ") are not in it. Join it with\n  sudo usermod -aG " +
-           group + " " + user + "\nthen log out and in again.";
+    std::string letters;
+    for (int shift = 6; shift >= 0; shift -= 3) {
+        letters += (mode >> shift) & 4 ? 'r' : '-';
+        letters += (mode >> shift) & 2 ? 'w' : '-';
+        letters += (mode >> shift) & 1 ? 'x' : '-';
+    }
+    return text + " (" + letters + ")";
+}
+
+// Joining the group helps only when the group may read and write the device. Otherwise the
+// device's owner and mode say why, and a udev rule gives it to a group one can join.
+std::string PermissionAdvice(const std::string& path, const PortFacts& facts) {
+    const std::string user = facts.user.empty() ? "$USER" : facts.user;
+    const bool groupKnown = !facts.group.empty();
+    if (groupKnown && facts.groupMayReadWrite && !facts.inGroupNow) {
+        const std::string text =
+            "You may not use " + path + ": it belongs to the group " + facts.group;
+        if (facts.listedInGroup) {
+            return text + ", which you (" + user +
+                   ") joined after this login began. Log out and in again (or restart), then "
+                   "try again.";
+        }
+        return text + ", and you (" + user + ") are not in it. Join it with\n  sudo usermod -aG " +
+               facts.group + " " + user + "\nthen log out and in again.";
+    }
+    std::string text = "You may not use " + path;
+    if (!facts.owner.empty()) {
+        text += ": it belongs to " + facts.owner +
+                (groupKnown ? " and the group " + facts.group : std::string()) + ", with mode " +
+                ModeText(facts.mode);
+        text += facts.groupMayReadWrite
+                    ? ", and something else (an access list or a security module) refuses you (" +
+                          user + ")."
+                    : ", which does not let " +
+                          (groupKnown ? "the group " + facts.group : std::string("its group")) +
+                          " read and write it.";
+    } else {
+        text += " (" + user + ").";
+    }
+    const std::string node =
+        facts.kernelName.empty() ? fs::path(path).filename().string() : facts.kernelName;
+    return text + " A udev rule can give it to the group dialout: put the line\n  KERNEL==\"" +
+           node +
+           "\", GROUP=\"dialout\", MODE=\"0660\"\ninto /etc/udev/rules.d/70-orvex3.rules, run\n  "
+           "sudo udevadm control --reload && sudo udevadm trigger\nand, if you are not in that "
+           "group, join it (sudo usermod -aG dialout " +
+           user + ") and log out and in again.";
 }
 
 std::string BusyAdvice(const std::string& path, const PortFacts& facts) {
@@ -166,7 +221,7 @@ PortFacts GatherPortFacts(const std::string& path, int error) {
     facts.present = ListSerialDevices();
     facts.kind = error == ENOTTY || error == EISDIR ? KindOf(path) : std::string();
     if (error == EACCES || error == EPERM) {
-        ReadGroupFacts(path, facts);
+        ReadPermissionFacts(path, facts);
     }
     if (error == EBUSY) {
         facts.holder = FindPortHolder(path);

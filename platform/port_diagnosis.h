@@ -7,14 +7,19 @@
 #include <vector>
 
 // Why a serial device would not open, told the way an operator can act on it: the cable, the
-// dialout group, the program that holds the port. The facts are gathered from the system
+// group to join (only one that may read and write the device; else its owner and mode, and a
+// udev rule), the program that holds the port. The facts are gathered from the system
 // (GatherPortFacts); the wording is a plain function of them, so that every case can be shown.
 
 struct PortFacts {
     std::vector<SerialDevice> present; // the USB serial devices plugged in
     std::string kind;                  // what the path is when not a character device: "a
                                        // regular file", "a folder"; empty otherwise
+    std::string owner;                 // the device's owner, e.g. "root"
     std::string group;                 // the device's group, e.g. "dialout"
+    unsigned mode = 0;                 // its permission bits, e.g. 0660
+    std::string kernelName;            // the node the path leads to, e.g. "ttyUSB0"
+    bool groupMayReadWrite = false;    // the mode lets the group read and write it
     std::string user;                  // the login name of the program's user
     bool listedInGroup = false;        // the group database has the user in the group...
     bool inGroupNow = false;           // ...and so does this login (it began after joining)

@@ -15,6 +15,9 @@
 
 #include <cerrno>
 
+#include <grp.h>
+#include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -37,7 +40,11 @@ PortFacts OneCableFacts() {
     facts.present = {{"/dev/serial/by-id/usb-Silicon_Labs_CP2102_0001-if00-port0", "/dev/ttyUSB1",
                       "CP2102 USB to UART Bridge Controller"}};
     facts.user = "op";
+    facts.owner = "root";
     facts.group = "dialout";
+    facts.mode = 0660;
+    facts.groupMayReadWrite = true;
+    facts.kernelName = "ttyUSB1";
     return facts;
 }
 
@@ -56,62 +63,112 @@ class TestPortDiagnosis : public QObject {
     void holderFromOpenFiles();
     void gathersTheFactsOfEachCause_data();
     void gathersTheFactsOfEachCause();
+    void permissionFactsFromTheFile();
 };
 
 void TestPortDiagnosis::explains_data() {
     QTest::addColumn<int>("error");
     QTest::addColumn<PortFacts>("facts");
     QTest::addColumn<QStringList>("says");
+    QTest::addColumn<QStringList>("never");
 
     const PortFacts cable = OneCableFacts();
     QTest::newRow("not there, the devices present named")
         << ENOENT << cable
         << QStringList{"/dev/ttyUSB0 is not there", "cable is not plugged in",
                        "/dev/serial/by-id/usb-Silicon_Labs_CP2102_0001-if00-port0 (/dev/ttyUSB1, "
-                       "CP2102 USB to UART Bridge Controller)"};
+                       "CP2102 USB to UART Bridge Controller)"}
+        << QStringList{};
     QTest::newRow("not there, nothing plugged in")
-        << ENOENT << PortFacts{} << QStringList{"No USB serial device is plugged in"};
-    QTest::newRow("gone away") << ENXIO << cable << QStringList{"is not there"};
+        << ENOENT << PortFacts{} << QStringList{"No USB serial device is plugged in"}
+        << QStringList{};
+    QTest::newRow("gone away") << ENXIO << cable << QStringList{"is not there"} << QStringList{};
 
     PortFacts outside = cable;
     QTest::newRow("not in the group")
         << EACCES << outside
         << QStringList{"You may not use /dev/ttyUSB0", "group dialout", "(op) are not in it",
-                       "sudo usermod -aG dialout op", "log out and in again"};
+                       "sudo usermod -aG dialout op", "log out and in again"}
+        << QStringList{};
     PortFacts joined = cable;
     joined.listedInGroup = true;
     QTest::newRow("joined, not logged in again")
-        << EACCES << joined << QStringList{"joined after this login began", "Log out and in"};
+        << EACCES << joined << QStringList{"joined after this login began", "Log out and in"}
+        << QStringList{};
     PortFacts uucp = cable;
     uucp.group = "uucp";
     QTest::newRow("another distribution's group")
-        << EPERM << uucp << QStringList{"sudo usermod -aG uucp op"};
+        << EPERM << uucp << QStringList{"sudo usermod -aG uucp op"} << QStringList{};
+    // A group that may not read and write the device is no group to join: the owner and the
+    // mode say why, and a udev rule is the way out.
+    PortFacts rootOnly = cable;
+    rootOnly.user = "nobody";
+    rootOnly.group = "root";
+    rootOnly.mode = 0600;
+    rootOnly.groupMayReadWrite = false;
+    rootOnly.kernelName = "ttyS2";
+    QTest::newRow("root's own, 0600")
+        << EACCES << rootOnly
+        << QStringList{"You may not use /dev/ttyUSB0: it belongs to root and the group root, "
+                       "with mode 0600 (rw-------), which does not let the group root read "
+                       "and write it.",
+                       "KERNEL==\"ttyS2\", GROUP=\"dialout\", MODE=\"0660\"", "/etc/udev/rules.d/",
+                       "udevadm trigger"}
+        << QStringList{"usermod -aG root", "Join it with"};
+    PortFacts readOnly = cable;
+    readOnly.mode = 0640;
+    readOnly.groupMayReadWrite = false;
+    QTest::newRow("the group may only read")
+        << EACCES << readOnly
+        << QStringList{"0640 (rw-r-----)", "does not let the group dialout read and write it",
+                       "udev rule"}
+        << QStringList{"Join it with", "(op) are not in it"};
+    PortFacts inGroup = cable;
+    inGroup.listedInGroup = true;
+    inGroup.inGroupNow = true;
+    QTest::newRow("in the group, refused all the same")
+        << EACCES << inGroup << QStringList{"mode 0660 (rw-rw----)", "something else", "udev rule"}
+        << QStringList{"Join it with", "joined after this login began"};
+    PortFacts unknown = cable;
+    unknown.owner.clear();
+    unknown.group.clear();
+    unknown.groupMayReadWrite = false;
+    QTest::newRow("nothing known of the device")
+        << EACCES << unknown << QStringList{"You may not use /dev/ttyUSB0 (op).", "udev rule"}
+        << QStringList{"Join it with"};
 
     PortFacts held = cable;
     held.holder = "minicom (process 4242)";
     QTest::newRow("busy, the holder known")
         << EBUSY << held
         << QStringList{"/dev/ttyUSB0 is in use by another program: minicom (process 4242)",
-                       "Close that program"};
+                       "Close that program"}
+        << QStringList{};
     QTest::newRow("busy, the holder unknown")
-        << EBUSY << cable << QStringList{"in use by another program", "rigctld"};
+        << EBUSY << cable << QStringList{"in use by another program", "rigctld"} << QStringList{};
 
     PortFacts file = cable;
     file.kind = "a regular file";
     QTest::newRow("a regular file")
         << ENOTTY << file
         << QStringList{"/dev/ttyUSB0 is not a serial port but a regular file",
-                       "usb-Silicon_Labs_CP2102"};
-    QTest::newRow("another error") << EIO << cable << QStringList{"/dev/ttyUSB0: "};
+                       "usb-Silicon_Labs_CP2102"}
+        << QStringList{};
+    QTest::newRow("another error")
+        << EIO << cable << QStringList{"/dev/ttyUSB0: "} << QStringList{};
 }
 
 void TestPortDiagnosis::explains() {
     QFETCH(int, error);
     QFETCH(PortFacts, facts);
     QFETCH(QStringList, says);
+    QFETCH(QStringList, never);
     const QString text = QString::fromStdString(ExplainOpenFailure("/dev/ttyUSB0", error, facts));
     for (const QString& part : says) {
         QVERIFY2(text.contains(part), qPrintable(text));
+    }
+    for (const QString& part : never) {
+        QVERIFY2(!text.contains(part), qPrintable(text));
     }
 }
 
@@ -221,6 +278,48 @@ void TestPortDiagnosis::gathersTheFactsOfEachCause() {
     const QString text =
         QString::fromStdString(ExplainOpenFailure(path, error, GatherPortFacts(path, error)));
     QVERIFY2(text.contains(says), qPrintable(text));
+}
+
+// Owner, group and mode as the file has them. As root the file is given to nobody's user and
+// group, whom root is not among; otherwise it stays the test's own, in its own group.
+void TestPortDiagnosis::permissionFactsFromTheFile() {
+    QTemporaryDir dir;
+    const std::string path = At(dir, "ttyFake0");
+    QVERIFY(Write(path, {}));
+    QVERIFY(::chmod(path.c_str(), 0600) == 0);
+    PortFacts facts = GatherPortFacts(path, EACCES);
+    QCOMPARE(facts.mode, 0600u);
+    QVERIFY(!facts.groupMayReadWrite);
+    QCOMPARE(facts.owner, facts.user);
+    QCOMPARE(facts.kernelName, std::string("ttyFake0"));
+    QString text = QString::fromStdString(ExplainOpenFailure(path, EACCES, facts));
+    QVERIFY2(text.contains("with mode 0600 (rw-------)") && text.contains("KERNEL==\"ttyFake0\"") &&
+                 !text.contains("Join it with"),
+             qPrintable(text));
+
+    QVERIFY(::chmod(path.c_str(), 0660) == 0);
+    if (::geteuid() == 0) {
+        const passwd* nobody = ::getpwnam("nobody");
+        QVERIFY(nobody != nullptr);
+        QVERIFY(::chown(path.c_str(), nobody->pw_uid, nobody->pw_gid) == 0);
+        const group* theirs = ::getgrgid(nobody->pw_gid);
+        QVERIFY(theirs != nullptr);
+        facts = GatherPortFacts(path, EACCES);
+        QCOMPARE(facts.owner, std::string("nobody"));
+        QCOMPARE(facts.group, std::string(theirs->gr_name));
+        QVERIFY(facts.groupMayReadWrite);
+        QVERIFY(!facts.inGroupNow);
+        text = QString::fromStdString(ExplainOpenFailure(path, EACCES, facts));
+        const QString join = QStringLiteral("sudo usermod -aG %1 %2")
+                                 .arg(theirs->gr_name, QString::fromStdString(facts.user));
+        QVERIFY2(text.contains(join), qPrintable(text));
+    } else {
+        facts = GatherPortFacts(path, EACCES);
+        QVERIFY(facts.groupMayReadWrite);
+        QVERIFY(facts.inGroupNow);
+        text = QString::fromStdString(ExplainOpenFailure(path, EACCES, facts));
+        QVERIFY2(!text.contains("Join it with") && text.contains("mode 0660"), qPrintable(text));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestPortDiagnosis)

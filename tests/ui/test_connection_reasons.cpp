@@ -81,7 +81,7 @@ void TestConnectionReasons::reasonPerCause_data() {
     QTest::newRow("a regular file")
         << "file" << QStringList{"is not a serial port but a regular file"};
     QTest::newRow("no permission")
-        << "permission" << QStringList{"You may not use", "sudo usermod -aG"};
+        << "permission" << QStringList{"You may not use", "with mode 0000", "udev rule"};
     QTest::newRow("held by another program")
         << "busy" << QStringList{"is in use by another program: flock (process "};
     QTest::newRow("nothing answers")
