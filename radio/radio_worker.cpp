@@ -9,7 +9,6 @@
 #include "radio/radio_link.h"
 #include "radio/radio_reports.h"
 #include "radio/scope_commands.h"
-#include "radio/scope_layouts.h"
 #include "radio/send_ops.h"
 
 #include <algorithm>
@@ -27,8 +26,6 @@ constexpr int kQuietWaitMs = 50;
 // Fewer bytes than this in one read, and the worker waits this long for more before it decodes.
 constexpr int kTrickleBytes = 32;
 constexpr std::chrono::milliseconds kTrickleWait{2};
-// A meter read about five times a second.
-constexpr std::chrono::milliseconds kMeterInterval{200};
 
 // A wait on a quiet line ends in time for the link's next change (a retry, a poll, the radio
 // found silent).
@@ -54,9 +51,8 @@ void RadioWorker::start() {
     m_stop = false;
     m_decoder = std::make_unique<CivDecoder>(display(), m_state, m_link.address(),
                                              &m_link.pendingAnswers());
-    const ScopeLayout* layout = ScopeLayoutForAddress(m_link.address());
-    m_scope = layout != nullptr ? std::make_unique<ScopeAssembler>(*layout) : nullptr;
-    m_meterRefused = {};
+    m_scope.start();
+    m_meters.reset();
     m_thread = std::thread([this] { run(); });
 }
 
@@ -202,73 +198,31 @@ bool RadioWorker::awaitFrequencyAnswer(std::uint64_t seen, std::chrono::millisec
 RadioWorker::Clock::time_point RadioWorker::tendLink(Clock::time_point now) {
     const RadioLink::Tending tending = m_link.tend(now);
     if (tending.stateChanged) {
-        // A line that went while transmitting: the state can no longer say so, and the radio's
-        // first frame once it is back is transmit off.
-        if (!m_link.lineDown().empty() && (m_state.transmitting || m_pttAsked == true)) {
-            m_transmitOffOnReopen = true;
-            m_state.transmitting = false;
-            m_state.transmitNote = "TX ended: the line to the radio went";
+        if (!m_link.lineDown().empty() && m_transmitter.lineWent())
             publish();
-        }
         m_display.ShowLinkState();
     }
-    followSilence(tending.reopened);
     // Only frequency and mode: the opening's VFO A and split off would undo what the operator
     // set on the radio while the cable was out.
-    if (tending.reopened)
+    if (m_silence.follow(tending.reopened) || tending.reopened)
         post([this] { RequestFreqAndMode(m_link); });
-    // A poll asks as RequestFreqAndMode does, but its second frame waits between operations,
-    // not in a pause, so that it never holds up what the operator asks meanwhile.
     if (tending.reopened)
         quietenAfterReopen();
-    if (tending.pollDue && m_link.startPoll())
-        m_pollModeDue = now + std::chrono::milliseconds(RadioLink::kPollModeDelayMs);
-    if (m_pollModeDue && now >= *m_pollModeDue) {
-        m_pollModeDue.reset();
-        m_link.finishPoll();
-    }
-    return m_pollModeDue ? std::min(tending.nextChange, *m_pollModeDue) : tending.nextChange;
-}
-
-// A radio found silent: the field goes back to where it last was, for what was sent since never
-// got there. Its first frame after ends it, and it is asked where it is now.
-void RadioWorker::followSilence(bool reopened) {
-    const bool silent = m_link.radioSilent();
-    if (silent == m_silent)
-        return;
-    m_silent = silent;
-    if (silent) {
-        if (m_state.radioFreqMHz > 0.0)
-            m_display.ShowFrequency(FormatFrequency(m_state.radioFreqMHz));
-    } else if (!reopened) {
-        post([this] { RequestFreqAndMode(m_link); });
-    }
+    return m_polling.tend(tending, now);
 }
 
 // While the radio is silent, a frequency sent is not shown: the field keeps where the radio was.
 void RadioWorker::ShowFrequency(const std::string& text) {
-    if (m_silent && !m_decoding)
-        return;
-    m_display.ShowFrequency(text);
+    if (m_silence.showsFrequency(m_decoding))
+        m_display.ShowFrequency(text);
 }
 
 void RadioWorker::RadioAnswered(std::uint8_t command, bool accepted) {
     m_display.RadioAnswered(command, accepted);
-    if (command == kCmdReadMeter && !accepted && m_meterAsked) {
-        m_meterRefused[static_cast<std::size_t>(*m_meterAsked)] = true;
-        m_meterAsked.reset();
-    }
-    if (command != kCmdTransmit || !m_pttAsked)
-        return;
-    const bool asked = *m_pttAsked;
-    m_pttAsked.reset();
-    if (accepted) {
-        if (asked && !m_state.transmitting)
-            m_transmittingSince = Clock::now();
-        m_state.transmitting = asked;
-    } else if (asked) {
-        m_state.transmitNote = "PTT refused";
-    }
+    if (command == kCmdReadMeter && !accepted)
+        m_meters.refused();
+    if (command == kCmdTransmit)
+        m_transmitter.answered(accepted);
 }
 
 // A refused meter read comes back as FA to the controller with the meter's command: the read
@@ -276,129 +230,59 @@ void RadioWorker::RadioAnswered(std::uint8_t command, bool accepted) {
 void RadioWorker::ShowLongFrame(std::uint8_t command, std::uint8_t subCommand,
                                 std::span<const std::uint8_t> data) {
     if (command == kCmdScope) {
-        if (subCommand != kScopeWaveform || m_scope == nullptr || !m_scopeOn)
+        if (subCommand != kScopeWaveform)
             return;
-        if (std::optional<ScopeSweep> sweep = m_scope->takeFrame(data);
-            sweep && sweep->receiver == 0)
+        if (std::optional<ScopeSweep> sweep = m_scope.take(data))
             m_display.ShowSweep(*sweep);
         return;
     }
     const std::optional<RadioReport> report = DecodeRadioReport(command, subCommand, data);
     if (!report)
         return;
-    if (const auto* ptt = std::get_if<PttReport>(&*report)) {
-        if (ptt->transmitting && !m_state.transmitting)
-            m_transmittingSince = Clock::now();
-        m_state.transmitting = ptt->transmitting;
-    } else if (const auto* meter = std::get_if<MeterReport>(&*report)) {
-        switch (meter->kind) {
-        case MeterKind::Signal:
-            m_state.signalMeter = meter->raw;
-            break;
-        case MeterKind::Power:
-            m_state.powerMeter = meter->raw;
-            break;
-        case MeterKind::Swr:
-            m_state.swrMeter = meter->raw;
-            break;
-        case MeterKind::Alc:
-            m_state.alcMeter = meter->raw;
-            break;
-        }
-        if (m_meterAsked == meter->kind)
-            m_meterAsked.reset();
-    } else if (const auto* dataMode = std::get_if<DataModeReport>(&*report)) {
+    if (const auto* ptt = std::get_if<PttReport>(&*report))
+        m_transmitter.reported(ptt->transmitting);
+    else if (const auto* meter = std::get_if<MeterReport>(&*report))
+        m_meters.take(*meter);
+    else if (const auto* dataMode = std::get_if<DataModeReport>(&*report))
         m_state.dataMode = dataMode->on;
-    }
-}
-
-void RadioWorker::keyTransmitter(bool on) {
-    if (!capabilities().pttSet)
-        return;
-    if (on)
-        m_state.transmitNote.clear();
-    m_link.send(PttSetRequest(on).commandAndData());
-    m_pttAsked = on;
-    if (capabilities().pttRead)
-        m_link.send(PttReadRequest().commandAndData());
-}
-
-void RadioWorker::sendTransmitOff() {
-    m_transmitOffWanted = false;
-    keyTransmitter(false);
-}
-
-void RadioWorker::finishTransmitOff() {
-    const bool keyedSince = m_pttAsked == true || (m_state.transmitting && m_pttAsked != false);
-    if (m_transmitOffWanted || keyedSince)
-        sendTransmitOff();
 }
 
 void RadioWorker::tendTransmitter(Clock::time_point now) {
-    if (m_transmitOffWanted && m_link.isOpen())
-        sendTransmitOff();
-    const int limit = m_transmitLimitSec;
-    if (m_state.transmitting && m_pttAsked != false && limit > 0 &&
-        now - m_transmittingSince >= std::chrono::seconds(limit)) {
-        sendTransmitOff();
-        m_state.transmitNote = "TX ended: time limit";
+    if (m_transmitter.tend(now))
         publish();
-    }
-}
-
-// S-meter while receiving; power, SWR and ALC in turn while transmitting. A meter the radio
-// refused is left out.
-void RadioWorker::pollMeters(Clock::time_point now) {
-    const RadioCapabilities& caps = capabilities();
-    if (!m_metersWanted || !caps.hasMeters() || !m_link.isOpen() || m_silent ||
-        now < m_nextMeterRead)
-        return;
-    m_meterAsked.reset(); // an answer that never came is asked for again
-    static constexpr std::array<MeterKind, 3> kTransmitMeters{MeterKind::Power, MeterKind::Swr,
-                                                              MeterKind::Alc};
-    std::optional<MeterKind> kind;
-    if (!m_state.transmitting) {
-        kind = MeterKind::Signal;
-    } else {
-        for (int tried = 0; tried < 3 && !kind; ++tried) {
-            const MeterKind next = kTransmitMeters[static_cast<std::size_t>(m_meterTurn++ % 3)];
-            if (caps.hasMeter(next) && !m_meterRefused[static_cast<std::size_t>(next)])
-                kind = next;
-        }
-    }
-    m_nextMeterRead = now + kMeterInterval;
-    if (!kind || !caps.hasMeter(*kind) || m_meterRefused[static_cast<std::size_t>(*kind)])
-        return;
-    m_link.send(MeterReadRequest(*kind).commandAndData());
-    m_meterAsked = kind;
 }
 
 void RadioWorker::quietenAfterReopen() {
-    m_meterRefused = {};
-    m_meterAsked.reset();
-    if (m_transmitOffOnReopen) {
-        m_transmitOffOnReopen = false;
-        keyTransmitter(false);
-    }
-    if (m_scope != nullptr) {
-        m_scope->reset();
-        if (m_scopeOn)
-            sendScopeDataOutput(false);
-    }
+    m_meters.reset();
+    m_transmitter.afterReopen();
+    m_scope.quieten();
 }
 
-void RadioWorker::sendScopeDataOutput(bool on) {
-    if (on)
-        m_link.send(ScopeOnCommand(true));
-    m_link.send(ScopeDataOutputCommand(on));
-    m_scopeOn = on;
+bool RadioWorker::runJob() {
+    std::optional<Job> job = takeJob();
+    if (!job)
+        return false;
+    (*job)();
+    m_decoder->followVfoFlag();
+    {
+        const std::lock_guard lock(m_mutex);
+        m_busy = false;
+    }
+    publish();
+    return true;
 }
 
-void RadioWorker::showScope(bool shown) {
-    if (m_scope == nullptr || shown == m_scopeOn)
+void RadioWorker::readIdle(Clock::time_point passStart, Clock::time_point nextChange) {
+    const bool quiet = m_emptyReads >= kShortReadsBeforeQuiet;
+    if (readPort(quiet ? WaitUntil(nextChange, passStart) : 0)) {
+        m_emptyReads = 0;
         return;
-    m_scope->reset();
-    sendScopeDataOutput(shown);
+    }
+    m_emptyReads = std::min(m_emptyReads + 1, kShortReadsBeforeQuiet);
+    // A read that waited needs no more; one that failed at once must not spin. An operation
+    // handed over ends the rest of the pass.
+    std::unique_lock lock(m_mutex);
+    m_changed.wait_until(lock, passStart + kIdlePass, [this] { return m_stop || !m_jobs.empty(); });
 }
 
 void RadioWorker::run() {
@@ -408,33 +292,13 @@ void RadioWorker::run() {
         const auto passStart = Clock::now();
         const auto nextChange = tendLink(passStart);
         tendTransmitter(passStart);
-        if (std::optional<Job> job = takeJob()) {
-            (*job)();
-            m_decoder->followVfoFlag();
-            {
-                const std::lock_guard lock(m_mutex);
-                m_busy = false;
-            }
-            publish();
+        if (runJob())
             continue;
-        }
-        pollMeters(passStart);
-        const bool quiet = m_emptyReads >= kShortReadsBeforeQuiet;
-        if (readPort(quiet ? WaitUntil(nextChange, passStart) : 0)) {
-            m_emptyReads = 0;
-            continue;
-        }
-        m_emptyReads = std::min(m_emptyReads + 1, kShortReadsBeforeQuiet);
-        // A read that waited needs no more; one that failed at once must not spin. An operation
-        // handed over ends the rest of the pass.
-        std::unique_lock lock(m_mutex);
-        m_changed.wait_until(lock, passStart + kIdlePass,
-                             [this] { return m_stop || !m_jobs.empty(); });
+        m_meters.poll(passStart, m_silence.silent());
+        readIdle(passStart, nextChange);
     }
     // Quit: the transmitter off and the scope's data quiet, whatever ran before.
-    if (m_state.transmitting || m_pttAsked == true)
-        keyTransmitter(false);
-    if (m_scopeOn)
-        sendScopeDataOutput(false);
+    m_transmitter.atQuit();
+    m_scope.quieten();
     SetThreadPause({});
 }

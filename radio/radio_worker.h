@@ -3,11 +3,14 @@
 
 #include "radio/civ_decoder.h"
 #include "radio/display.h"
+#include "radio/link_polling.h"
+#include "radio/meter_polling.h"
 #include "radio/radio_capabilities.h"
 #include "radio/radio_state.h"
-#include "radio/scope_assembler.h"
+#include "radio/scope_switch.h"
+#include "radio/silence_rule.h"
+#include "radio/transmitter_guard.h"
 
-#include <array>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -24,8 +27,8 @@ class RadioLink;
 // The thread that alone reads and writes the radio's port. It runs the operations it is handed
 // one at a time, in the order they were asked, each against the radio state as the one before
 // left it; its pauses go on reading the port, so reports and answers are decoded while a sequence
-// runs. Between operations it reads the port, tends the link (reopening a failed port, polling a
-// quiet radio, noticing a silent one) and tells the display what it learns, all from its own
+// runs. Between operations it reads the port and tends the link, the transmitter, the silence
+// rule, the meters and the polling, and tells the display what it learns, all from its own
 // thread.
 class RadioWorker : private RadioDisplay {
   public:
@@ -61,25 +64,25 @@ class RadioWorker : private RadioDisplay {
 
     // Keys or unkeys the transmitter: the PTT frame, no pause before it, then its read-back.
     // The state says transmitting only once the radio has acknowledged it.
-    void keyTransmitter(bool on);
+    void keyTransmitter(bool on) { m_transmitter.key(on); }
     // Transmit off as soon as can be, between the frames of an operation under way if one runs.
     // Safe from any thread.
     void requestTransmitOff() {
-        m_transmitOffWanted = true;
+        m_transmitter.requestOff();
         wake();
     }
     // The operation that follows requestTransmitOff(), in its turn: transmit off unless the
     // urgent one went already and nothing keyed the transmitter since.
-    void finishTransmitOff();
+    void finishTransmitOff() { m_transmitter.finishOff(); }
     // Seconds a transmission may last before it is ended (0: no limit). Safe from any thread.
-    void setTransmitLimit(int seconds) { m_transmitLimitSec = seconds; }
+    void setTransmitLimit(int seconds) { m_transmitter.setLimit(seconds); }
     // Meter polling on the radio's meters, while the operator shows them. Safe from any thread.
     void setMetersWanted(bool wanted) {
-        m_metersWanted = wanted;
+        m_meters.setWanted(wanted);
         wake();
     }
     // The band scope and its data output, while the scope is shown (on the worker: a job).
-    void showScope(bool shown);
+    void showScope(bool shown) { m_scope.show(shown); }
 
     // Reads on until the radio has answered every frequency read sent, and more answers than
     // `seen` have come; for up to bound. True when they came.
@@ -109,48 +112,31 @@ class RadioWorker : private RadioDisplay {
     // Returns when the link may next have something to do.
     Clock::time_point tendLink(Clock::time_point now);
     void publish();
-    // Tells the display when the radio falls silent or speaks again (after tending the link).
-    void followSilence(bool reopened);
     // Cuts short a wait for bytes or for work.
     void wake();
-    // Between operations and in their pauses: an urgent transmit off, the time limit.
+    // Between operations and in their pauses.
     void tendTransmitter(Clock::time_point now);
-    void sendTransmitOff();
-    // Between operations: the next meter read when one is due.
-    void pollMeters(Clock::time_point now);
+    // One job, if one waits; true when it ran.
+    bool runJob();
+    // Nothing to do: the port is read, waiting up to the link's next change on a quiet line.
+    void readIdle(Clock::time_point passStart, Clock::time_point nextChange);
     // After a reopen, before anything else: transmit off if the line went while transmitting,
     // and the scope's data output off.
     void quietenAfterReopen();
-    void sendScopeDataOutput(bool on);
 
     RadioLink& m_link;
     RadioDisplay& m_display;
     RadioState m_state;
     std::unique_ptr<CivDecoder> m_decoder;
-    // The mode read of a poll whose frequency read went out, and when it is due.
-    std::optional<Clock::time_point> m_pollModeDue;
     int m_emptyReads = 0;
-    // The radio was found silent, and has not spoken since.
-    bool m_silent = false;
     // The decoder is telling what it read (not an operation what it sent).
     bool m_decoding = false;
 
-    // The transmitter: what the last PTT frame asked, since when it transmits, whether the line
-    // went while it did.
-    std::optional<bool> m_pttAsked;
-    Clock::time_point m_transmittingSince{};
-    bool m_transmitOffOnReopen = false;
-    std::atomic<bool> m_transmitOffWanted{false};
-    std::atomic<int> m_transmitLimitSec{180};
-    // Meter polling: which read is out, which the radio refused (until the port is reopened).
-    std::atomic<bool> m_metersWanted{false};
-    Clock::time_point m_nextMeterRead{};
-    std::optional<MeterKind> m_meterAsked;
-    std::array<bool, 4> m_meterRefused{};
-    int m_meterTurn = 0;
-    // The scope: its sweeps' assembler, whether its data output is on.
-    std::unique_ptr<ScopeAssembler> m_scope;
-    bool m_scopeOn = false;
+    TransmitterGuard m_transmitter{m_link, m_state};
+    MeterPolling m_meters{m_link, m_state};
+    ScopeSwitch m_scope{m_link};
+    SilenceRule m_silence{m_link, m_state, m_display};
+    LinkPolling m_polling{m_link};
 
     std::atomic<bool> m_stop{false};
     mutable std::mutex m_mutex;
