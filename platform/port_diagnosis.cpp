@@ -40,8 +40,9 @@ std::string HolderFromLockFile(const std::string& path, const std::string& lockF
     return ProcessName(procFolder, pid);
 }
 
-// The first process, other than this one, with an open file that is the device.
-std::string HolderFromOpenFiles(const std::string& path, const std::string& procFolder) {
+} // namespace
+
+std::string FindOtherOpener(const std::string& path, const std::string& procFolder) {
     std::error_code error;
     const fs::path device = fs::canonical(path, error);
     if (error) {
@@ -66,6 +67,8 @@ std::string HolderFromOpenFiles(const std::string& path, const std::string& proc
     }
     return {};
 }
+
+namespace {
 
 std::string KindOf(const fs::path& path) {
     std::error_code error;
@@ -257,5 +260,5 @@ std::string FindPortHolder(const std::string& path, const std::string& lockFolde
     if (std::string holder = HolderFromLockFile(path, lockFolder, procFolder); !holder.empty()) {
         return holder;
     }
-    return HolderFromOpenFiles(path, procFolder);
+    return FindOtherOpener(path, procFolder);
 }

@@ -33,6 +33,10 @@ PortFacts GatherPortFacts(const std::string& path, int error);
 // device that is not a serial port, EISDIR for a folder) and what to do about it.
 std::string ExplainOpenFailure(const std::string& path, int error, const PortFacts& facts);
 
+// The first process other than this one that has the device open, found among the open files
+// in /proc: "minicom (process 1234)". Empty when none has (or none this user may look into).
+std::string FindOtherOpener(const std::string& path, const std::string& procFolder = "/proc");
+
 // Who holds the device, from its UUCP lock file or else from the open files in /proc:
 // "minicom (process 1234)". Empty when neither tells. The folders are parameters for the tests.
 std::string FindPortHolder(const std::string& path, const std::string& lockFolder = "/run/lock",

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/serial_port.h"
 
+#include "platform/port_diagnosis.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -208,6 +210,12 @@ bool SerialPort::openLocked(const std::string& devicePath) {
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int error = errno == EWOULDBLOCK ? EBUSY : errno;
         return fail(ErrnoText(devicePath, error), error);
+    }
+    // TIOCEXCL keeps out those who come after; a program that opened the device before us,
+    // without a lock, would read the radio's answers too. It is looked for first, so that the
+    // refused open does not leave the device exclusive to that program.
+    if (const std::string opener = FindOtherOpener(devicePath); !opener.empty()) {
+        return fail(devicePath + ": in use by " + opener, EBUSY);
     }
     if (::ioctl(fd, TIOCEXCL) != 0) {
         return failWithErrno();

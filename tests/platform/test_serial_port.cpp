@@ -8,11 +8,54 @@
 #include <thread>
 #include <vector>
 
+#include <cerrno>
+
+#include <fcntl.h>
 #include <poll.h>
+#include <pwd.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
+#include <unistd.h>
 
 namespace {
+
+// Whether the terminal is open exclusively (TIOCEXCL), asked through a descriptor of our own.
+bool IsExclusive(const std::string& device) {
+    const int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    int exclusive = 0;
+    const bool asked = fd >= 0 && ::ioctl(fd, TIOCGEXCL, &exclusive) == 0;
+    if (fd >= 0) {
+        ::close(fd);
+    }
+    return asked && exclusive != 0;
+}
+
+// A plain open of the device in a child process, as a program that takes no lock does; as root,
+// the child gives up root first (root passes TIOCEXCL). The child's errno, 0 when it opened.
+int PlainOpenInAnotherProcess(const std::string& device) {
+    const passwd* nobody = ::getpwnam("nobody");
+    const bool asRoot = ::geteuid() == 0;
+    if (asRoot && (nobody == nullptr || ::chmod(device.c_str(), 0666) != 0)) {
+        return -1;
+    }
+    const uid_t uid = nobody != nullptr ? nobody->pw_uid : 0;
+    const gid_t gid = nobody != nullptr ? nobody->pw_gid : 0;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (asRoot && (::setgid(gid) != 0 || ::setuid(uid) != 0)) {
+            ::_exit(255);
+        }
+        const int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+        ::_exit(fd >= 0 ? 0 : errno);
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) {
+        return -1;
+    }
+    return WEXITSTATUS(status);
+}
 
 // Reads the port until count bytes came or a read brought nothing a few times in a row.
 std::vector<std::uint8_t> ReadPort(SerialPort& port, int count, int maxPerRead = 512) {
@@ -105,6 +148,8 @@ class TestSerialPort : public QObject {
     void openFails();
     void secondOpenIsRefused();
     void secondOpenFromAnotherProcessIsRefused();
+    void exclusiveToAProgramThatTakesNoLock();
+    void programThatHadItOpenIsNamed();
     void binaryBothWays();
     void rawLineSettings();
     void speeds_data();
@@ -187,6 +232,45 @@ void TestSerialPort::secondOpenFromAnotherProcessIsRefused() {
     QVERIFY(WIFEXITED(status));
     QCOMPARE(WEXITSTATUS(status), 0);
     QVERIFY(port.isOpen());
+}
+
+// A program that opens the device without asking for the lock is kept out too, by TIOCEXCL;
+// once the port is closed it may open it.
+void TestSerialPort::exclusiveToAProgramThatTakesNoLock() {
+    PtyPair pty;
+    QVERIFY(pty.isValid());
+    SerialPort port;
+    QVERIFY(port.open(pty.device()));
+    QVERIFY(IsExclusive(pty.device()));
+    QCOMPARE(PlainOpenInAnotherProcess(pty.device()), EBUSY);
+    port.close();
+    QVERIFY(!IsExclusive(pty.device()));
+    QCOMPARE(PlainOpenInAnotherProcess(pty.device()), 0);
+}
+
+// A program that opened the device before us, without a lock, is named and the open refused,
+// rather than both reading the radio's answers; the device is not left exclusive to it.
+void TestSerialPort::programThatHadItOpenIsNamed() {
+    PtyPair pty;
+    QVERIFY(pty.isValid());
+    QProcess holder;
+    holder.start(QStringLiteral("/bin/sh"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("exec sleep 30 < %1").arg(QString::fromStdString(pty.device()))});
+    QVERIFY(holder.waitForStarted());
+    SerialPort port;
+    const QString named = QStringLiteral("%1: in use by sleep (process %2)")
+                              .arg(QString::fromStdString(pty.device()))
+                              .arg(holder.processId());
+    QTRY_COMPARE_WITH_TIMEOUT(port.open(pty.device()) ? QString()
+                                                      : QString::fromStdString(port.lastError()),
+                              named, 5000);
+    QCOMPARE(port.lastErrorCode(), EBUSY);
+    QVERIFY(!port.isOpen());
+    QVERIFY(!IsExclusive(pty.device()));
+    holder.kill();
+    holder.waitForFinished();
+    QVERIFY(port.open(pty.device()));
 }
 
 // No echo, no line editing, no signals, no CR/LF or XON/XOFF handling: every byte value

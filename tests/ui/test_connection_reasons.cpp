@@ -84,6 +84,8 @@ void TestConnectionReasons::reasonPerCause_data() {
         << "permission" << QStringList{"You may not use", "with mode 0000", "udev rule"};
     QTest::newRow("held by another program")
         << "busy" << QStringList{"is in use by another program: flock (process "};
+    QTest::newRow("held open by a program that takes no lock")
+        << "held open" << QStringList{"is in use by another program: sleep (process "};
     QTest::newRow("nothing answers")
         << "silent"
         << QStringList{"No radio answered at address 48 (IC-706) at 19200 baud on COM5",
@@ -122,6 +124,12 @@ void TestConnectionReasons::reasonPerCause() {
         holder.start(flock, {QString::fromStdString(device), "sleep", "30"});
         QVERIFY(holder.waitForStarted());
         QTest::qWait(200); // until it holds the lock
+    } else if (cause == "held open") {
+        holder.start(
+            "/bin/sh",
+            {"-c", QStringLiteral("exec sleep 30 < %1").arg(QString::fromStdString(device))});
+        QVERIFY(holder.waitForStarted());
+        QTest::qWait(200); // until it has the device open
     } else if (cause == "other address") {
         sim = std::make_unique<SimRadio>(QStringList{"--model", "IC-7300"});
         QVERIFY(sim->start());
