@@ -14,7 +14,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 # Seconds each fuzz target runs: about a minute in all, whatever the machine's speed.
 orvex_fuzz_seconds=(fuzz_civ_decoder:20 fuzz_station_file:15 fuzz_freq_codec:10
                     fuzz_station_line:10 fuzz_rigctl_line:10 fuzz_radio_address:5
-                    fuzz_scope_assembler:10)
+                    fuzz_scope_assembler:10 fuzz_memory_record:10)
 orvex_sanitizers=$ORVEX_ROOT/tests/sanitizers
 
 export QT_QPA_PLATFORM=offscreen

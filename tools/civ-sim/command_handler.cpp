@@ -34,25 +34,18 @@ constexpr std::uint8_t kFilterNarrow = 0x02;
 } // namespace
 
 CommandHandler::CommandHandler(RadioState& state, const RadioModel& model, std::uint8_t address)
-    : m_state(state), m_model(model), m_address(address),
-      m_transmit(state, transmitCapsFor(model)) {}
+    : m_state(state), m_model(model), m_address(address), m_transmit(state, transmitCapsFor(model)),
+      m_memories(state, model) {}
 
 Bytes CommandHandler::answer(const CivFrame& frame) {
     const std::uint8_t to = frame.from;
     if (!frame.command)
         return refused(to);
     const Bytes& data = frame.data;
-    if (const auto transmit = m_transmit.answer(*frame.command, data)) {
-        switch (transmit->kind) {
-        case TransmitCommands::Answer::Kind::Accepted:
-            return accepted(to);
-        case TransmitCommands::Answer::Kind::Refused:
-            return refused(to);
-        case TransmitCommands::Answer::Kind::Reply:
-            return reply(to, transmit->reply[0],
-                         Bytes(transmit->reply.begin() + 1, transmit->reply.end()));
-        }
-    }
+    if (const auto memory = m_memories.answer(*frame.command, data))
+        return answerOf(to, *memory);
+    if (const auto transmit = m_transmit.answer(*frame.command, data))
+        return answerOf(to, *transmit);
     switch (*frame.command) {
     case kReadFrequency:
         return data.empty() ? reply(to, kReadFrequency, frequencyBytes(m_state.operating()))
@@ -102,6 +95,18 @@ Bytes CommandHandler::accepted(std::uint8_t to) const {
 
 Bytes CommandHandler::refused(std::uint8_t to) const {
     return reply(to, kNg, {});
+}
+
+Bytes CommandHandler::answerOf(std::uint8_t to, const TransmitCommands::Answer& answer) const {
+    switch (answer.kind) {
+    case TransmitCommands::Answer::Kind::Accepted:
+        return accepted(to);
+    case TransmitCommands::Answer::Kind::Refused:
+        return refused(to);
+    case TransmitCommands::Answer::Kind::Reply:
+        break;
+    }
+    return reply(to, answer.reply[0], Bytes(answer.reply.begin() + 1, answer.reply.end()));
 }
 
 Bytes CommandHandler::frequencyBytes(const Setting& setting) const {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "tools/civ-sim/civ_frame.h"
+#include "tools/civ-sim/memory_bank.h"
 #include "tools/civ-sim/radio_state.h"
 #include "tools/civ-sim/transmit_commands.h"
 
@@ -27,10 +28,13 @@ class CommandHandler {
     // What the last answer changed or refused of transmit and data mode, for the wire log.
     std::optional<std::string> takeNote() { return m_transmit.takeNote(); }
 
+    MemoryBank& memories() { return m_memories; }
+
   private:
     Bytes reply(std::uint8_t to, std::uint8_t command, const Bytes& data) const;
     Bytes accepted(std::uint8_t to) const;
     Bytes refused(std::uint8_t to) const;
+    Bytes answerOf(std::uint8_t to, const TransmitCommands::Answer& answer) const;
     Bytes frequencyBytes(const Setting& setting) const;
     Bytes modeBytes(const Setting& setting) const;
     const Setting& vfoSetting(std::uint8_t which) const;
@@ -55,6 +59,7 @@ class CommandHandler {
     const RadioModel& m_model;
     std::uint8_t m_address;
     TransmitCommands m_transmit;
+    MemoryBank m_memories;
 };
 
 } // namespace civsim

@@ -69,6 +69,8 @@ std::optional<std::string> OperatorConsole::execute(std::string_view line) {
         return error(std::string(command) + " takes no arguments");
     if (auto reply = m_transmit.execute(command, args))
         return reply;
+    if (auto reply = m_handler.memories().execute(command, args))
+        return reply;
     if (command == "dial")
         return dial(args);
     if (command == "mode")
@@ -99,7 +101,7 @@ std::optional<std::string> OperatorConsole::execute(std::string_view line) {
         return "commands: dial MHZ | mode NAME [narrow] | off | on | unplug | plug | "
                "transceive on|off | vanish | appear | hangup | raw HEX... | flood N | memory N | "
                "state | signal MHZ DBM | signal clear | signals | scope | quit | " +
-               std::string(TransmitConsole::kHelp);
+               std::string(TransmitConsole::kHelp) + " | " + std::string(MemoryBank::kHelp);
     return error("unknown command '" + std::string(command) + "' (try help)");
 }
 

@@ -59,6 +59,7 @@ class RadioState {
     void exchangeVfos();
     void selectChannel(int number);
     void copyChannelToVfo();
+    void setChannel(int number, const Setting& setting) { m_channels.at(number - 1) = setting; }
     void setSplit(bool on) { m_split = on; }
     // Switched off, the radio stops transmitting.
     void setPower(bool on);
