@@ -49,10 +49,8 @@ MemoryBank::MemoryBank(RadioState& state, const RadioModel& model)
     : m_state(state), m_model(model), m_present(model.address == 0x94 || model.address == 0x98) {
     if (!m_present)
         return;
-    for (int n = 1; n <= RadioState::kChannels; ++n) {
+    for (int n = 1; n <= RadioState::kChannels; ++n)
         m_records[static_cast<std::size_t>(n - 1)] = recordOf(state.channel(n));
-        followFrontPanel(n);
-    }
 }
 
 std::optional<Answer> MemoryBank::answer(std::uint8_t command, const Bytes& data) {

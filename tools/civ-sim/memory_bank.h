@@ -42,7 +42,7 @@ class MemoryBank {
     // N is 1 to 101, or P1, P2. Nothing for another command.
     std::optional<std::string> execute(std::string_view command, std::string_view args);
     static constexpr std::string_view kHelp =
-        "channel N | channel N set HEX... | channel N clear | channel N refuse|accept";
+        "channel N | channel N set HEX... | channel N clear | channel N refuse | channel N accept";
 
   private:
     TransmitCommands::Answer write(int channel, const Bytes& record);
