@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The rigctld command parser and its answers on any bytes a client may send, cut into lines as
-// the server cuts them (CR, LF or both end a line; several commands may share one, "fmv").
+// the server cuts them (CR, LF or both end a line; several commands may share one, "fmv"), and
+// the login gate in front of them: "\password" lines with the secret of the password "fuzz"
+// (887175e515cd3b479f6ae6fb1a76138e, in the seed corpus), wrong, short and long ones.
 #include "fuzz/fuzz_require.h"
 #include "radio/modes.h"
 #include "server/rigctl_answer.h"
+#include "server/rigctl_gate.h"
 #include "server/rigctl_lines.h"
+#include "server/rigctl_secret.h"
 
 #include <cstdint>
 #include <string_view>
@@ -78,6 +82,54 @@ class CheckingRig : public RigControl {
     }
 };
 
+const std::string& Secret() {
+    static const std::string secret = *RigctlSecretOf("fuzz");
+    return secret;
+}
+
+bool AllowedBeforeLogin(const RigctlCommand& command) {
+    return command.info &&
+           (command.info->op == RigctlOp::Password || command.info->op == RigctlOp::ChkVfo ||
+            command.info->op == RigctlOp::DumpState);
+}
+
+// The gate's answers to one line's commands; false once it closed the connection.
+bool CheckGate(std::string_view line, RigctlGate& gate, std::int64_t& now) {
+    for (const RigctlCommand& command : ParseRigctlLine(line)) {
+        const bool wasLoggedIn = gate.loggedIn();
+        const int failuresBefore = gate.failures();
+        const RigctlGate::Decision decision = gate.check(command, now);
+        now += 1000;
+        if (!wasLoggedIn && !AllowedBeforeLogin(command))
+            FuzzRequire(decision.verdict != RigctlGate::Verdict::Run,
+                        "nothing but the three commands before a login");
+        if (decision.verdict == RigctlGate::Verdict::Run)
+            continue;
+        // Its answer never carries what the client sent, whatever that was.
+        const std::string extended = command.separator == '\0'
+                                         ? std::string()
+                                         : std::string("password:") + command.separator;
+        FuzzRequire(decision.answer == "RPRT -19\n" || decision.answer == extended + "RPRT 0\n",
+                    "a refusal or an accepted login, and nothing else");
+        if (decision.answer != "RPRT -19\n")
+            FuzzRequire(gate.loggedIn() && command.arguments.size() == 1 &&
+                            command.arguments[0] == Secret(),
+                        "logged in by the secret only");
+        if (gate.loggedIn())
+            FuzzRequire(gate.failures() == 0, "a login clears the failures");
+        else
+            FuzzRequire(gate.failures() >= failuresBefore, "failures only add up until a login");
+        if (decision.verdict == RigctlGate::Verdict::Close) {
+            FuzzRequire(gate.failures() >= RigctlGate::kMaxFailures ||
+                            decision.event == RigctlGate::Event::TimeUp,
+                        "closed at the fifth failure or when the time is up");
+            return false;
+        }
+        FuzzRequire(gate.failures() < RigctlGate::kMaxFailures, "open only below five failures");
+    }
+    return true;
+}
+
 void CheckLine(std::string_view line, CheckingRig& rig) {
     const auto commands = ParseRigctlLine(line);
     FuzzRequire(commands.size() <= line.size(), "at most one command a byte");
@@ -115,6 +167,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     rig.range.ratedWatts = full ? 100.0 : 0.0;
     rig.state.meters = {255, 0, 120, std::nullopt};
     RigctlLineSplitter splitter(1024);
+    // A client from another computer with a login to make: a minute to log in, a second a
+    // command, so a long input also runs out of time.
+    std::int64_t now = 0;
+    RigctlGate gate(RigctlGateRules{Secret(), 60'000, size % 3 != 0}, now);
+    bool open = true;
     std::size_t lines = 0;
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     splitter.take(
@@ -125,6 +182,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                         "a line without its end, within the limit");
             ++lines;
             CheckLine(line, rig);
+            if (open)
+                open = CheckGate(line, gate, now);
         },
         [&] { ++lines; });
     FuzzRequire(lines <= size, "at most one line a byte");

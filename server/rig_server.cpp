@@ -26,6 +26,11 @@ struct RigServer::Client {
     bool closing = false;
     // Its last PTT set keyed the transmitter: when it goes, the transmitter is unkeyed.
     bool keyed = false;
+    RigctlGate gate;
+    // Closes the connection when its time to log in is up.
+    std::unique_ptr<QTimer> loginTimer;
+
+    Client(RigctlGateRules rules, std::int64_t startMs) : gate(std::move(rules), startMs) {}
 };
 
 namespace {
@@ -55,6 +60,13 @@ QHostAddress Plain(const QHostAddress& address) {
     return mapped ? QHostAddress(v4) : address;
 }
 
+QByteArray PeerOf(const ClientSocket& socket) {
+    return QStringLiteral("%1:%2")
+        .arg(Plain(socket.peerAddress()).toString())
+        .arg(socket.peerPort())
+        .toUtf8();
+}
+
 } // namespace
 
 RigServer::RigServer(RigControl& rig, QObject* parent)
@@ -76,6 +88,7 @@ bool RigServer::listen(const QHostAddress& address, quint16 port) {
     m_state.listening = listening;
     m_state.problem = listening ? QString() : m_server->errorString();
     m_state.beyondLoopback = !address.isLoopback();
+    m_state.note.clear();
     const QString host = address.protocol() == QAbstractSocket::IPv6Protocol
                              ? QStringLiteral("[%1]").arg(address.toString())
                              : address.toString();
@@ -122,17 +135,29 @@ void RigServer::setAllowList(std::vector<Network> networks) {
     updateState();
 }
 
+void RigServer::setLogin(std::string secret, std::int64_t loginMs) {
+    m_secret = std::move(secret);
+    m_loginMs = loginMs;
+    m_state.password = !m_secret.empty();
+    updateState();
+}
+
 void RigServer::noteNotListening(const QString& where, const QString& problem, bool enabled) {
     m_state = RigServerState{};
     m_state.enabled = enabled;
     m_state.where = where;
     m_state.problem = problem;
     m_state.allowList = !m_allowList.empty();
+    m_state.password = !m_secret.empty();
     updateState();
 }
 
 void RigServer::updateState() {
     m_state.clients = clientCount();
+    m_state.loggedIn =
+        static_cast<int>(std::count_if(m_clients.begin(), m_clients.end(), [](const auto& c) {
+            return c->gate.needsLogin() && c->gate.loggedIn();
+        }));
     emit stateChanged(m_state);
 }
 
@@ -187,7 +212,12 @@ void RigServer::accept(qintptr descriptor) {
         connect(socket, &ClientSocket::closed, socket, &QObject::deleteLater);
         return;
     }
-    auto client = std::make_unique<Client>();
+    // From another computer, with neither a login nor an allow-list, a client may tune but not
+    // transmit: anybody who reaches the port would key the radio on its operator's licence.
+    RigctlGateRules rules{m_secret, m_loginMs,
+                          Plain(socket->peerAddress()).isLoopback() || !m_secret.empty() ||
+                              !m_allowList.empty()};
+    auto client = std::make_unique<Client>(std::move(rules), now());
     client->id = m_nextId++;
     client->socket = socket;
     client->lastHeardMs = now();
@@ -201,6 +231,8 @@ void RigServer::accept(qintptr descriptor) {
             closeIfDone(*c);
     });
     connect(socket, &ClientSocket::closed, this, [this, id] { drop(id); });
+    if (client->gate.needsLogin())
+        armLoginTimer(*client);
     m_clients.push_back(std::move(client));
     emit clientCountChanged(clientCount());
     updateState();
@@ -250,6 +282,8 @@ void RigServer::runNextCommands() {
         const RigctlCommand command = std::move(client->waiting.front());
         client->waiting.pop_front();
         client->busy = true;
+        if (!letThrough(*client, command))
+            continue;
         if (!command.info && command.argumentsMissing) {
             answered(id, RigctlReport(kRigctlProtocolError), false); // a line too long
             continue;
@@ -270,6 +304,88 @@ void RigServer::runNextCommands() {
     });
     if (!more)
         m_runTimer.stop();
+}
+
+bool RigServer::letThrough(Client& client, const RigctlCommand& command) {
+    const bool wasLoggedIn = client.gate.loggedIn();
+    const RigctlGate::Decision decision = client.gate.check(command, now());
+    noteGateEvent(client, decision.event);
+    if (wasLoggedIn != client.gate.loggedIn()) {
+        if (wasLoggedIn) {
+            // It may no longer send T 0: what it keyed is unkeyed now.
+            unkeyAfter(client);
+            armLoginTimer(client);
+        } else {
+            client.loginTimer.reset();
+        }
+        updateState();
+    }
+    if (decision.verdict == RigctlGate::Verdict::Run)
+        return true;
+    answered(client.id, decision.answer, decision.verdict == RigctlGate::Verdict::Close);
+    return false;
+}
+
+// Peers are named, never what they sent: a wrong secret may be the password mistyped.
+void RigServer::noteGateEvent(Client& client, RigctlGate::Event event) {
+    using Event = RigctlGate::Event;
+    const QByteArray peer = PeerOf(*client.socket);
+    const int failures = client.gate.failures();
+    switch (event) {
+    case Event::None:
+        break;
+    case Event::LoggedIn:
+        qInfo("rigctl: %s logged in", peer.constData());
+        break;
+    case Event::WrongSecret:
+        qInfo("rigctl: %s sent a wrong secret (%d of %d failures)", peer.constData(), failures,
+              RigctlGate::kMaxFailures);
+        break;
+    case Event::LoginWithdrawn:
+        qWarning("rigctl: %s sent a wrong secret: its login is withdrawn", peer.constData());
+        break;
+    case Event::Refused:
+        qInfo("rigctl: %s refused a command before logging in (%d of %d failures)",
+              peer.constData(), failures, RigctlGate::kMaxFailures);
+        break;
+    case Event::TooManyFailures:
+        qWarning("rigctl: %s closed after %d wrong secrets or refused commands", peer.constData(),
+                 failures);
+        break;
+    case Event::TimeUp:
+        qWarning("rigctl: %s closed: it did not log in in time", peer.constData());
+        break;
+    case Event::KeyingRefused:
+        // Said once: a digital-mode program tries again at every transmission.
+        if (!m_state.note.isEmpty())
+            break;
+        m_state.note = QStringLiteral("TX from %1 refused: set rigctlPassword or rigctlAllow")
+                           .arg(Plain(client.socket->peerAddress()).toString());
+        qWarning("rigctl: %s may not transmit: from another computer it needs rigctlPassword or "
+                 "rigctlAllow",
+                 peer.constData());
+        updateState();
+        break;
+    }
+}
+
+void RigServer::armLoginTimer(Client& client) {
+    client.loginTimer = std::make_unique<QTimer>();
+    client.loginTimer->setSingleShot(true);
+    connect(client.loginTimer.get(), &QTimer::timeout, this,
+            [this, id = client.id] { loginTimeUp(id); });
+    client.loginTimer->start(
+        static_cast<int>(std::max<std::int64_t>(0, client.gate.deadlineMs() - now())));
+}
+
+void RigServer::loginTimeUp(std::uint64_t id) {
+    Client* client = clientOf(id);
+    if (!client || client->gate.loggedIn())
+        return;
+    noteGateEvent(*client, RigctlGate::Event::TimeUp);
+    // Not from inside the timer's own signal: dropping the client deletes the timer.
+    QMetaObject::invokeMethod(
+        this, [this, id] { drop(id); }, Qt::QueuedConnection);
 }
 
 void RigServer::answered(std::uint64_t id, const std::string& text, bool quit) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "server/rig_server_state.h"
+#include "server/rigctl_gate.h"
 #include "server/rigctl_parser.h"
 
 #include <QHostAddress>
@@ -23,7 +24,8 @@ class RigControl;
 // is handed to the radio, and its client's next command waits for the set's answer while every
 // other client is answered on. Each client's lines are taken in turn, one command per pass of
 // the event loop, so no client holds the others up for long. A client that keyed the transmitter
-// and goes (closes, is dropped, or the server closes) has it unkeyed.
+// and goes (closes, is dropped, or the server closes) has it unkeyed. Each connection's commands
+// pass its RigctlGate first: the login, when a secret is set, and the right to key.
 class RigServer : public QObject {
     Q_OBJECT
 
@@ -61,6 +63,10 @@ class RigServer : public QObject {
     // Connections from outside these networks (and this computer) are closed at once; an empty
     // list takes every connection.
     void setAllowList(std::vector<Network> networks);
+    // Every connection made from now on logs in with this secret (RigctlSecretOf()) within
+    // loginMs; an empty secret asks for no login. Without a secret or an allow-list, a client
+    // from another computer may not key the transmitter.
+    void setLogin(std::string secret, std::int64_t loginMs = kRigctlLoginMs);
     // Tests give their own clock.
     void setClock(Clock clock) { m_clock = std::move(clock); }
 
@@ -80,6 +86,11 @@ class RigServer : public QObject {
     bool makeRoom();
     void readFrom(Client& client);
     void takeLine(Client& client, std::string_view line);
+    // Hands the command on (true), or answers it with the gate's answer.
+    bool letThrough(Client& client, const RigctlCommand& command);
+    void noteGateEvent(Client& client, RigctlGate::Event event);
+    void armLoginTimer(Client& client);
+    void loginTimeUp(std::uint64_t id);
     void runNextCommands();
     void answered(std::uint64_t id, const std::string& text, bool quit);
     void closeIfDone(Client& client);
@@ -96,6 +107,8 @@ class RigServer : public QObject {
     std::vector<std::unique_ptr<Client>> m_clients;
     std::uint64_t m_nextId = 1;
     std::vector<Network> m_allowList;
+    std::string m_secret;
+    std::int64_t m_loginMs = kRigctlLoginMs;
     QTimer m_runTimer;
     Clock m_clock;
     RigServerState m_state;

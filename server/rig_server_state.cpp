@@ -10,8 +10,11 @@ QString RigServerState::text() const {
     if (clients > 0)
         text += clients == 1 ? QStringLiteral(", 1 client")
                              : QStringLiteral(", %1 clients").arg(clients);
-    if (beyondLoopback)
-        text +=
-            allowList ? QStringLiteral(", allow-list") : QStringLiteral(", open to the network");
+    if (password)
+        text += QStringLiteral(", %1 logged in").arg(loggedIn);
+    if (beyondLoopback && allowList)
+        text += QStringLiteral(", allow-list");
+    else if (exposed())
+        text += QStringLiteral(", open to the network");
     return text;
 }

@@ -365,6 +365,7 @@ Outcome Run(const RigctlCommand& command, RigControl& rig) {
     case RigctlOp::ChkVfo:
     case RigctlOp::DumpState:
     case RigctlOp::DumpCaps:
+    case RigctlOp::Password:
     case RigctlOp::Quit:
         break; // worded apart, see AnswerRigctlCommand
     }
@@ -619,6 +620,10 @@ std::optional<bool> AnswerRigctlCommand(const RigctlCommand& command, RigControl
     }
     case RigctlOp::Quit:
         return Answer(answered, RigctlReport(kRigctlOk), true);
+    case RigctlOp::Password:
+        // No login is asked for (the server's gate answers it when one is). The extended
+        // answer would echo the argument: it is not worded at all.
+        return Answer(answered, RigctlReport(kRigctlNotImplemented));
     default:
         break;
     }

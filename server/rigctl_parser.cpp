@@ -30,6 +30,7 @@ const std::vector<RigctlCommandInfo> kCommands = {
     {RigctlOp::ChkVfo, '\0', "chk_vfo", 0},
     {RigctlOp::DumpState, '\0', "dump_state", 0},
     {RigctlOp::DumpCaps, '1', "dump_caps", 0},
+    {RigctlOp::Password, '\0', "password", 1},
     {RigctlOp::Quit, 'q', "quit", 0},
     {RigctlOp::Quit, 'Q', "quit", 0},
 };

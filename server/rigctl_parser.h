@@ -36,6 +36,7 @@ enum class RigctlOp {
     ChkVfo,
     DumpState,
     DumpCaps,
+    Password,
     Quit,
 };
 

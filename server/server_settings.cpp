@@ -3,6 +3,7 @@
 
 #include "platform/settings.h"
 #include "server/rig_server.h"
+#include "server/rigctl_secret.h"
 
 #include <QHostAddress>
 #include <QRegularExpression>
@@ -16,7 +17,27 @@ ServerSettings ReadServerSettings() {
     settings.address = GetProfileString(kSettingsSection, kServerAddressEntry, settings.address);
     settings.port = GetProfileInt(kSettingsSection, kServerPortEntry, settings.port);
     settings.allow = GetProfileString(kSettingsSection, kServerAllowEntry, settings.allow);
+    settings.password = GetProfileString(kSettingsSection, kServerPasswordEntry, {});
+    const int loginMs = GetProfileInt(kSettingsSection, kServerLoginMsEntry, settings.loginMs);
+    // Only ever shorter than the protocol's time.
+    if (loginMs > 0 && loginMs < settings.loginMs)
+        settings.loginMs = loginMs;
     return settings;
+}
+
+std::string SecretOfSettings(const ServerSettings& settings, QString& why) {
+    if (settings.password.empty()) {
+        why = QStringLiteral("%1 is not set").arg(QLatin1String(kServerPasswordEntry));
+        return {};
+    }
+    auto secret = RigctlSecretOf(settings.password);
+    if (!secret) {
+        why = QStringLiteral("%1 is longer than %2 bytes")
+                  .arg(QLatin1String(kServerPasswordEntry))
+                  .arg(kRigctlPasswordMaxBytes);
+        return {};
+    }
+    return *secret;
 }
 
 namespace {
@@ -72,6 +93,11 @@ QString StartRigServer(RigServer& server, const ServerSettings& settings) {
     if (!bad.isEmpty())
         return notRunning(QStringLiteral("%1 is not a network: %2").arg(kServerAllowEntry, bad));
     server.setAllowList(std::move(allow));
+    QString why;
+    std::string secret = SecretOfSettings(settings, why);
+    if (secret.empty() && !settings.password.empty())
+        return notRunning(why);
+    server.setLogin(std::move(secret), settings.loginMs);
     if (!server.listen(address, static_cast<quint16>(settings.port)))
         return notRunning(server.errorString());
     return QStringLiteral("rigctl server on %1:%2").arg(name).arg(server.port());

@@ -557,7 +557,9 @@ void TestRigServer::allowListClosesOthers() {
 }
 
 void TestRigServer::listensOnBothFamilies() {
-    ServerSettings settings{true, "::", 0, {}};
+    ServerSettings settings;
+    settings.address = "::";
+    settings.port = 0;
     const QString status = StartRigServer(*m_server, settings);
     QVERIFY2(m_server->isListening(), qPrintable(status));
     for (const QHostAddress& to :
@@ -649,7 +651,10 @@ void TestRigServer::settingsChooseWhereToListen() {
     QFETCH(QString, address);
     QFETCH(int, port);
     QFETCH(QString, status);
-    ServerSettings settings{enabled, address.toStdString(), port, {}};
+    ServerSettings settings;
+    settings.enabled = enabled;
+    settings.address = address.toStdString();
+    settings.port = port;
     const QString got = StartRigServer(*m_server, settings);
     QCOMPARE(got, status.contains("%1") ? status.arg(m_server->port()) : status);
     QCOMPARE(m_server->isListening(), status.startsWith("rigctl server on"));

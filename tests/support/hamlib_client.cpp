@@ -12,9 +12,14 @@ QString HamlibClient::program() {
 }
 
 QString HamlibClient::run(quint16 port, const QStringList& commands, int pauseMs) {
+    return runAt(QStringLiteral("127.0.0.1"), port, commands, pauseMs);
+}
+
+QString HamlibClient::runAt(const QString& host, quint16 port, const QStringList& commands,
+                            int pauseMs) {
     QProcess rigctl;
     rigctl.setProcessChannelMode(QProcess::MergedChannels);
-    rigctl.start(program(), {"-m", "2", "-r", QStringLiteral("127.0.0.1:%1").arg(port)});
+    rigctl.start(program(), {"-m", "2", "-r", QStringLiteral("%1:%2").arg(host).arg(port)});
     QDeadlineTimer started(5000);
     while (rigctl.state() == QProcess::Starting && !started.hasExpired())
         QTest::qWait(5);

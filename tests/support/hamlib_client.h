@@ -22,6 +22,9 @@ class HamlibClient {
     // "q", and returns everything rigctl printed. Its own cache is turned off first, so every
     // read goes to the server. Empty with a warning when rigctl did not end within the time.
     static QString run(quint16 port, const QStringList& commands, int pauseMs = 150);
+    // The same, to the server at this address ("192.0.2.1", "[2001:db8::1]").
+    static QString runAt(const QString& host, quint16 port, const QStringList& commands,
+                         int pauseMs = 150);
 
     // The values rigctl printed after "Key: " (for example "Frequency"), in order.
     static QStringList values(const QString& output, const QString& key);
