@@ -29,7 +29,7 @@ bool IsLongCommand(std::uint8_t command) {
 // of the controller's own read request (command 03 or 04 to the radio's address) and the echo of
 // any other command of the controller (from E0) are skipped; a frequency frame (00 or 03) is
 // shown; a mode frame (01 or 04) is shown; anything else is skipped. Before that, an answer of the
-// radio to the controller (FB, FA, a read's data) is paired with the command it answers, and an
+// radio to this controller (FB, FA, a read's data) is paired with the command it answers, and an
 // FA that refuses a set-frequency frame is told to the display. Three things make the reader
 // find its way back after bytes that are not frames (line noise, a radio switched on mid-frame,
 // another controller on the bus):
@@ -141,7 +141,9 @@ void CivDecoder::chooseRule() {
     if (!echo && from == m_radioAddress)
         ++m_framesFromRadio;
     m_filled = 0;
-    m_answer = to == kControllerAddress && !echo;
+    // Only the radio's answer to this program pairs with what it sent: on a bus shared with
+    // another controller or another radio, their answers are theirs.
+    m_answer = to == kControllerAddress && from == m_radioAddress && !echo;
     if (m_answer) {
         takeAnswer(command);
     }

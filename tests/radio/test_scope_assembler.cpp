@@ -14,6 +14,8 @@ enum class Fault {
     None,
     CutInTheMiddle,   // the first sweep stops after its fifth frame; the next begins
     RepeatedSequence, // its fourth frame comes twice
+    RepeatedInPlace,  // its fourth frame comes again in place of its fifth: every point there
+    SwappedFrames,    // its fourth and fifth frames come the other way round: every point there
     MissingLast,      // its last frame never comes
     StartedMidway,    // listening began after its first four frames
     NoiseBetween,     // stray bytes between its frames: not frames, passed over
@@ -48,6 +50,12 @@ std::vector<Bytes> WithFault(std::vector<Bytes> frames, Fault fault) {
         break;
     case Fault::RepeatedSequence:
         frames.insert(frames.begin() + 4, frames[3]);
+        break;
+    case Fault::RepeatedInPlace:
+        frames[4] = frames[3];
+        break;
+    case Fault::SwappedFrames:
+        std::swap(frames[3], frames[4]);
         break;
     case Fault::MissingLast:
         frames.pop_back();
@@ -118,6 +126,8 @@ void TestScopeAssembler::assemblesRecordedSweeps_data() {
         {"clean", Fault::None, 2, 0, 0},
         {"cut in the middle", Fault::CutInTheMiddle, 1, 1, 0},
         {"repeated sequence", Fault::RepeatedSequence, 1, 1, 0},
+        {"repeated in place of the next", Fault::RepeatedInPlace, 1, 1, 0},
+        {"two frames swapped", Fault::SwappedFrames, 1, 1, 0},
         {"missing last", Fault::MissingLast, 1, 1, 0},
         {"started midway", Fault::StartedMidway, 1, 1, 0},
         {"noise between frames", Fault::NoiseBetween, 2, 0, 0},

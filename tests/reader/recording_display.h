@@ -45,9 +45,7 @@ class RecordingDisplay : public RadioDisplay {
         return m_changed.wait_for(lock, timeout, [&] { return m_calls.size() >= count; });
     }
 
-  private:
-    static constexpr int kFirstModeButton = 1001;
-
+  protected:
     void add(const QString& call) {
         {
             std::lock_guard lock(m_mutex);
@@ -55,6 +53,9 @@ class RecordingDisplay : public RadioDisplay {
         }
         m_changed.notify_all();
     }
+
+  private:
+    static constexpr int kFirstModeButton = 1001;
 
     const RadioState* m_watched = &state;
     mutable std::mutex m_mutex;

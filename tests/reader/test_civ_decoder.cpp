@@ -40,6 +40,24 @@ QByteArray SessionStream() {
                "FE FE 00 48 01 07 01 FD");
 }
 
+// Records, beside the display's calls, the answers paired with what was sent ("answered 05 FA")
+// and the long frames ("long 15 02 01 20").
+class BusDisplay : public RecordingDisplay {
+  public:
+    void RadioAnswered(std::uint8_t command, bool accepted) override {
+        add(QStringLiteral("answered %1 %2")
+                .arg(command, 2, 16, QLatin1Char('0'))
+                .arg(accepted ? "FB" : "FA"));
+    }
+    void ShowLongFrame(std::uint8_t command, std::uint8_t subCommand,
+                       std::span<const std::uint8_t> data) override {
+        QByteArray bytes;
+        bytes.append(char(command)).append(char(subCommand));
+        bytes.append(reinterpret_cast<const char*>(data.data()), qsizetype(data.size()));
+        add(QStringLiteral("long ") + QString::fromLatin1(bytes.toHex(' ')));
+    }
+};
+
 } // namespace
 
 class TestCivDecoder : public QObject {
@@ -59,6 +77,8 @@ class TestCivDecoder : public QObject {
     void framesFromTheRadioAreCounted();
     void refusedFrequencyIsTold_data();
     void refusedFrequencyIsTold();
+    void sharedBusAddressing_data();
+    void sharedBusAddressing();
 };
 
 void TestCivDecoder::stream_data() {
@@ -330,6 +350,106 @@ void TestCivDecoder::refusedFrequencyIsTold() {
     CivDecoder decoder(display, display.state, 0xA2, &pending);
     decoder.feed(Data(bytes), static_cast<std::size_t>(bytes.size()));
     QCOMPARE(display.calls(), calls);
+}
+
+// What a bus shared with another controller (E1) and another radio (98) carries, with this
+// program (E0) on an IC-7300 (94) that owes answers for what was sent: the radio's reports are
+// shown whoever they are addressed to, but only an answer from the radio to this program pairs
+// with what it sent, counts as an answer, or tells a refusal.
+void TestCivDecoder::sharedBusAddressing_data() {
+    QTest::addColumn<QByteArray>("sent"); // command bytes noted as sent, oldest first
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("calls");
+    QTest::addColumn<QByteArray>("owed"); // of what was sent, what is still owed an answer
+    QTest::addColumn<int>("fromRadio");
+    QTest::addColumn<int>("frequencyAnswers");
+
+    // Reports for another controller: the radio's own state, shown; no answer of ours.
+    QTest::newRow("frequency report for another controller")
+        << Hex("03") << Hex("FE FE E1 94 00 00 40 07 14 00 FD")
+        << QStringList{"freq [014.074000] 14.074"} << Hex("03") << 1 << 0;
+    QTest::newRow("mode report for another controller")
+        << Hex("04") << Hex("FE FE E1 94 01 03 02 FD") << QStringList{"mode 1006", "narrow 1"}
+        << Hex("04") << 1 << 0;
+    // Answers to another controller: shown where they carry the radio's state, never taken as
+    // the answer to this program's frames.
+    QTest::newRow("frequency answer to another controller")
+        << Hex("03") << Hex("FE FE E1 94 03 00 40 07 14 00 FD")
+        << QStringList{"freq [014.074000] 14.074"} << Hex("03") << 1 << 0;
+    QTest::newRow("acknowledgement to another controller")
+        << Hex("06") << Hex("FE FE E1 94 FB FD") << QStringList{} << Hex("06") << 1 << 0;
+    QTest::newRow("refusal to another controller")
+        << Hex("05") << Hex("FE FE E1 94 FA FD") << QStringList{} << Hex("05") << 1 << 0;
+    QTest::newRow("meter answer to another controller")
+        << Hex("15") << Hex("FE FE E1 94 15 02 01 20 FD") << QStringList{"long 15 02 01 20"}
+        << Hex("15") << 1 << 0;
+    QTest::newRow("another controller's frames to the radio")
+        << Hex("03")
+        << Hex("FE FE 94 E1 03 FD FE FE 94 E1 05 00 00 10 14 00 FD FE FE 94 E1 15 02 FD")
+        << QStringList{} << Hex("03") << 0 << 0;
+    // Broadcasts: shown, from the radio, no answer.
+    QTest::newRow("broadcast frequency report")
+        << Hex("03") << Hex("FE FE 00 94 00 00 40 07 14 00 FD")
+        << QStringList{"freq [014.074000] 14.074"} << Hex("03") << 1 << 0;
+    QTest::newRow("broadcast mode report")
+        << Hex("") << Hex("FE FE 00 94 01 05 01 FD") << QStringList{"mode 1004", "narrow 0"}
+        << Hex("") << 1 << 0;
+    // This program's own echo: skipped, nothing taken off.
+    QTest::newRow("own echo of a read")
+        << Hex("03") << Hex("FE FE 94 E0 03 FD") << QStringList{} << Hex("03") << 0 << 0;
+    QTest::newRow("own echo of a set frequency")
+        << Hex("05") << Hex("FE FE 94 E0 05 00 00 10 14 00 FD") << QStringList{} << Hex("05") << 0
+        << 0;
+    QTest::newRow("own echo of a meter read")
+        << Hex("15") << Hex("FE FE 94 E0 15 02 FD") << QStringList{} << Hex("15") << 0 << 0;
+    // The radio's answers to this program, for comparison: paired and counted.
+    QTest::newRow("frequency answer to this program")
+        << Hex("03") << Hex("FE FE 94 E0 03 FD FE FE E0 94 03 00 40 07 14 00 FD")
+        << QStringList{"freq [014.074000] 14.074"} << Hex("") << 1 << 1;
+    QTest::newRow("refusal to this program")
+        << Hex("05") << Hex("FE FE E0 94 FA FD") << QStringList{"refused", "answered 05 FA"}
+        << Hex("") << 1 << 0;
+    QTest::newRow("meter answer to this program")
+        << Hex("15") << Hex("FE FE E0 94 15 02 01 20 FD") << QStringList{"long 15 02 01 20"}
+        << Hex("") << 1 << 0;
+    // A radio at another address: its reports are shown as the radio's own always were, but
+    // nothing of it counts as this radio speaking or answers this program, not even when it
+    // answers the controller address this program uses.
+    QTest::newRow("another radio's report")
+        << Hex("03") << Hex("FE FE 00 98 00 00 00 10 14 00 FD")
+        << QStringList{"freq [014.100000] 14.1"} << Hex("03") << 0 << 0;
+    QTest::newRow("another radio answers E0")
+        << Hex("03") << Hex("FE FE E0 98 03 00 00 10 14 00 FD")
+        << QStringList{"freq [014.100000] 14.1"} << Hex("03") << 0 << 0;
+    QTest::newRow("another radio refuses E0")
+        << Hex("05") << Hex("FE FE E0 98 FA FD") << QStringList{} << Hex("05") << 0 << 0;
+    QTest::newRow("another radio's meter answer")
+        << Hex("15") << Hex("FE FE E0 98 15 02 01 20 FD") << QStringList{} << Hex("15") << 0 << 0;
+}
+
+void TestCivDecoder::sharedBusAddressing() {
+    QFETCH(QByteArray, sent);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, calls);
+    QFETCH(QByteArray, owed);
+    QFETCH(int, fromRadio);
+    QFETCH(int, frequencyAnswers);
+
+    PendingAnswers pending;
+    for (const char command : sent)
+        pending.noteSent(static_cast<std::uint8_t>(command), command != 0x05 && command != 0x06);
+    BusDisplay display;
+    CivDecoder decoder(display, display.state, 0x94, &pending);
+    decoder.feed(Data(bytes), static_cast<std::size_t>(bytes.size()));
+    QCOMPARE(display.calls(), calls);
+    QByteArray stillOwed;
+    for (const char command : sent) {
+        if (pending.owes(static_cast<std::uint8_t>(command)))
+            stillOwed.append(command);
+    }
+    QCOMPARE(stillOwed.toHex(' '), owed.toHex(' '));
+    QCOMPARE(int(decoder.framesFromRadio()), fromRadio);
+    QCOMPARE(int(display.state.frequencyAnswers), frequencyAnswers);
 }
 
 QTEST_APPLESS_MAIN(TestCivDecoder)

@@ -38,10 +38,12 @@ class TestReaderSim : public QObject {
     void ic735AnswersToRequestFreqAndMode();
     void ic735SetFrequencyEchoSkipped();
     void ic735AskedWhereItIsForWhatItCannotTake();
+    void refusedMeterIsLeftOutUntilAReopen();
 
   private:
-    // Starts the simulator with these arguments and opens its device as the radio's port.
-    bool connect(const QStringList& simArgs = {}, int address = 0x48);
+    // Starts the simulator with these arguments and opens its device as the radio's port (its
+    // stable link, which a reopen finds again after a hang-up, with onLink).
+    bool connect(const QStringList& simArgs = {}, int address = 0x48, bool onLink = false);
     // An operator command at the radio; the simulator answers "ok" once it has taken effect.
     void send(const char* command) {
         QCOMPARE(m_sim->send(QString::fromLatin1(command)), QStringLiteral("ok"));
@@ -64,12 +66,13 @@ void TestReaderSim::cleanup() {
     SetPauseHook({});
 }
 
-bool TestReaderSim::connect(const QStringList& simArgs, int address) {
+bool TestReaderSim::connect(const QStringList& simArgs, int address, bool onLink) {
     m_sim = std::make_unique<SimRadio>(simArgs);
     if (!m_sim->start())
         return false;
     auto port = std::make_unique<SerialPort>();
-    if (!port->open(m_sim->device().toStdString()) || !port->configure(19200))
+    const QString device = onLink ? m_sim->link() : m_sim->device();
+    if (!port->open(device.toStdString()) || !port->configure(19200))
         return false;
     m_link->setPort(std::move(port));
     m_link->setAddress(static_cast<std::uint8_t>(address));
@@ -308,6 +311,55 @@ void TestReaderSim::ic735AskedWhereItIsForWhatItCannotTake() {
     QCOMPARE(m_sim->stateFields().value("freq"), QString("14.200000"));
     for (const SimFrame& frame : m_sim->frames())
         QVERIFY(!frame.toRadio || frame.bytes.size() < 5 || frame.bytes[4] != 0x05);
+}
+
+namespace {
+
+// How many of the frames the radio received from index from on are this one.
+qsizetype Received(const SimRadio& sim, const char* hex, qsizetype from = 0) {
+    return sim.receivedHex(from).count(QString::fromLatin1(hex));
+}
+
+const char* const kReadPower = "FE FE 94 E0 15 11 FD";
+const char* const kReadSwr = "FE FE 94 E0 15 12 FD";
+const char* const kReadAlc = "FE FE 94 E0 15 13 FD";
+
+} // namespace
+
+// Meters shown while transmitting on an IC-7300 whose SWR meter answers FA: SWR is asked once,
+// power and ALC go on in turn without it, and only a reopen of the port asks for SWR again.
+void TestReaderSim::refusedMeterIsLeftOutUntilAReopen() {
+    QVERIFY(connect({"--model", "IC-7300"}, 0x94, true));
+    send("power 100");
+    send("alc 30");
+    send("swr refuse");
+    RecordingDisplay display;
+    ReaderRun run(*m_link, display);
+    RadioWorker& worker = run.worker();
+    const auto key = [&worker] { worker.post([&worker] { worker.keyTransmitter(true); }); };
+    worker.setMetersWanted(true);
+    key();
+    QVERIFY(m_sim->waitForFrame(QByteArray::fromHex("FEFE94E01512FD"), 5000));
+    const qsizetype refused = m_sim->frames().size();
+    QTRY_VERIFY_WITH_TIMEOUT(Received(*m_sim, kReadPower, refused) >= 5 &&
+                                 Received(*m_sim, kReadAlc, refused) >= 5,
+                             10000);
+    QCOMPARE(Received(*m_sim, kReadSwr), 1);
+    QTRY_COMPARE(worker.snapshot().powerMeter.value_or(-1), 100);
+    QCOMPARE(worker.snapshot().alcMeter.value_or(-1), 30);
+
+    // The cable pulled and plugged back: the reopen forgets the refusal, and transmit went off
+    // with the line, so the test keys again.
+    const qsizetype before = m_sim->frames().size();
+    QVERIFY(m_sim->send(QStringLiteral("hangup")).startsWith(QStringLiteral("/dev/")));
+    QVERIFY(m_sim->waitForFrame(QByteArray::fromHex("FEFE94E003FD"), 8000, true, before));
+    key();
+    QVERIFY(m_sim->waitForFrame(QByteArray::fromHex("FEFE94E01512FD"), 5000, true, before));
+    const qsizetype again = m_sim->frames().size();
+    QTRY_VERIFY_WITH_TIMEOUT(
+        Received(*m_sim, kReadPower, again) >= 3 && Received(*m_sim, kReadAlc, again) >= 3, 10000);
+    QCOMPARE(Received(*m_sim, kReadSwr, before), 1);
+    QVERIFY(run.stop());
 }
 
 QTEST_GUILESS_MAIN(TestReaderSim)

@@ -74,6 +74,12 @@ void TestSimTransmit::steps_data() {
                        "15 02 => 15 02 01 20", "1C 00 01 => FB",       "15 11 => 15 11 02 13",
                        "15 12 => 15 12 00 48", "15 13 => 15 13 00 60", "15 02 => 15 02 00 00"}
         << QStringList{"tx=on", "smeter=120", "rfpower=213", "swr=48", "alc=60"} << QStringList{};
+    QTest::newRow("one meter refused until accepted")
+        << ic7300
+        << QStringList{"op swr 48 => ok",      "op ptt on => ok",        "op swr refuse => ok",
+                       "15 12 => FA",          "15 11 => 15 11 00 00",   "op swr accept => ok",
+                       "15 12 => 15 12 00 48", "op smeter refuse => ok", "15 02 => FA"}
+        << QStringList{"swr=48"} << QStringList{};
     QTest::newRow("bad meter frames")
         << ic7300 << QStringList{"15 02 00 => FA", "15 14 => FA", "15 => FA"}
         << QStringList{"smeter=0"} << QStringList{};

@@ -2,6 +2,7 @@
 #include "stations/memory_station_list.h"
 #include "stations/station_file.h"
 #include "stations/station_line.h"
+#include "tests/support/unprivileged.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,7 +16,6 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -42,23 +42,6 @@ QList<QByteArray> Entries(const StationList& list) {
     for (int i = 0; i < list.GetCount(); ++i)
         entries << QByteArray::fromStdString(list.GetText(i));
     return entries;
-}
-
-// Permission checks do not bind root, so under root the check runs in a child process that has
-// dropped to the unprivileged user "nobody". 0 passed, 1 failed, 2 could not drop privileges.
-int RunUnprivileged(const std::function<bool()>& check) {
-    if (::geteuid() != 0)
-        return check() ? 0 : 1;
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
-            ::_exit(2);
-        ::_exit(check() ? 0 : 1);
-    }
-    int status = 0;
-    if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
-        return 1;
-    return WEXITSTATUS(status);
 }
 
 // Lets the unprivileged user reach a temporary directory (they are created private).
@@ -314,14 +297,16 @@ void TestStationFile::unreadableFileIsRefused() {
     WriteFile(filePath(), "Beacon             14.25000  USB   -600        \r\n");
     QVERIFY(::chmod(path().c_str(), 0) == 0);
     const std::string file = path();
-    const int outcome = RunUnprivileged([&file] {
+    const UnprivilegedRun run = RunUnprivileged([&file] {
         MemoryStationList list;
         const StationFileResult result = LoadStationFile(list, file);
-        return !result.ok && !result.missing && !result.reason.empty() && list.GetCount() == 0;
+        return std::string(result.ok        ? "loaded"
+                           : result.missing ? "missing"
+                                            : "refused") +
+               " " + std::to_string(list.GetCount()) + (result.reason.empty() ? " no reason" : "");
     });
-    if (outcome == 2)
-        QSKIP("cannot drop root privileges here");
-    QCOMPARE(outcome, 0);
+    QVERIFY2(run.ran, run.why.c_str());
+    QCOMPARE(run.text, std::string("refused 0"));
 }
 
 // A folder the user may not write: with "freqs.txt" writable the save rewrites it in place; with
@@ -342,16 +327,16 @@ void TestStationFile::saveIntoUnwritableDirectoryWritesInPlace() {
     QVERIFY(::chmod(path().c_str(), fileMode) == 0);
     QVERIFY(::chmod(QFile::encodeName(m_dir->path()).constData(), 0555) == 0);
     const std::string file = path();
-    const int outcome = RunUnprivileged([&file, saved] {
+    const UnprivilegedRun run = RunUnprivileged([&file] {
         MemoryStationList list;
         list.AddString("New station in a read-only folder");
         const StationFileResult result = SaveStationFile(list, file);
-        return result.ok == saved && result.reason.empty() == saved;
+        return std::string(result.ok ? "saved" : "not saved") +
+               (result.reason.empty() ? "" : " with a reason");
     });
     QVERIFY(::chmod(QFile::encodeName(m_dir->path()).constData(), 0755) == 0);
-    if (outcome == 2)
-        QSKIP("cannot drop root privileges here");
-    QCOMPARE(outcome, 0);
+    QVERIFY2(run.ran, run.why.c_str());
+    QCOMPARE(run.text, std::string(saved ? "saved" : "not saved with a reason"));
     QCOMPARE(ReadAll(filePath()),
              saved ? QByteArray("New station in a read-only folder\r\n") : old);
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{"freqs.txt"});

@@ -10,6 +10,7 @@
 #include "tests/support/modal_dialogs.h"
 #include "tests/support/settings_store.h"
 #include "tests/support/sim_radio.h"
+#include "tests/support/unprivileged.h"
 #include "ui/control_ids.h"
 #include "ui/serialport.h"
 
@@ -55,6 +56,29 @@ Shown ConnectAtStart(RadioLink& link, const ConnectionOverrides& overrides = {})
         d->reject();
     });
     ConnectToRadio(link, overrides);
+    return shown;
+}
+
+// The same in a child process as a user without privileges (root drops to nobody there): the
+// dialog's findings come back as text, the reason on the last line.
+Shown ConnectUnprivileged(const QString& settingsFolder) {
+    // The child reads the settings as the other user.
+    ::chmod(QFile::encodeName(settingsFolder).constData(), 0755);
+    const UnprivilegedRun run = RunUnprivileged([] {
+        RadioLink link;
+        const Shown shown = ConnectAtStart(link);
+        return std::string(shown.dialog ? "1" : "0") + (shown.visible ? "1" : "0") + "\n" +
+               shown.reason.toStdString();
+    });
+    Shown shown;
+    if (!run.ran) {
+        shown.reason = QString::fromStdString(run.why);
+        return shown;
+    }
+    const QString text = QString::fromStdString(run.text);
+    shown.dialog = text.startsWith(QLatin1Char('1'));
+    shown.visible = text.mid(1, 1) == QLatin1String("1");
+    shown.reason = text.section(QLatin1Char('\n'), 1);
     return shown;
 }
 
@@ -112,9 +136,6 @@ void TestConnectionReasons::reasonPerCause() {
         QFile file(QString::fromStdString(device));
         QVERIFY(file.open(QIODevice::WriteOnly));
     } else if (cause == "permission") {
-        if (::geteuid() == 0) {
-            QSKIP("root may open any device");
-        }
         QVERIFY(::chmod(device.c_str(), 0) == 0);
     } else if (cause == "busy") {
         const QString flock = QStandardPaths::findExecutable(QStringLiteral("flock"));
@@ -141,8 +162,10 @@ void TestConnectionReasons::reasonPerCause() {
     }
 
     RadioLink link;
-    const Shown shown = ConnectAtStart(link);
-    QVERIFY(shown.dialog);
+    // Root may open any device: the open that is refused runs as a user who may not.
+    const Shown shown =
+        cause == "permission" ? ConnectUnprivileged(UseTemporarySettings()) : ConnectAtStart(link);
+    QVERIFY2(shown.dialog, qPrintable(shown.reason));
     for (const QString& part : says) {
         QVERIFY2(shown.reason.contains(part), qPrintable(shown.reason));
     }

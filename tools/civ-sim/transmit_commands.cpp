@@ -96,7 +96,7 @@ TransmitCommands::Answer TransmitCommands::meter(const Bytes& data) const {
     if (data.size() != 1)
         return kRefused;
     const auto which = meterFor(data[0], m_caps);
-    if (!which)
+    if (!which || m_state.transmit().refuses(*which))
         return kRefused;
     const int value = m_state.transmit().reading(*which);
     return {Kind::Reply,

@@ -77,6 +77,8 @@ std::string TransmitConsole::lacks(std::string_view what) const {
 std::string TransmitConsole::smeter(std::string_view args) {
     if (!m_caps.signalMeter)
         return lacks("S-meter");
+    if (args == "refuse" || args == "accept")
+        return refuseMeter(Meter::Signal, args);
     const auto raw = parseSignal(args);
     if (!raw)
         return error("smeter takes a reading 0 to 255, or S0 to S9, or S9+1 to S9+60");
@@ -90,10 +92,18 @@ std::string TransmitConsole::level(std::string_view command, std::string_view ar
     const bool has = power ? m_caps.powerMeter : swr ? m_caps.swrMeter : m_caps.alcMeter;
     if (!has)
         return lacks(power ? "power meter" : swr ? "SWR meter" : "ALC meter");
+    const Meter meter = power ? Meter::Power : swr ? Meter::Swr : Meter::Alc;
+    if (args == "refuse" || args == "accept")
+        return refuseMeter(meter, args);
     const auto raw = meterRaw(args);
     if (!raw)
         return error(std::string(command) + " takes a reading 0 to 255");
-    m_state.transmit().setLevel(power ? Meter::Power : swr ? Meter::Swr : Meter::Alc, *raw);
+    m_state.transmit().setLevel(meter, *raw);
+    return "ok";
+}
+
+std::string TransmitConsole::refuseMeter(Meter meter, std::string_view args) {
+    m_state.transmit().setRefuses(meter, args == "refuse");
     return "ok";
 }
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "tools/civ-sim/transmit_state.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,6 +16,7 @@ struct TransmitCaps;
 // The operator's commands for the transmitter, the meters and data mode:
 //   smeter RAW|Sn|S9+DB   the received signal (0 to 255, or S0 to S9, S9+1 to S9+60)
 //   power RAW | swr RAW | alc RAW   what those meters read while transmitting (0 to 255)
+//   smeter|power|swr|alc refuse|accept   whether the radio answers that meter's read (FA)
 //   ptt on|off            the operator's own key (microphone or front panel)
 //   ptt refuse|accept     whether the radio takes 1C 00 01 (refused: FA)
 //   data on|off           data mode (filter 1), as the front panel's DATA key
@@ -26,7 +29,8 @@ class TransmitConsole {
     std::optional<std::string> execute(std::string_view command, std::string_view args);
 
     static constexpr std::string_view kHelp =
-        "smeter RAW or Sn or S9+DB | power N | swr N | alc N | ptt on|off | ptt refuse | "
+        "smeter RAW or Sn or S9+DB or refuse or accept | power N or refuse or accept | "
+        "swr N or refuse or accept | alc N or refuse or accept | ptt on|off | ptt refuse | "
         "ptt accept | data on|off";
 
   private:
@@ -34,6 +38,7 @@ class TransmitConsole {
     std::string level(std::string_view command, std::string_view args);
     std::string ptt(std::string_view args);
     std::string data(std::string_view args);
+    std::string refuseMeter(Meter meter, std::string_view args);
     std::string lacks(std::string_view what) const;
 
     RadioState& m_state;

@@ -31,6 +31,11 @@ class TransmitState {
     int level(Meter meter) const { return m_levels[static_cast<std::size_t>(meter)]; }
     void setLevel(Meter meter, int raw);
     int reading(Meter meter) const;
+    // A meter the radio answers FA for, as a radio whose firmware lacks one does.
+    bool refuses(Meter meter) const { return m_refusedMeters[static_cast<std::size_t>(meter)]; }
+    void setRefuses(Meter meter, bool refuses) {
+        m_refusedMeters[static_cast<std::size_t>(meter)] = refuses;
+    }
 
     bool dataMode() const { return m_dataMode; }
     std::uint8_t dataFilter() const { return m_dataFilter; } // 0 while off, else 1 to 3
@@ -43,6 +48,7 @@ class TransmitState {
     bool m_transmitting = false;
     bool m_refusesPtt = false;
     std::array<int, 4> m_levels{};
+    std::array<bool, 4> m_refusedMeters{};
     bool m_dataMode = false;
     std::uint8_t m_dataFilter = 0;
 };
