@@ -160,6 +160,10 @@ struct Options {
                             QStringLiteral("Shows this help and exits.")};
     QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")},
                                QStringLiteral("Shows the program's version and exits.")};
+    QCommandLineOption rigctlSecret{
+        QStringLiteral("rigctl-secret"),
+        QStringLiteral("Shows the secret that rigctl clients log in with (\\password), made "
+                       "from the saved rigctlPassword, and exits.")};
     std::vector<ValueOption> values{
         {{QStringLiteral("device"),
           QStringLiteral("Serial device to open instead of the saved port's, e.g. /dev/ttyUSB0."),
@@ -212,7 +216,7 @@ struct Options {
                            "stay as they are.\n"
                            "Qt's own options are taken as well, e.g. -platform vnc."));
         parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-        parser.addOptions({help, version});
+        parser.addOptions({help, version, rigctlSecret});
         for (const ValueOption& value : values) {
             parser.addOption(value.option);
         }
@@ -259,6 +263,9 @@ ParsedCommandLine ParseCommandLine(const QStringList& arguments) {
     if (parser.isSet(options.version)) {
         return {CommandLineAction::ShowVersion, {}, {}};
     }
+    if (parser.isSet(options.rigctlSecret)) {
+        return {CommandLineAction::ShowRigctlSecret, {}, {}};
+    }
     if (!parser.positionalArguments().isEmpty()) {
         return Failure(QStringLiteral("Unexpected argument '%1': the program takes options only.")
                            .arg(parser.positionalArguments().first()));
@@ -282,6 +289,11 @@ ParsedCommandLine ParseCommandLine(const QStringList& arguments) {
         return Failure(error);
     }
     return result;
+}
+
+QString RigctlSecretLine(QString& why) {
+    const std::string secret = SecretOfSettings(ReadServerSettings(), why);
+    return secret.empty() ? QString() : QString::fromStdString(secret) + QLatin1Char('\n');
 }
 
 ServerSettings WithRunOptions(ServerSettings saved, const RunOptions& options) {

@@ -21,7 +21,7 @@ struct RunOptions {
     std::optional<int> rigctlPort;              // --rigctl-port: the network server's TCP port
 };
 
-enum class CommandLineAction { Run, ShowHelp, ShowVersion, Fail };
+enum class CommandLineAction { Run, ShowHelp, ShowVersion, ShowRigctlSecret, Fail };
 
 struct ParsedCommandLine {
     CommandLineAction action = CommandLineAction::Run;
@@ -41,6 +41,11 @@ ServerSettings WithRunOptions(ServerSettings saved, const RunOptions& options);
 QString CommandLineHelp();
 // "orvex3 1.0.0.1": what --version prints.
 QString VersionLine();
+
+// What --rigctl-secret prints: the secret of the saved rigctlPassword, for the operator to give
+// to clients, with its line end; empty with why (on stderr, with status 1) when there is none.
+// The password itself is never printed.
+QString RigctlSecretLine(QString& why);
 
 // The process's exit status for a command line that cannot be run.
 inline constexpr int kExitBadCommandLine = 2;

@@ -34,6 +34,16 @@ int main(int argc, char** argv) {
     case CommandLineAction::ShowVersion:
         Print(stdout, VersionLine() + QLatin1Char('\n'));
         return 0;
+    case CommandLineAction::ShowRigctlSecret: {
+        QString why;
+        const QString secret = RigctlSecretLine(why);
+        if (secret.isEmpty()) {
+            Print(stderr, QStringLiteral("orvex3: no rigctl secret: %1\n").arg(why));
+            return 1;
+        }
+        Print(stdout, secret);
+        return 0;
+    }
     case CommandLineAction::Fail:
         Print(stderr, QStringLiteral("orvex3: %1\n\n%2").arg(commandLine.error, CommandLineHelp()));
         return kExitBadCommandLine;

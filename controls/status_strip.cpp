@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -47,6 +49,32 @@ QLabel* MakeLabel(const QString& name, QWidget* parent) {
     return label;
 }
 
+// A padlock as tall as the text: a shackle over a body, in the text's colour.
+QPixmap LockPixmap(const QWidget& widget) {
+    const int side = widget.fontMetrics().height();
+    const qreal ratio = widget.devicePixelRatioF();
+    QPixmap pixmap(QSize(side, side) * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QColor ink = widget.palette().color(QPalette::WindowText);
+    const qreal width = side * 0.7;
+    const qreal left = (side - width) / 2;
+    const QRectF body(left, side * 0.45, width, side * 0.5);
+    painter.setPen(QPen(ink, std::max(1.5, side / 8.0)));
+    QPainterPath shackle;
+    const QRectF bow(left + width * 0.2, side * 0.08, width * 0.6, side * 0.6);
+    shackle.moveTo(bow.left(), body.top());
+    shackle.arcTo(bow, 180, -180);
+    shackle.lineTo(bow.right(), body.top());
+    painter.drawPath(shackle);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(ink);
+    painter.drawRoundedRect(body, side / 10.0, side / 10.0);
+    return pixmap;
+}
+
 void ShowBar(QProgressBar* bar, bool shown, int position, const QString& text) {
     bar->setVisible(shown);
     bar->setValue(position);
@@ -57,7 +85,9 @@ void ShowBar(QProgressBar* bar, bool shown, int position, const QString& text) {
 
 StatusStrip::StatusStrip(QWidget* parent)
     : QWidget(parent), m_link(MakeLabel(QStringLiteral("stripLink"), this)),
+      m_lock(MakeLabel(QStringLiteral("stripLock"), this)),
       m_server(MakeLabel(QStringLiteral("stripServer"), this)),
+      m_serverNote(MakeLabel(QStringLiteral("stripServerNote"), this)),
       m_vfoB(MakeLabel(QStringLiteral("stripVfoB"), this)),
       m_note(MakeLabel(QStringLiteral("stripNote"), this)),
       m_data(MakeLabel(QStringLiteral("stripData"), this)),
@@ -81,12 +111,19 @@ StatusStrip::StatusStrip(QWidget* parent)
         row->setSpacing(10);
         rows->addLayout(row);
     }
-    for (QWidget* widget : std::initializer_list<QWidget*>{m_link, m_server, m_vfoB, m_note}) {
+    // The lock stands against the address it belongs to.
+    auto* server = new QHBoxLayout;
+    server->setSpacing(2);
+    server->addWidget(m_lock);
+    server->addWidget(m_server);
+    words->addWidget(m_link);
+    words->addLayout(server);
+    for (QWidget* widget : std::initializer_list<QWidget*>{m_vfoB, m_note}) {
         words->addWidget(widget);
     }
     words->addStretch(1);
-    for (QWidget* widget :
-         std::initializer_list<QWidget*>{m_data, m_transmit, m_signal, m_power, m_swr, m_alc}) {
+    for (QWidget* widget : std::initializer_list<QWidget*>{m_data, m_transmit, m_serverNote,
+                                                           m_signal, m_power, m_swr, m_alc}) {
         radio->addWidget(widget);
     }
     radio->addStretch(1);
@@ -101,6 +138,13 @@ StatusStrip::StatusStrip(QWidget* parent)
     m_vfoB->hide();
     m_note->setStyleSheet(kWarningStyle);
     m_note->hide();
+    m_lock->setPixmap(LockPixmap(*m_lock));
+    m_lock->setToolTip(tr("rigctl clients log in with a password"));
+    m_lock->hide();
+    m_serverNote->setStyleSheet(kWarningStyle);
+    // A long note never widens the window; its whole text is its tooltip.
+    m_serverNote->setMinimumWidth(1);
+    m_serverNote->hide();
 
     m_txButton->setObjectName(QStringLiteral("stripTxButton"));
     m_txButton->setCheckable(true);
@@ -154,10 +198,17 @@ void StatusStrip::setLink(const QString& port, std::uint32_t baud, const QString
     m_link->setProperty("warning", !trouble.isEmpty());
 }
 
-void StatusStrip::setServer(const QString& text, bool warning) {
+void StatusStrip::setServer(const QString& text, bool warning, bool locked) {
+    m_lock->setVisible(locked);
     m_server->setText(text);
     m_server->setStyleSheet(warning ? kWarningStyle : QString());
     m_server->setProperty("warning", warning);
+}
+
+void StatusStrip::setServerNote(const QString& note) {
+    m_serverNote->setText(note);
+    m_serverNote->setToolTip(note);
+    m_serverNote->setVisible(!note.isEmpty());
 }
 
 void StatusStrip::setVfoB(bool shown, const QString& frequency, const QString& mode) {

@@ -41,8 +41,12 @@ class StatusStrip : public QWidget {
                  const QString& trouble = {});
     // The rigctl server's line as the server states it (RigServerState::text(): "rigctl
     // 127.0.0.1:4532, 2 clients", "rigctl off", "rigctl not running: ..."), in the warning style
-    // when it deserves attention (RigServerState::warning()).
-    void setServer(const QString& text, bool warning);
+    // when it deserves attention (RigServerState::warning()), with a lock before it while its
+    // clients log in with a password.
+    void setServer(const QString& text, bool warning, bool locked = false);
+    // What the server says once, in the warning style beside the transmitter ("TX from
+    // 192.0.2.7 refused: ..."); empty clears it.
+    void setServerNote(const QString& note);
     // "VFO B 7.050000 LSB" while shown (split on or an offset set), nothing otherwise.
     void setVfoB(bool shown, const QString& frequency = {}, const QString& mode = {});
     // The TX indicator: red while transmitting. It is also what the TX button shows.
@@ -99,7 +103,9 @@ class StatusStrip : public QWidget {
     void showTransmitter();
 
     QLabel* m_link;
+    QLabel* m_lock;
     QLabel* m_server;
+    QLabel* m_serverNote;
     QLabel* m_vfoB;
     QLabel* m_note;
     QLabel* m_data;

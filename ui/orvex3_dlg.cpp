@@ -314,7 +314,8 @@ void COrvex3Dlg::StartRadioExtras() {
 }
 
 void COrvex3Dlg::ShowServerState(const RigServerState& state) {
-    m_strip->setServer(state.text(), state.warning());
+    m_strip->setServer(state.text(), state.warning(), state.listening && state.password);
+    m_strip->setServerNote(state.note);
 }
 
 void COrvex3Dlg::ShowLinkOnStrip() {

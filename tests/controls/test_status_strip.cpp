@@ -51,6 +51,8 @@ class TestStatusStrip : public QObject {
     void link();
     void server_data();
     void server();
+    void lockWhileClientsLogIn();
+    void serverNoteNeverWidensTheStrip();
     void vfoBOnlyWhileShown();
     void transmitIndicatorRedWhileTransmitting();
     void meterBars_data();
@@ -132,6 +134,38 @@ void TestStatusStrip::server() {
     QCOMPARE(label->text(), text);
     QCOMPARE(label->property("warning").toBool(), warning);
     QCOMPARE(label->styleSheet().contains(QLatin1String("#b00000")), warning);
+}
+
+void TestStatusStrip::lockWhileClientsLogIn() {
+    QLabel* lock = Label(*m_strip, "stripLock");
+    QLabel* words = Label(*m_strip, "stripServer");
+    QVERIFY(!lock->isVisible());
+    m_strip->setServer("rigctl 0.0.0.0:4532, 2 clients, 1 logged in", false, true);
+    QVERIFY(lock->isVisible());
+    QVERIFY(!lock->pixmap().isNull());
+    // Right before the address, on its line.
+    QVERIFY(lock->geometry().right() < words->geometry().left());
+    QVERIFY(words->geometry().left() - lock->geometry().right() <= 4);
+    QCOMPARE(lock->geometry().center().y(), words->geometry().center().y());
+    m_strip->setServer("rigctl 127.0.0.1:4532", false, false);
+    QVERIFY(!lock->isVisible());
+}
+
+void TestStatusStrip::serverNoteNeverWidensTheStrip() {
+    QLabel* note = Label(*m_strip, "stripServerNote");
+    QVERIFY(!note->isVisible());
+    m_strip->setServerNote("!");
+    const int width = m_strip->minimumSizeHint().width();
+    const QString text = "TX from 192.0.2.1 refused: set rigctlPassword or rigctlAllow";
+    m_strip->setServerNote(text + QString(200, QChar('!')));
+    QCOMPARE(m_strip->minimumSizeHint().width(), width);
+    m_strip->setServerNote(text);
+    QVERIFY(note->isVisible());
+    QCOMPARE(note->text(), text);
+    QCOMPARE(note->toolTip(), text);
+    QVERIFY(note->styleSheet().contains(QLatin1String("#b00000")));
+    m_strip->setServerNote({});
+    QVERIFY(!note->isVisible());
 }
 
 void TestStatusStrip::vfoBOnlyWhileShown() {

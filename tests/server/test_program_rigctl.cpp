@@ -1,15 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The program itself, as an operator runs it, against the radio simulator, with Hamlib's NET
 // rigctl client on the port its settings name: the client drives the radio through it. A
-// server switched off in the settings takes no client and the program works on.
+// server switched off in the settings takes no client and the program works on. With a
+// password, clients log in within the time the settings give, and neither the password nor its
+// secret is ever in what the program prints.
 
 #include "platform/settings.h"
+#include "server/rigctl_secret.h"
 #include "server/server_settings.h"
 #include "tests/faults/app_process.h"
 #include "tests/support/hamlib_client.h"
 #include "tests/support/settings_store.h"
 #include "tests/support/sim_radio.h"
 
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -50,6 +55,23 @@ bool Answers(quint16 port) {
     return socket.waitForReadyRead(2000) && socket.readAll() == "1\n";
 }
 
+// Listening, whether a login is asked for or not: the check the NET rigctl client opens with.
+bool Listens(quint16 port) {
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, port);
+    if (!socket.waitForConnected(2000))
+        return false;
+    socket.write("\\chk_vfo\n");
+    return socket.waitForReadyRead(2000) && socket.readAll() == "0\n";
+}
+
+// Without spaces, so that a client can send it whole where the secret belongs.
+constexpr const char* kPassword = "Tr0ub4dor&3";
+
+QByteArray Secret() {
+    return QByteArray::fromStdString(*RigctlSecretOf(kPassword));
+}
+
 } // namespace
 
 class TestProgramRigctl : public QObject {
@@ -62,6 +84,10 @@ class TestProgramRigctl : public QObject {
     void clientDrivesTheRadio();
     void serverSwitchedOff();
     void commandLineOverridesTheSettings();
+    void secretOnTheCommandLine_data();
+    void secretOnTheCommandLine();
+    void passwordNeverInTheOutput();
+    void loginWithinTheSetTime();
 
   private:
     std::unique_ptr<SimRadio> m_sim;
@@ -135,6 +161,113 @@ void TestProgramRigctl::commandLineOverridesTheSettings() {
     app.sendSignal(SIGTERM);
     QVERIFY(app.waitForExit(kStartMs));
     QCOMPARE(app.exitCode(), 0);
+}
+
+void TestProgramRigctl::secretOnTheCommandLine_data() {
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<QString>("err");
+    QTest::addColumn<int>("status");
+    QTest::newRow("set") << kPassword << QString::fromLatin1(Secret() + '\n') << "" << 0;
+    QTest::newRow("not set") << ""
+                             << ""
+                             << "orvex3: no rigctl secret: rigctlPassword is not set\n"
+                             << 1;
+    QTest::newRow("too long") << QString(65, 'p') << ""
+                              << "orvex3: no rigctl secret: rigctlPassword is longer than 64 "
+                                 "bytes\n"
+                              << 1;
+}
+
+// Printed without a display and without starting anything.
+void TestProgramRigctl::secretOnTheCommandLine() {
+    QFETCH(QString, password);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+    QFETCH(int, status);
+    if (!password.isEmpty())
+        WriteProfileString(kSettingsSection, kServerPasswordEntry, password.toStdString());
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_CONFIG_HOME", UseTemporarySettings());
+    environment.remove("DISPLAY");
+    environment.remove("WAYLAND_DISPLAY");
+    program.setProcessEnvironment(environment);
+    program.start(ORVEX3_PATH, {"--rigctl-secret"});
+    QVERIFY(program.waitForFinished(kStartMs));
+    QCOMPARE(QString::fromUtf8(program.readAllStandardOutput()), out);
+    QCOMPARE(QString::fromUtf8(program.readAllStandardError()), err);
+    QCOMPARE(program.exitCode(), status);
+}
+
+// Clients log in, fail, send the password where the secret belongs and run out of time, with
+// every log category on; the program's output names what happened and never what was sent.
+void TestProgramRigctl::passwordNeverInTheOutput() {
+    QVERIFY2(HamlibClient::installed(), HamlibClient::kMissing);
+    const quint16 port = FreePort();
+    WriteProfileInt(kSettingsSection, kServerPortEntry, port);
+    WriteProfileString(kSettingsSection, kServerPasswordEntry, kPassword);
+    WriteProfileInt(kSettingsSection, kServerLoginMsEntry, 500);
+    qputenv("QT_LOGGING_RULES", "*.debug=true");
+    AppProcess app(UseTemporarySettings(), m_work.path());
+    const bool started = app.start();
+    qunsetenv("QT_LOGGING_RULES");
+    QVERIFY(started);
+    QVERIFY2(WaitForOpening(*m_sim), qPrintable(app.output()));
+    QVERIFY2(QTest::qWaitFor([port] { return Listens(port); }, kStartMs), qPrintable(app.output()));
+
+    const QString in = HamlibClient::run(port, {"\\password " + Secret(), "F 3573000", "f"}, 300);
+    QCOMPARE(HamlibClient::values(in, "Frequency"), QStringList{"3573000"});
+    HamlibClient::run(port,
+                      {"\\password " + QByteArray(kPassword), "\\password " + Secret().toUpper()});
+    QTcpSocket raw;
+    raw.connectToHost(QHostAddress::LocalHost, port);
+    QVERIFY(raw.waitForConnected(2000));
+    raw.write("+\\password " + Secret() + "\nT 1\nT 0\n\\password " + kPassword + "\n");
+    QVERIFY(raw.waitForDisconnected(kStartMs));
+
+    app.sendSignal(SIGTERM);
+    QVERIFY(app.waitForExit(kStartMs));
+    QCOMPARE(app.exitCode(), 0);
+    const QString output = app.output();
+    QVERIFY2(output.contains(QRegularExpression("rigctl: 127.0.0.1:\\d+ logged in")),
+             qPrintable(output));
+    QVERIFY2(output.contains("its login is withdrawn"), qPrintable(output));
+    QVERIFY2(output.contains("closed: it did not log in in time"), qPrintable(output));
+    for (const QByteArray& secret : {QByteArray(kPassword), Secret(), Secret().toUpper()})
+        QVERIFY2(!output.contains(QString::fromLatin1(secret), Qt::CaseInsensitive),
+                 qPrintable(output));
+}
+
+// A client that does not log in is closed once the time rigctlLoginMs gives is up; one that
+// logs in stays.
+void TestProgramRigctl::loginWithinTheSetTime() {
+    const quint16 port = FreePort();
+    WriteProfileInt(kSettingsSection, kServerPortEntry, port);
+    WriteProfileString(kSettingsSection, kServerPasswordEntry, kPassword);
+    WriteProfileInt(kSettingsSection, kServerLoginMsEntry, 400);
+    AppProcess app(UseTemporarySettings(), m_work.path());
+    QVERIFY(app.start());
+    QVERIFY2(WaitForOpening(*m_sim), qPrintable(app.output()));
+    QVERIFY2(QTest::qWaitFor([port] { return Listens(port); }, kStartMs), qPrintable(app.output()));
+    QTcpSocket idle;
+    QTcpSocket in;
+    for (QTcpSocket* socket : {&idle, &in}) {
+        socket->connectToHost(QHostAddress::LocalHost, port);
+        QVERIFY(socket->waitForConnected(2000));
+    }
+    in.write("\\password " + Secret() + "\n");
+    QVERIFY(in.waitForReadyRead(2000));
+    QCOMPARE(in.readAll(), QByteArray("RPRT 0\n"));
+    QVERIFY2(idle.waitForDisconnected(kStartMs), qPrintable(app.output()));
+    QCOMPARE(in.state(), QAbstractSocket::ConnectedState);
+    in.write("f\n");
+    QVERIFY(in.waitForReadyRead(2000));
+    QVERIFY(in.readAll().endsWith("\n"));
+    QCOMPARE(in.state(), QAbstractSocket::ConnectedState);
+    app.sendSignal(SIGTERM);
+    QVERIFY(app.waitForExit(kStartMs));
+    QVERIFY2(app.output().contains("closed: it did not log in in time"), qPrintable(app.output()));
 }
 
 QTEST_GUILESS_MAIN(TestProgramRigctl)

@@ -26,11 +26,15 @@ QString why();
 
 } // namespace LanPeer
 
-// A Qt Test main() that enters the namespace before anything else, then runs TestClass.
-#define ORVEX_LAN_PEER_TEST_MAIN(TestClass)                                                        \
+// A Qt Test main() that enters the namespace before anything else, then runs TestClass; the
+// second one for a test with widgets.
+#define ORVEX_LAN_PEER_MAIN_WITH(TestClass, Application)                                           \
     int main(int argc, char** argv) {                                                              \
         LanPeer::enter();                                                                          \
-        QCoreApplication app(argc, argv);                                                          \
+        Application app(argc, argv);                                                               \
         TestClass test;                                                                            \
         return QTest::qExec(&test, argc, argv);                                                    \
     }
+#define ORVEX_LAN_PEER_TEST_MAIN(TestClass) ORVEX_LAN_PEER_MAIN_WITH(TestClass, QCoreApplication)
+#define ORVEX_LAN_PEER_WIDGETS_TEST_MAIN(TestClass)                                                \
+    ORVEX_LAN_PEER_MAIN_WITH(TestClass, QApplication)

@@ -41,9 +41,8 @@ COrvex3Dlg& WindowFixture::open(Link link) {
     return w;
 }
 
-quint16 WindowFixture::startServer() {
+quint16 WindowFixture::startServer(ServerSettings settings) {
     m_server = std::make_unique<WindowServer>(*m_window, *m_session);
-    ServerSettings settings;
     settings.port = 0;
     const QString status = m_server->start(settings);
     if (!m_server->server().isListening()) {

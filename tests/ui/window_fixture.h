@@ -2,6 +2,7 @@
 #pragma once
 
 #include "radio/radio_session.h"
+#include "server/server_settings.h"
 #include "tests/support/settings_store.h"
 #include "tests/support/transcript.h"
 #include "ui/orvex3_dlg.h"
@@ -48,9 +49,10 @@ class WindowFixture {
     COrvex3Dlg& window() { return *m_window; }
     bool isOpen() const { return m_window != nullptr; }
     RadioSession& session() { return *m_session; }
-    // Starts the window's rigctl server on a free port (so that runs side by side never meet);
-    // returns the port, 0 when it could not listen. Stopped before the window goes.
-    quint16 startServer();
+    // Starts the window's rigctl server on a free port (so that runs side by side never meet),
+    // with the other settings given; returns the port, 0 when it could not listen. Stopped
+    // before the window goes.
+    quint16 startServer(ServerSettings settings = {});
     WindowServer* server() { return m_server.get(); }
     // Destroys the window and its session (the worker is joined).
     void destroy();
