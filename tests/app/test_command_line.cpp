@@ -106,6 +106,9 @@ void TestCommandLine::goodLines_data() {
                                << "" << 0u << "";
     QTest::newRow("-v") << Line("-v") << CommandLineAction::ShowVersion << ""
                         << "" << 0u << "";
+    QTest::newRow("--rigctl-secret")
+        << Line("--rigctl-secret") << CommandLineAction::ShowRigctlSecret << ""
+        << "" << 0u << "";
 }
 
 void TestCommandLine::goodLines() {

@@ -46,23 +46,23 @@ bool WaitForOpening(SimRadio& sim) {
                             sim.indexOfFrame(Frame("FEFE48E00F00FD")));
 }
 
-bool Answers(quint16 port) {
+// The server answers this line so.
+bool Replies(quint16 port, const QByteArray& line, const QByteArray& answer) {
     QTcpSocket socket;
     socket.connectToHost(QHostAddress::LocalHost, port);
     if (!socket.waitForConnected(2000))
         return false;
-    socket.write("\\get_powerstat\n");
-    return socket.waitForReadyRead(2000) && socket.readAll() == "1\n";
+    socket.write(line + '\n');
+    return socket.waitForReadyRead(2000) && socket.readAll() == answer;
+}
+
+bool Answers(quint16 port) {
+    return Replies(port, "\\get_powerstat", "1\n");
 }
 
 // Listening, whether a login is asked for or not: the check the NET rigctl client opens with.
 bool Listens(quint16 port) {
-    QTcpSocket socket;
-    socket.connectToHost(QHostAddress::LocalHost, port);
-    if (!socket.waitForConnected(2000))
-        return false;
-    socket.write("\\chk_vfo\n");
-    return socket.waitForReadyRead(2000) && socket.readAll() == "0\n";
+    return Replies(port, "\\chk_vfo", "0\n");
 }
 
 // Without spaces, so that a client can send it whole where the secret belongs.

@@ -6,6 +6,7 @@
 #include "server/rigctl_answer.h"
 #include "server/server_settings.h"
 #include "tests/server/fake_rig.h"
+#include "tests/support/rigctl_socket.h"
 
 #include <QCoreApplication>
 #include <QTcpSocket>
@@ -20,39 +21,7 @@
 
 namespace {
 
-// A client that gathers everything the server sends.
-class Client {
-  public:
-    explicit Client(quint16 port) {
-        m_socket.connectToHost(QHostAddress::LocalHost, port);
-        QObject::connect(&m_socket, &QTcpSocket::readyRead,
-                         [this] { m_got += m_socket.readAll(); });
-    }
-    bool connected() { return m_socket.waitForConnected(5000); }
-    void send(const QByteArray& bytes) {
-        m_socket.write(bytes);
-        m_socket.flush();
-    }
-    // Waits until the answer holds this many line ends, then takes it.
-    QByteArray lines(int count, int timeoutMs = 5000) {
-        QDeadlineTimer deadline(timeoutMs);
-        while (m_got.count('\n') < count && !deadline.hasExpired())
-            QTest::qWait(2);
-        return std::exchange(m_got, {});
-    }
-    QByteArray got() const { return m_got; }
-    bool closedByServer(int timeoutMs = 5000) {
-        QDeadlineTimer deadline(timeoutMs);
-        while (m_socket.state() != QAbstractSocket::UnconnectedState && !deadline.hasExpired())
-            QTest::qWait(2);
-        return m_socket.state() == QAbstractSocket::UnconnectedState;
-    }
-    QTcpSocket& socket() { return m_socket; }
-
-  private:
-    QTcpSocket m_socket;
-    QByteArray m_got;
-};
+using Client = RigctlSocket;
 
 // A client made of a bare socket with a tiny receive buffer, that writes but never reads.
 class DeafClient {

@@ -9,6 +9,7 @@
 #include "tests/server/fake_rig.h"
 #include "tests/support/hamlib_client.h"
 #include "tests/support/lan_peer.h"
+#include "tests/support/rigctl_socket.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>
@@ -18,29 +19,6 @@
 #include <memory>
 
 namespace {
-
-// A raw client from the address given.
-class Client {
-  public:
-    Client(const QString& address, quint16 port) {
-        m_socket.connectToHost(QHostAddress(address), port);
-        QObject::connect(&m_socket, &QTcpSocket::readyRead,
-                         [this] { m_got += m_socket.readAll(); });
-    }
-    bool connected() { return m_socket.waitForConnected(5000); }
-    QByteArray ask(const QByteArray& line) {
-        m_socket.write(line + '\n');
-        m_socket.flush();
-        QDeadlineTimer deadline(5000);
-        while (!m_got.contains('\n') && !deadline.hasExpired())
-            QTest::qWait(2);
-        return std::exchange(m_got, {});
-    }
-
-  private:
-    QTcpSocket m_socket;
-    QByteArray m_got;
-};
 
 const QRegularExpression
     kRefusedLog("rigctl: 192\\.0\\.2\\.1:\\d+ may not transmit: from another computer it needs "
@@ -126,7 +104,7 @@ void TestRigServerLan::refusalSaidOnce() {
             });
     QTest::ignoreMessage(QtWarningMsg, kRefusedLog);
     for (int client = 0; client < 2; ++client) {
-        Client lan(LanPeer::kIpv4, port);
+        RigctlSocket lan(port, QHostAddress(LanPeer::kIpv4));
         QVERIFY(lan.connected());
         QCOMPARE(lan.ask("T 1"), QByteArray("RPRT -19\n"));
         QCOMPARE(lan.ask("T 2"), QByteArray("RPRT -19\n"));
@@ -139,7 +117,7 @@ void TestRigServerLan::refusalSaidOnce() {
 
 void TestRigServerLan::ipv6ClientMayNotKey() {
     const quint16 port = listen();
-    Client lan(LanPeer::kIpv6, port);
+    RigctlSocket lan(port, QHostAddress(LanPeer::kIpv6));
     QVERIFY(lan.connected());
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("2001:db8::1.* may not transmit"));
     QCOMPARE(lan.ask("T 1"), QByteArray("RPRT -19\n"));
@@ -162,7 +140,7 @@ void TestRigServerLan::passwordOrAllowListLetsItKey() {
     ServerSettings settings;
     settings.password = password.toStdString();
     settings.allow = allow.toStdString();
-    Client lan(LanPeer::kIpv4, listen(settings));
+    RigctlSocket lan(listen(settings), QHostAddress(LanPeer::kIpv4));
     QVERIFY(lan.connected());
     if (!password.isEmpty()) {
         const QByteArray secret = QByteArray::fromStdString(*RigctlSecretOf(settings.password));

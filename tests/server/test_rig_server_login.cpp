@@ -11,6 +11,7 @@
 #include "server/server_settings.h"
 #include "tests/server/fake_rig.h"
 #include "tests/support/hamlib_client.h"
+#include "tests/support/rigctl_socket.h"
 
 #include <QRegularExpression>
 #include <QTcpSocket>
@@ -29,36 +30,7 @@ QByteArray Secret() {
     return QByteArray::fromStdString(*RigctlSecretOf(kPassword));
 }
 
-// A raw client that gathers everything the server sends.
-class Client {
-  public:
-    explicit Client(quint16 port) {
-        m_socket.connectToHost(QHostAddress::LocalHost, port);
-        QObject::connect(&m_socket, &QTcpSocket::readyRead,
-                         [this] { m_got += m_socket.readAll(); });
-    }
-    bool connected() { return m_socket.waitForConnected(5000); }
-    // Sends one line and waits for an answer of this many lines.
-    QByteArray ask(const QByteArray& line, int answerLines = 1) {
-        m_socket.write(line + '\n');
-        m_socket.flush();
-        QDeadlineTimer deadline(5000);
-        while (m_got.count('\n') < answerLines && !deadline.hasExpired())
-            QTest::qWait(2);
-        return std::exchange(m_got, {});
-    }
-    bool closedByServer(int timeoutMs = 5000) {
-        QDeadlineTimer deadline(timeoutMs);
-        while (m_socket.state() != QAbstractSocket::UnconnectedState && !deadline.hasExpired())
-            QTest::qWait(2);
-        return m_socket.state() == QAbstractSocket::UnconnectedState;
-    }
-    bool open() const { return m_socket.state() == QAbstractSocket::ConnectedState; }
-
-  private:
-    QTcpSocket m_socket;
-    QByteArray m_got;
-};
+using Client = RigctlSocket;
 
 // A line that runs the command, with arguments where it takes them.
 QByteArray LineFor(const RigctlCommandInfo& command) {
@@ -194,7 +166,7 @@ void TestRigServerLogin::beforeLoginOnlyThreeCommands() {
     else
         QVERIFY2(answer.endsWith("RPRT -19\n"), answer.constData());
     QCOMPARE(m_rig->actions, QStringList());
-    QVERIFY(client.open());
+    QVERIFY(client.isOpen());
 }
 
 void TestRigServerLogin::fifthFailureCloses_data() {
@@ -214,7 +186,7 @@ void TestRigServerLogin::fifthFailureCloses() {
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("closed after 5 wrong secrets"));
     for (const QByteArray& line : lines.mid(0, 4)) {
         QCOMPARE(client.ask(line), QByteArray("RPRT -19\n"));
-        QVERIFY(client.open());
+        QVERIFY(client.isOpen());
     }
     QCOMPARE(client.ask(lines.last()), QByteArray("RPRT -19\n"));
     QVERIFY(client.closedByServer());

@@ -6,6 +6,7 @@
 #include "server/rigctl_secret.h"
 #include "server/server_settings.h"
 #include "tests/support/lan_peer.h"
+#include "tests/support/rigctl_socket.h"
 #include "tests/ui/window_fixture.h"
 
 #include "controls/status_strip.h"
@@ -21,24 +22,6 @@
 namespace {
 
 constexpr const char* kPassword = "shack key 73";
-
-// The server answers on this thread's event loop, which runs while the answer is waited for.
-QByteArray Ask(QTcpSocket& socket, const QByteArray& line) {
-    socket.write(line + '\n');
-    QByteArray answer;
-    (void)QTest::qWaitFor(
-        [&] {
-            answer += socket.readAll();
-            return answer.endsWith('\n');
-        },
-        5000);
-    return answer;
-}
-
-bool Connect(QTcpSocket& socket, const QHostAddress& to, quint16 port) {
-    socket.connectToHost(to, port);
-    return QTest::qWaitFor([&] { return socket.state() == QAbstractSocket::ConnectedState; }, 5000);
-}
 
 } // namespace
 
@@ -80,11 +63,11 @@ void TestWindowServerLan::stripSaysWhyTransmitIsRefused() {
     QVERIFY(port != 0);
     QVERIFY(!label("stripServerNote")->isVisible());
     QVERIFY(!label("stripLock")->isVisible());
-    QTcpSocket lan;
-    QVERIFY(Connect(lan, QHostAddress(LanPeer::kIpv4), port));
+    RigctlSocket lan(port, QHostAddress(LanPeer::kIpv4));
+    QVERIFY(lan.connected());
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("192\\.0\\.2\\.1:\\d+ may not transmit"));
-    QCOMPARE(Ask(lan, "T 1"), QByteArray("RPRT -19\n"));
-    QCOMPARE(Ask(lan, "T 1"), QByteArray("RPRT -19\n"));
+    QCOMPARE(lan.ask("T 1"), QByteArray("RPRT -19\n"));
+    QCOMPARE(lan.ask("T 1"), QByteArray("RPRT -19\n"));
     QLabel* note = label("stripServerNote");
     QTRY_VERIFY(note->isVisible());
     QCOMPARE(note->text(),
@@ -106,14 +89,13 @@ void TestWindowServerLan::stripShowsTheLockAndTheLogins() {
     QVERIFY(label("stripLock")->isVisible());
     QCOMPARE(words->text(), QStringLiteral("rigctl *:%1, 0 logged in").arg(port));
     QVERIFY(!words->property("warning").toBool());
-    QTcpSocket lan;
-    QTcpSocket loopback;
-    QVERIFY(Connect(lan, QHostAddress(LanPeer::kIpv4), port));
-    QVERIFY(Connect(loopback, QHostAddress(QHostAddress::LocalHost), port));
+    RigctlSocket lan(port, QHostAddress(LanPeer::kIpv4));
+    RigctlSocket loopback(port);
+    QVERIFY(lan.connected() && loopback.connected());
     const QByteArray secret = QByteArray::fromStdString(*RigctlSecretOf(kPassword));
-    QCOMPARE(Ask(lan, "\\password " + secret), QByteArray("RPRT 0\n"));
+    QCOMPARE(lan.ask("\\password " + secret), QByteArray("RPRT 0\n"));
     QTRY_COMPARE(words->text(), QStringLiteral("rigctl *:%1, 2 clients, 1 logged in").arg(port));
-    QCOMPARE(Ask(loopback, "\\password " + secret), QByteArray("RPRT 0\n"));
+    QCOMPARE(loopback.ask("\\password " + secret), QByteArray("RPRT 0\n"));
     QTRY_COMPARE(words->text(), QStringLiteral("rigctl *:%1, 2 clients, 2 logged in").arg(port));
     QVERIFY(label("stripLock")->isVisible());
     QVERIFY(!label("stripServerNote")->isVisible());
