@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <utility>
 
 namespace {
 
@@ -99,8 +100,8 @@ void OpenComPort(RadioLink& link, int portIndex) {
     OpenPortAt(link, DevicePathForPort(portIndex), ComPortName(portIndex));
 }
 
-void OpenDevice(RadioLink& link, const std::string& path) {
-    OpenPortAt(link, path, {});
+void OpenDevice(RadioLink& link, const std::string& path, std::string portName) {
+    OpenPortAt(link, path, std::move(portName));
 }
 
 bool ProbeRadio(RadioLink& link) {

@@ -34,8 +34,9 @@ struct ConnectionOverrides {
     std::optional<std::uint32_t> baud; // a speed of the table, in baud
 };
 
-// Opens a device by its path on the link, replacing the port it held; the port has no number.
-void OpenDevice(RadioLink& link, const std::string& path);
+// Opens a device by its path on the link, replacing the port it held, under the port's name
+// ("COM5"; none for a device given by its path alone).
+void OpenDevice(RadioLink& link, const std::string& path, std::string portName = {});
 // Address, speed and port from the settings (or the overrides), then the probe: true when the
 // radio answered.
 bool ConnectRadio(RadioLink& link, const ConnectionOverrides& overrides = {});

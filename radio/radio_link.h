@@ -36,6 +36,7 @@ class RadioLink {
     // Takes a new port in place of the one held. portName is the operator's name for it
     // ("COM5"), empty for a port not chosen by number.
     void setPort(std::unique_ptr<Port> port, std::string portName = {});
+    const std::string& portName() const { return m_portName; }
     // Destroys the port held, releasing its device lock before the same device is opened again.
     void dropPort();
     // Hands the port over to the caller (to wrap it in another), leaving none held.

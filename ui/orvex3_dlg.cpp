@@ -604,6 +604,7 @@ void COrvex3Dlg::OnSetSerialPort() {
     }
     m_session.stop();
     CSerialport dialog(m_session.link(), {}, this);
+    dialog.setReconnecting(true);
     dialog.exec();
     m_session.link().configure();
     m_session.restart();

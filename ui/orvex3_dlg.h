@@ -137,8 +137,9 @@ class COrvex3Dlg : public QDialog, public MainWindowControls, public HoldListenW
 
     // --- Window (orvex3_dlg.cpp)
     void OnAboutBox();
-    // The Set Serial Port dialog again (F3): the worker lets go of the port, the dialog opens
-    // what the operator chose, and the worker starts again on it. Linux window managers offer
+    // The Set Serial Port dialog again (F3): the worker lets go of the port, the dialog opens on
+    // the link in use and connects to what the operator chose (staying open while the radio
+    // does not answer), and the worker starts again on the link. Linux window managers offer
     // no window menu to hang it on.
     void OnSetSerialPort();
     void OnQuit();

@@ -19,6 +19,7 @@
 #include <QListWidget>
 #include <QScreen>
 #include <QStyle>
+#include <QThread>
 
 #include <algorithm>
 #include <cstdio>
@@ -79,11 +80,14 @@ const DialogTemplate kSerialPortTemplate{"Set Serial Port", "MS Sans Serif", 8, 
                                          kSerialPortItems};
 
 // Beside the template: the devices plugged in, over the height of its controls; under it, the
-// reason, as wide as the whole dialog.
+// device field and then the reason, as wide as the whole dialog.
 constexpr QRect kDevicesLabelRect{173, 4, 150, 8};
 constexpr QRect kDevicesRect{173, 13, 150, 83};
 constexpr int kWithDevicesWidth = 330;
-constexpr QRect kReasonRect{7, 122, kWithDevicesWidth - 14, 8};
+constexpr QRect kDeviceLabelRect{15, 125, 28, 8};
+constexpr QRect kDeviceFieldRect{45, 123, kWithDevicesWidth - 52, 12};
+constexpr QRect kReasonRect{7, 142, kWithDevicesWidth - 14, 8};
+constexpr int kMarginUnits = 7;
 
 // What the dialog opens on where nothing was saved.
 constexpr int kFirstPort = 2;
@@ -115,13 +119,39 @@ bool SameDevice(const std::string& a, const std::string& b) {
 
 constexpr int kPathRole = Qt::UserRole;
 
+std::string PathOf(const QString& text) {
+    return text.toLocal8Bit().toStdString();
+}
+
+QString TextOfPath(const std::string& path) {
+    return QString::fromLocal8Bit(path.c_str());
+}
+
+// The radio row of the model table at the address; the address alone ("5A") where none is.
+QString RadioRowFor(std::uint8_t address) {
+    for (const RadioModel& model : RadioModels()) {
+        if (model.address == address) {
+            return QString::fromLatin1(model.row.data(), static_cast<qsizetype>(model.row.size()));
+        }
+    }
+    return QStringLiteral("%1").arg(address, 2, 16, QLatin1Char('0')).toUpper();
+}
+
+bool SamePolling(const PollSetting& a, const PollSetting& b) {
+    return a.on == b.on && a.intervalMs == b.intervalMs;
+}
+
+void TellStderr(const std::string& reason) {
+    std::fprintf(stderr, "orvex3: %s\n", reason.c_str());
+    std::fflush(stderr);
+}
+
 } // namespace
 
 void ConnectToRadio(RadioLink& link, const ConnectionOverrides& overrides) {
     if (!ConnectRadio(link, overrides)) {
         const std::string reason = ExplainConnectionFailure(link);
-        std::fprintf(stderr, "orvex3: %s\n", reason.c_str());
-        std::fflush(stderr);
+        TellStderr(reason);
         link.close();
         CSerialport dialog(link, overrides);
         dialog.setReason(QString::fromLocal8Bit(reason.c_str()));
@@ -142,7 +172,7 @@ CSerialport::CSerialport(RadioLink& link, const ConnectionOverrides& overrides, 
               .c_str())),
       m_poll(LoadPollSetting()), m_link(link) {
     m_controls = BuildDialog(*this, kSerialPortTemplate);
-    m_templateHeight = height();
+    m_fieldsHeight = height();
     // System-modal: nothing else of the program takes input until it is closed.
     setWindowModality(Qt::ApplicationModal);
     for (int index = 0; index < kComPortCount; ++index) {
@@ -153,12 +183,16 @@ CSerialport::CSerialport(RadioLink& link, const ConnectionOverrides& overrides, 
     if (m_strRadio.trimmed().isEmpty()) {
         m_strRadio = QString::fromLatin1(kFirstRadio);
     }
+    buildDeviceList(overrides);
+    m_strDevice = TextOfPath(m_portDevices[static_cast<std::size_t>(m_nPort)]);
+    openOnTheLinkInUse();
+    m_openedPoll = m_poll;
     // An address the table has no row for ("5A") gets a row of its own, so OK keeps it.
     auto* radios = qobject_cast<QComboBox*>(m_controls.item(IDC_RADIO));
     if (radios->findText(m_strRadio, Qt::MatchStartsWith) < 0) {
         radios->addItem(m_strRadio);
     }
-    buildDeviceList(overrides);
+    buildDeviceField();
     m_reason = new QLabel(this);
     m_reason->setObjectName(QStringLiteral("reason"));
     m_reason->setWordWrap(true);
@@ -178,10 +212,70 @@ CSerialport::CSerialport(RadioLink& link, const ConnectionOverrides& overrides, 
                 &CSerialport::showDeviceOfCheckedPort);
     }
     UpdateData(false);
-    showDeviceOfCheckedPort();
+    selectListedDevice(PathOf(m_strDevice));
     connect(m_devices, &QListWidget::itemClicked, this, &CSerialport::mapCheckedPortToChosenDevice);
     connect(m_devices, &QListWidget::itemActivated, this,
             &CSerialport::mapCheckedPortToChosenDevice);
+    connect(m_device, &QLineEdit::textEdited, this, &CSerialport::mapCheckedPortToTypedDevice);
+}
+
+CSerialport::~CSerialport() {
+    if (m_attempt != nullptr) {
+        m_attempt->wait();
+    }
+}
+
+// The device, radio, speed and polling of the link in use, whatever was saved: OK on them keeps
+// that link. A link that was never opened, or was closed after failing at the start, is not in
+// use; the dialog then opens on what was saved.
+void CSerialport::openOnTheLinkInUse() {
+    const Port* port = m_link.port();
+    if (port == nullptr || port->device().empty() ||
+        (!m_link.isOpen() && m_link.lineDown().empty())) {
+        return;
+    }
+    m_inUse.live = m_link.isOpen() && m_link.problem().empty() && m_link.lineDown().empty();
+    m_inUse.device = port->device();
+    m_inUse.portName = m_link.portName();
+    m_inUse.address = m_link.address();
+    m_inUse.baud = m_link.baud();
+    m_inUse.poll = m_link.pollInterval();
+    int opened = -1;
+    for (int index = 0; index < kComPortCount && opened < 0; ++index) {
+        if (ComPortName(index) == m_inUse.portName) {
+            opened = index;
+        }
+    }
+    for (int index = 0; index < kComPortCount && opened < 0; ++index) {
+        if (SameDevice(m_portDevices[static_cast<std::size_t>(index)], m_inUse.device)) {
+            opened = index;
+        }
+    }
+    m_nPort = opened >= 0 ? opened : m_nPort;
+    m_inUse.port = m_nPort;
+    m_strDevice = TextOfPath(m_inUse.device);
+    m_nBaud = BaudIndexOf(m_inUse.baud, m_nBaud);
+    if (ParseRadioAddress(m_strRadio.toLatin1().toStdString()) != m_inUse.address) {
+        m_strRadio = RadioRowFor(m_inUse.address);
+    }
+    m_poll.on = m_inUse.poll.count() > 0;
+    if (m_poll.on) {
+        m_poll.intervalMs = static_cast<int>(m_inUse.poll.count());
+    }
+}
+
+void CSerialport::buildDeviceField() {
+    auto* label = new QLabel(QStringLiteral("&Device:"), this);
+    label->setGeometry(m_controls.mapDialogRect(kDeviceLabelRect));
+    m_device = new QLineEdit(this);
+    m_device->setObjectName(QStringLiteral("device"));
+    m_device->setGeometry(m_controls.mapDialogRect(kDeviceFieldRect));
+    m_device->setToolTip(QStringLiteral("The device the checked port opens: type its path, or "
+                                        "choose one of the devices plugged in"));
+    label->setBuddy(m_device);
+    m_fieldsHeight = std::max(m_fieldsHeight,
+                              m_device->geometry().bottom() + 1 +
+                                  m_controls.mapDialogRect(QRect(0, 0, 1, kMarginUnits)).height());
 }
 
 void CSerialport::buildDeviceList(const ConnectionOverrides& overrides) {
@@ -230,18 +324,23 @@ void CSerialport::buildDeviceList(const ConnectionOverrides& overrides) {
     }
 }
 
-void CSerialport::showDeviceOfCheckedPort() {
-    const int port = m_controls.checkedRadioIndex(IDC_COM1);
-    const std::string device = port >= 0 ? m_portDevices[static_cast<std::size_t>(port)] : "";
+void CSerialport::selectListedDevice(const std::string& device) {
     m_devices->clearSelection();
     m_devices->setCurrentItem(nullptr);
     for (int row = 0; row < m_devices->count(); ++row) {
         QListWidgetItem* item = m_devices->item(row);
-        if (SameDevice(item->data(kPathRole).toString().toLocal8Bit().toStdString(), device)) {
+        if (SameDevice(PathOf(item->data(kPathRole).toString()), device)) {
             m_devices->setCurrentItem(item);
             return;
         }
     }
+}
+
+void CSerialport::showDeviceOfCheckedPort() {
+    const int port = m_controls.checkedRadioIndex(IDC_COM1);
+    const std::string device = port >= 0 ? m_portDevices[static_cast<std::size_t>(port)] : "";
+    m_device->setText(TextOfPath(device));
+    selectListedDevice(device);
 }
 
 void CSerialport::mapCheckedPortToChosenDevice() {
@@ -250,9 +349,20 @@ void CSerialport::mapCheckedPortToChosenDevice() {
     if (item == nullptr || port < 0 || item->data(kPathRole).toString().isEmpty()) {
         return;
     }
-    const std::string path = item->data(kPathRole).toString().toLocal8Bit().toStdString();
+    const std::string path = PathOf(item->data(kPathRole).toString());
     m_portDevices[static_cast<std::size_t>(port)] = path;
-    m_controls.button(IDC_COM1 + port)->setToolTip(QString::fromLocal8Bit(path.c_str()));
+    m_controls.button(IDC_COM1 + port)->setToolTip(TextOfPath(path));
+    m_device->setText(TextOfPath(path));
+}
+
+void CSerialport::mapCheckedPortToTypedDevice() {
+    const int port = m_controls.checkedRadioIndex(IDC_COM1);
+    const std::string path = PathOf(m_device->text().trimmed());
+    if (port >= 0) {
+        m_portDevices[static_cast<std::size_t>(port)] = path;
+        m_controls.button(IDC_COM1 + port)->setToolTip(TextOfPath(path));
+    }
+    selectListedDevice(path);
 }
 
 void CSerialport::setReason(const QString& reason) {
@@ -262,11 +372,11 @@ void CSerialport::setReason(const QString& reason) {
 }
 
 void CSerialport::fitHeight() {
-    int bottom = m_templateHeight;
+    int bottom = m_fieldsHeight;
     if (m_reason != nullptr && !m_reason->text().isEmpty()) {
         m_reason->resize(m_reason->width(), m_reason->heightForWidth(m_reason->width()));
-        bottom =
-            m_reason->geometry().bottom() + m_controls.mapDialogRect(QRect(0, 0, 1, 7)).height();
+        bottom = m_reason->geometry().bottom() +
+                 m_controls.mapDialogRect(QRect(0, 0, 1, kMarginUnits)).height();
     }
     setFixedSize(width(), bottom);
 }
@@ -285,8 +395,10 @@ void CSerialport::UpdateData(bool save) {
         const int ms = interval->text().trimmed().toInt(&number);
         m_poll.intervalMs =
             number ? std::clamp(ms, kShortestPollMs, kLongestPollMs) : kDefaultPollMs;
+        m_strDevice = m_device->text().trimmed();
         return;
     }
+    m_device->setText(m_strDevice);
     m_controls.setCheckedRadioIndex(IDC_COM1, m_nPort);
     baud->setCurrentIndex(m_nBaud);
     poll->setChecked(m_poll.on);
@@ -296,27 +408,122 @@ void CSerialport::UpdateData(bool save) {
     radio->setCurrentIndex(radio->findText(m_strRadio, Qt::MatchStartsWith));
 }
 
+// Nothing that makes the link changed, on a link that works (and that no failed reconnection
+// has replaced): OK keeps it.
+bool CSerialport::keepsTheLinkInUse() const {
+    return m_inUse.live && !m_failedAttempt && m_nPort == m_inUse.port &&
+           SameDevice(PathOf(m_strDevice), m_inUse.device) &&
+           BaudForIndex(m_nBaud) == m_inUse.baud &&
+           ParseRadioAddress(m_strRadio.toLatin1().toStdString()) == m_inUse.address;
+}
+
 void CSerialport::OnOK() {
+    if (m_attempt != nullptr) {
+        return;
+    }
     UpdateData(true);
+    if (keepsTheLinkInUse()) {
+        m_link.setPollInterval(m_poll.interval());
+        if (!SamePolling(m_poll, m_openedPoll)) {
+            SavePollSetting(m_poll);
+        }
+        accept();
+        return;
+    }
+    if (m_nPort >= 0 && m_nPort < kComPortCount) {
+        m_portDevices[static_cast<std::size_t>(m_nPort)] = PathOf(m_strDevice);
+    }
+    if (m_reconnecting) {
+        startAttempt();
+        return;
+    }
     if (const std::uint32_t speed = BaudForIndex(m_nBaud); speed != 0) {
         m_link.setBaud(speed);
     }
     const std::string radio = m_strRadio.toLatin1().toStdString();
     m_link.setAddress(static_cast<std::uint8_t>(ParseRadioAddress(radio) & 0xFF));
     m_link.setPollInterval(m_poll.interval());
+    saveChoices(radio); // the port map first: the port opens what it names
+    OpenComPort(m_link, m_nPort);
+    m_link.configure();
+    accept();
+}
+
+void CSerialport::saveChoices(const std::string& radio) {
     for (int index = 0; index < kComPortCount; ++index) {
         if (const std::string& path = m_portDevices[static_cast<std::size_t>(index)];
             path != DevicePathForPort(index)) {
             SaveDevicePathForPort(index, path);
         }
     }
-    OpenComPort(m_link, m_nPort);
-    m_link.configure();
     SavePollSetting(m_poll);
     WriteProfileInt(kSettingsSection, "baud", m_nBaud);
     WriteProfileInt(kSettingsSection, "port", m_nPort);
     WriteProfileString(kSettingsSection, "radio", radio);
-    accept();
+}
+
+// The port, speed and radio chosen are tried on a link of their own, off the window's thread:
+// the probe waits for the radio, and an explanation asks the line once more.
+void CSerialport::startAttempt() {
+    m_trial = std::make_unique<RadioLink>();
+    m_trial->setBaud(BaudForIndex(m_nBaud));
+    m_trial->setAddress(
+        static_cast<std::uint8_t>(ParseRadioAddress(m_strRadio.toLatin1().toStdString()) & 0xFF));
+    m_trial->setPollInterval(m_poll.interval());
+    // The device's lock belongs to an opening: the one held goes first, or the trial of the same
+    // device would be refused.
+    m_link.dropPort();
+    const std::string device = PathOf(m_strDevice);
+    const std::string portName = m_nPort >= 0 ? ComPortName(m_nPort) : std::string();
+    m_controls.button(IDOK)->setEnabled(false);
+    setReason(QStringLiteral("Connecting to %1...").arg(m_strDevice));
+    m_attempt = QThread::create([this, device, portName] {
+        OpenDevice(*m_trial, device, portName);
+        m_trialAnswered = m_trial->isOpen() && ProbeRadio(*m_trial);
+        m_trialReason = m_trialAnswered ? std::string() : ExplainConnectionFailure(*m_trial);
+    });
+    connect(m_attempt, &QThread::finished, this, &CSerialport::finishAttempt);
+    m_attempt->start();
+}
+
+void CSerialport::finishAttempt() {
+    m_attempt->wait();
+    delete m_attempt;
+    m_attempt = nullptr;
+    m_link.setAddress(m_trial->address());
+    m_link.setBaud(m_trial->baud());
+    m_link.setPollInterval(m_trial->pollInterval());
+    const std::string portName = m_trial->portName();
+    const std::string problem = m_trial->problem();
+    m_link.setPort(m_trial->takePort(), portName);
+    m_link.setProblem(problem);
+    m_trial.reset();
+    m_controls.button(IDOK)->setEnabled(true);
+    if (m_trialAnswered) {
+        saveChoices(m_strRadio.toLatin1().toStdString());
+        setReason({});
+        accept();
+        return;
+    }
+    m_failedAttempt = true;
+    TellStderr(m_trialReason);
+    setReason(TextOfPath(m_trialReason));
+}
+
+// Escape and the close box wait for a reconnection under way; after one that failed they open
+// the link that was in use again.
+void CSerialport::reject() {
+    if (m_attempt != nullptr) {
+        return;
+    }
+    if (m_failedAttempt && m_inUse.live) {
+        m_link.setAddress(m_inUse.address);
+        m_link.setBaud(m_inUse.baud);
+        m_link.setPollInterval(m_inUse.poll);
+        OpenDevice(m_link, m_inUse.device, m_inUse.portName);
+        m_link.configure();
+    }
+    QDialog::reject();
 }
 
 void CSerialport::showEvent(QShowEvent* event) {

@@ -12,6 +12,7 @@
 #include "tests/support/sim_radio.h"
 #include "tests/ui/expected_frames.h"
 #include "tests/ui/window_fixture.h"
+#include "ui/control_ids.h"
 #include "ui/serialport.h"
 
 #include <QPushButton>
@@ -370,7 +371,14 @@ void TestReconnect::setSerialPortAgainReconnects() {
     QCOMPARE(w.m_edtFrequency.text(), QString());
     ClearSettings();
     SaveConnectionToSim(sim.device());
-    WhenModal<CSerialport>([](CSerialport* dialog) { dialog->OnOK(); }, &w);
+    // The dialog opens on the link in use (the window's recording port): COM5 is chosen again,
+    // and with it the simulator's device.
+    WhenModal<CSerialport>(
+        [](CSerialport* dialog) {
+            QTest::mouseClick(dialog->controls().button(IDC_COM1 + 4), Qt::LeftButton);
+            dialog->OnOK();
+        },
+        &w);
     QTest::keyClick(&w, Qt::Key_F3);
     QTRY_COMPARE_WITH_TIMEOUT(w.m_edtFrequency.text(), QStringLiteral("14.200000"), kWaitMs);
     QVERIFY2(w.windowTitle().contains(QStringLiteral("COM5")), qPrintable(w.windowTitle()));

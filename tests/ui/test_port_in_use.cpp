@@ -1,0 +1,272 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// F3, Set Serial Port over a window that is connected to the simulator as an IC-7300, as
+// "orvex3 --device <pty> --radio IC-7300" connects it while the settings name another port,
+// radio and speed. The dialog opens on the link in use; Enter with nothing changed keeps that
+// link and saves nothing; a reconnection that fails keeps the dialog open with the reason and
+// says it on stderr, after which Escape goes back to the link in use, or a corrected choice
+// (a device typed) connects and is saved.
+#include "platform/pause.h"
+#include "platform/port_names.h"
+#include "platform/settings.h"
+#include "radio/connection.h"
+#include "radio/radio_link.h"
+#include "tests/support/modal_dialogs.h"
+#include "tests/support/settings_store.h"
+#include "tests/support/sim_radio.h"
+#include "tests/ui/window_fixture.h"
+#include "ui/control_ids.h"
+#include "ui/serialport.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryFile>
+#include <QTest>
+
+#include <cstdio>
+
+#include <unistd.h>
+
+namespace {
+
+constexpr int kWaitMs = 5000;
+constexpr int kCom5 = 4;
+const QString kIc7300 = QStringLiteral("94   -   IC-7300");
+const std::string kSavedRadio = "38   -    IC-728";
+
+QComboBox* Combo(const CSerialport& d, int id) {
+    return qobject_cast<QComboBox*>(d.controls().item(id));
+}
+
+// Keys go where the platform sends them: to the dialog's focus widget.
+QWidget* KeyTarget(CSerialport* d) {
+    return d->focusWidget() != nullptr ? d->focusWidget() : d;
+}
+
+// What file descriptor 2 received while it lived.
+class StderrCapture {
+  public:
+    StderrCapture() {
+        std::fflush(stderr);
+        if (m_file.open()) {
+            m_saved = ::dup(2);
+            ::dup2(m_file.handle(), 2);
+        }
+    }
+    ~StderrCapture() { restore(); }
+    StderrCapture(const StderrCapture&) = delete;
+    StderrCapture& operator=(const StderrCapture&) = delete;
+
+    QString text() {
+        restore();
+        m_file.seek(0);
+        return QString::fromLocal8Bit(m_file.readAll());
+    }
+
+  private:
+    void restore() {
+        if (m_saved >= 0) {
+            std::fflush(stderr);
+            ::dup2(m_saved, 2);
+            ::close(m_saved);
+            m_saved = -1;
+        }
+    }
+
+    QTemporaryFile m_file;
+    int m_saved = -1;
+};
+
+// Saved: COM5 on /dev/ttyS2, 1200 baud, the IC-728. In use: the simulator's device, the
+// IC-7300 at 19200 baud, given for the run.
+bool ConnectAsTheCommandLineDoes(WindowFixture& f, const SimRadio& sim) {
+    ClearSettings();
+    SaveConnection(kCom5, 0, kSavedRadio);
+    SavePortDevice(kCom5, "/dev/ttyS2");
+    SetPauseHook({});
+    f.link().dropPort();
+    ConnectionOverrides run;
+    run.device = sim.device().toStdString();
+    run.radio = kIc7300.toStdString();
+    run.baud = 19200;
+    if (!ConnectRadio(f.link(), run)) {
+        return false;
+    }
+    f.link().configure();
+    COrvex3Dlg& w = f.open();
+    return QTest::qWaitFor([&w] { return w.m_edtFrequency.text() == "14.200000"; }, kWaitMs);
+}
+
+bool SavedSettingsUnchanged() {
+    return GetProfileInt(kSettingsSection, "port", -1) == kCom5 &&
+           GetProfileInt(kSettingsSection, "baud", -1) == 0 &&
+           GetProfileString(kSettingsSection, "radio", "-") == kSavedRadio &&
+           DevicePathForPort(kCom5) == "/dev/ttyS2";
+}
+
+// The window follows the radio's dial: the link works.
+bool FollowsTheDial(SimRadio& sim, COrvex3Dlg& w, const QString& mhz) {
+    return sim.send(QStringLiteral("dial %1").arg(mhz)) == QStringLiteral("ok") &&
+           QTest::qWaitFor([&] { return w.m_edtFrequency.text().startsWith(mhz); }, kWaitMs);
+}
+
+// Picks the radio row and presses Enter; returns once the reconnection has ended.
+bool ChooseRadioAndEnter(CSerialport* d, const QString& row) {
+    Combo(*d, IDC_RADIO)->setCurrentIndex(Combo(*d, IDC_RADIO)->findText(row));
+    QTest::keyClick(KeyTarget(d), Qt::Key_Return);
+    return QTest::qWaitFor([d] { return !d->connecting(); }, kWaitMs);
+}
+
+struct Failed {
+    bool ended = false;
+    bool stayedOpen = false;
+    bool okEnabled = false;
+    bool reasonShown = false;
+    QString reason;
+};
+
+Failed WrongRadioChosen(CSerialport* d) {
+    Failed seen;
+    seen.ended = ChooseRadioAndEnter(d, QStringLiteral("48   -   IC-706"));
+    seen.stayedOpen = d->isVisible() && d->result() == 0;
+    seen.okEnabled = d->controls().button(IDOK)->isEnabled();
+    seen.reasonShown =
+        d->reasonLabel()->isVisible() && d->reasonLabel()->geometry().bottom() < d->height();
+    seen.reason = d->reasonLabel()->text();
+    return seen;
+}
+
+void CheckTheWrongRadioWasExplained(const Failed& seen, const QString& stderrText) {
+    QVERIFY(seen.ended);
+    QVERIFY2(seen.stayedOpen, "the dialog stays open after a failed reconnection");
+    QVERIFY(seen.okEnabled);
+    QVERIFY(seen.reasonShown);
+    for (const QString& part :
+         {QStringLiteral("No radio answered at address 48 (IC-706) at 19200 baud"),
+          QStringLiteral("A radio at address 94 (IC-7300) did answer")}) {
+        QVERIFY2(seen.reason.contains(part), qPrintable(seen.reason));
+    }
+    QVERIFY2(stderrText.contains(QStringLiteral("orvex3: ") + seen.reason), qPrintable(stderrText));
+}
+
+} // namespace
+
+class TestPortInUse : public QObject {
+    Q_OBJECT
+  private slots:
+    void initTestCase() { UseTemporarySettings(); }
+    void opensOnTheLinkInUseAndEnterKeepsIt();
+    void failedReconnectStaysOpenAndEscapeGoesBack();
+    void failedReconnectThenATypedDeviceConnects();
+};
+
+void TestPortInUse::opensOnTheLinkInUseAndEnterKeepsIt() {
+    SimRadio sim({"--model", "IC-7300"});
+    QVERIFY(sim.start());
+    WindowFixture f(0x94);
+    QVERIFY(ConnectAsTheCommandLineDoes(f, sim));
+    COrvex3Dlg& w = f.window();
+    const Port* inUse = f.link().port();
+
+    QString device, radio, baud;
+    bool com5 = false;
+    bool reasonHidden = false;
+    WhenModal<CSerialport>(
+        [&](CSerialport* d) {
+            device = d->deviceField()->text();
+            radio = Combo(*d, IDC_RADIO)->currentText();
+            baud = Combo(*d, IDC_BAUD)->currentText();
+            com5 = d->controls().button(IDC_COM1 + kCom5)->isChecked();
+            reasonHidden = !d->reasonLabel()->isVisible();
+            QTest::keyClick(KeyTarget(d), Qt::Key_Return);
+        },
+        &w);
+    QTest::keyClick(&w, Qt::Key_F3);
+    QCOMPARE(device, sim.device());
+    QCOMPARE(radio, kIc7300);
+    QCOMPARE(baud, QStringLiteral("19200"));
+    QVERIFY2(com5, "the saved port, which no other port's device replaces");
+    QVERIFY(reasonHidden);
+
+    QCOMPARE(f.link().port(), inUse);
+    QVERIFY(f.link().isOpen());
+    QCOMPARE(f.link().address(), std::uint8_t{0x94});
+    QCOMPARE(f.link().baud(), 19200u);
+    QVERIFY(SavedSettingsUnchanged());
+    QVERIFY(FollowsTheDial(sim, w, QStringLiteral("7.1")));
+    QTest::mouseClick(&w.m_btnQuit, Qt::LeftButton);
+}
+
+void TestPortInUse::failedReconnectStaysOpenAndEscapeGoesBack() {
+    SimRadio sim({"--model", "IC-7300"});
+    QVERIFY(sim.start());
+    WindowFixture f(0x94);
+    QVERIFY(ConnectAsTheCommandLineDoes(f, sim));
+    COrvex3Dlg& w = f.window();
+
+    StderrCapture err;
+    Failed seen;
+    WhenModal<CSerialport>(
+        [&](CSerialport* d) {
+            seen = WrongRadioChosen(d);
+            QTest::keyClick(KeyTarget(d), Qt::Key_Escape);
+        },
+        &w);
+    QTest::keyClick(&w, Qt::Key_F3);
+    CheckTheWrongRadioWasExplained(seen, err.text());
+
+    // Back on the link that was in use, and nothing saved.
+    QVERIFY(f.link().isOpen());
+    QCOMPARE(QString::fromStdString(f.link().port()->device()), sim.device());
+    QCOMPARE(f.link().address(), std::uint8_t{0x94});
+    QVERIFY(SavedSettingsUnchanged());
+    QVERIFY(FollowsTheDial(sim, w, QStringLiteral("7.2")));
+    QTest::mouseClick(&w.m_btnQuit, Qt::LeftButton);
+}
+
+void TestPortInUse::failedReconnectThenATypedDeviceConnects() {
+    SimRadio sim({"--model", "IC-7300"});
+    QVERIFY(sim.start());
+    WindowFixture f(0x94);
+    QVERIFY(ConnectAsTheCommandLineDoes(f, sim));
+    COrvex3Dlg& w = f.window();
+
+    StderrCapture err;
+    Failed seen;
+    bool closed = false;
+    WhenModal<CSerialport>(
+        [&](CSerialport* d) {
+            seen = WrongRadioChosen(d);
+            // The simulator's stable link, typed in place of its device.
+            QLineEdit* field = d->deviceField();
+            QTest::mouseClick(field, Qt::LeftButton);
+            field->selectAll();
+            QTest::keyClick(field, Qt::Key_Backspace);
+            QTest::keyClicks(field, sim.link());
+            ChooseRadioAndEnter(d, kIc7300);
+            closed = !d->isVisible() && d->result() == QDialog::Accepted;
+            if (!closed) {
+                qWarning("still open: %s", qPrintable(d->reasonLabel()->text()));
+                d->reject();
+            }
+        },
+        &w);
+    QTest::keyClick(&w, Qt::Key_F3);
+    CheckTheWrongRadioWasExplained(seen, err.text());
+    QVERIFY(closed);
+
+    QVERIFY(f.link().isOpen());
+    QCOMPARE(QString::fromStdString(f.link().port()->device()), sim.link());
+    QCOMPARE(f.link().address(), std::uint8_t{0x94});
+    QCOMPARE(GetProfileInt(kSettingsSection, "port", -1), kCom5);
+    QCOMPARE(GetProfileInt(kSettingsSection, "baud", -1), 4);
+    QCOMPARE(GetProfileString(kSettingsSection, "radio", "-"), kIc7300.toStdString());
+    QCOMPARE(QString::fromStdString(DevicePathForPort(kCom5)), sim.link());
+    QVERIFY2(w.windowTitle().contains(QStringLiteral("COM5 ") + sim.link()),
+             qPrintable(w.windowTitle()));
+    QVERIFY(FollowsTheDial(sim, w, QStringLiteral("7.3")));
+    QTest::mouseClick(&w.m_btnQuit, Qt::LeftButton);
+}
+
+QTEST_MAIN(TestPortInUse)
+#include "test_port_in_use.moc"
