@@ -13,6 +13,9 @@ bool IsReadRequest(const CivFrame& frame) {
     const std::uint8_t command = frame.bytes[kCivCommandByte];
     if (command == kCmdReadFrequency || command == kCmdReadMode)
         return commandAndData == 1;
+    // 1A 00 and a channel's two bytes: the read of a whole memory channel.
+    if (command == kCmdSettings && frame.bytes[kCivCommandByte + 1] == 0x00)
+        return commandAndData == 4;
     const bool later =
         command == kCmdTransmit || command == kCmdReadMeter || command == kCmdSettings;
     return later && commandAndData == 2;
@@ -81,7 +84,7 @@ void RadioLink::send(std::initializer_list<std::uint8_t> commandAndData) {
 }
 
 void RadioLink::send(std::span<const std::uint8_t> commandAndData) {
-    write(BuildCivFrame(m_address, commandAndData));
+    write(BuildLongCivFrame(m_address, commandAndData));
 }
 
 void RadioLink::sendAfter(int pauseMs, std::initializer_list<std::uint8_t> commandAndData) {

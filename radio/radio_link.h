@@ -65,7 +65,8 @@ class RadioLink {
     const std::string& problem() const { return m_problem; }
     void setProblem(std::string problem) { m_problem = std::move(problem); }
 
-    // Builds the frame for this radio and writes it; no pause.
+    // Builds the frame for this radio and writes it; no pause. The span form takes the longest
+    // frames too (a memory channel's write).
     void send(std::initializer_list<std::uint8_t> commandAndData);
     void send(std::span<const std::uint8_t> commandAndData);
     // Pause(pauseMs), then send: a pause always comes before the frame it paces.

@@ -3,6 +3,7 @@
 
 #include "radio/connection.h"
 #include "radio/freq_codec.h"
+#include "radio/memory_layouts.h"
 #include "radio/radio_link.h"
 #include "radio/scope_commands.h"
 #include "radio/scope_layouts.h"
@@ -10,6 +11,7 @@
 
 #include <QMetaObject>
 
+#include <memory>
 #include <utility>
 
 RadioSession::RadioSession(RadioLink& link, QObject* parent)
@@ -257,6 +259,24 @@ void RadioSession::setTransmit(bool on, Done done) {
 
 void RadioSession::setDataMode(bool on, Done done) {
     run([on](RadioWorker& radio) { SetDataMode(radio, on); }, std::move(done));
+}
+
+const MemoryLayout* RadioSession::memoryLayout() const {
+    return MemoryLayoutForAddress(m_link.address());
+}
+
+void RadioSession::readMemory(int channel, std::function<void(const MemoryReading&)> done) {
+    auto reading = std::make_shared<MemoryReading>();
+    run([channel, reading](RadioWorker& radio) { *reading = radio.readMemory(channel); },
+        [reading, done = std::move(done)] { done(*reading); });
+}
+
+void RadioSession::writeMemory(int channel, std::optional<MemoryChannel> content,
+                               std::function<void(const MemoryWriteOutcome&)> done) {
+    auto outcome = std::make_shared<MemoryWriteOutcome>();
+    run([channel, content = std::move(content),
+         outcome](RadioWorker& radio) { *outcome = radio.writeMemory(channel, content); },
+        [outcome, done = std::move(done)] { done(*outcome); });
 }
 
 void RadioSession::setScopeShown(bool shown) {

@@ -101,6 +101,14 @@ class RadioSession : public QObject, private RadioDisplay {
     void setScopeFixed(bool fixed);
     void setScopeHalfSpan(std::int64_t halfSpanHz);
 
+    // --- The radio's whole memory channels (memory_transfer.h), one channel an operation, each
+    // in its turn among the others. Null where the radio's layout is not known.
+    const MemoryLayout* memoryLayout() const;
+    void readMemory(int channel, std::function<void(const MemoryReading&)> done);
+    // Nothing for content clears the channel.
+    void writeMemory(int channel, std::optional<MemoryChannel> content,
+                     std::function<void(const MemoryWriteOutcome&)> done);
+
     // --- A network client's sets. The window shows them as the operator's own.
     // The frequency as if typed, then frequency and mode read back (the radio does not report a
     // frequency set over CI-V).

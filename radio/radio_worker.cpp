@@ -181,10 +181,17 @@ void RadioWorker::readUntil(Clock::time_point deadline) {
 }
 
 bool RadioWorker::awaitFrequencyAnswer(std::uint64_t seen, std::chrono::milliseconds bound) {
+    return awaitAnswer(
+        [this, seen] {
+            return m_state.frequencyAnswers > seen &&
+                   !m_link.pendingAnswers().owes(kCmdReadFrequency);
+        },
+        bound);
+}
+
+bool RadioWorker::awaitAnswer(const std::function<bool()>& answered,
+                              std::chrono::milliseconds bound) {
     const auto deadline = Clock::now() + bound;
-    const auto answered = [this, seen] {
-        return m_state.frequencyAnswers > seen && !m_link.pendingAnswers().owes(kCmdReadFrequency);
-    };
     while (!answered() && !m_stop) {
         const auto now = Clock::now();
         if (now >= deadline || !m_link.isOpen())
@@ -223,6 +230,8 @@ void RadioWorker::RadioAnswered(std::uint8_t command, bool accepted) {
         m_meters.refused();
     if (command == kCmdTransmit)
         m_transmitter.answered(accepted);
+    if (command == kCmdSettings)
+        m_memories.answered(accepted);
 }
 
 // A refused meter read comes back as FA to the controller with the meter's command: the read
@@ -236,6 +245,8 @@ void RadioWorker::ShowLongFrame(std::uint8_t command, std::uint8_t subCommand,
             m_display.ShowSweep(*sweep);
         return;
     }
+    if (m_memories.take(command, subCommand, data))
+        return;
     const std::optional<RadioReport> report = DecodeRadioReport(command, subCommand, data);
     if (!report)
         return;

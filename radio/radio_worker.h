@@ -4,6 +4,7 @@
 #include "radio/civ_decoder.h"
 #include "radio/display.h"
 #include "radio/link_polling.h"
+#include "radio/memory_transfer.h"
 #include "radio/meter_polling.h"
 #include "radio/radio_capabilities.h"
 #include "radio/radio_state.h"
@@ -87,6 +88,16 @@ class RadioWorker : private RadioDisplay {
     // Reads on until the radio has answered every frequency read sent, and more answers than
     // `seen` have come; for up to bound. True when they came.
     bool awaitFrequencyAnswer(std::uint64_t seen, std::chrono::milliseconds bound);
+    // Reads on until answered() holds, for up to bound (not while the line is down). True when
+    // it did.
+    bool awaitAnswer(const std::function<bool()>& answered, std::chrono::milliseconds bound);
+
+    // One whole memory channel read, written or cleared (memory_transfer.h).
+    MemoryReading readMemory(int channel) { return m_memories.read(channel, awaiter()); }
+    MemoryWriteOutcome writeMemory(int channel, const std::optional<MemoryChannel>& content) {
+        return m_memories.write(channel, content, awaiter());
+    }
+    const MemoryLayout* memoryLayout() const { return m_memories.layout(); }
 
   private:
     // What the decoder tells goes on to the display; a refused frequency is read back first.
@@ -123,6 +134,11 @@ class RadioWorker : private RadioDisplay {
     // After a reopen, before anything else: transmit off if the line went while transmitting,
     // and the scope's data output off.
     void quietenAfterReopen();
+    MemoryTransfer::Await awaiter() {
+        return [this](const std::function<bool()>& answered, std::chrono::milliseconds bound) {
+            return awaitAnswer(answered, bound);
+        };
+    }
 
     RadioLink& m_link;
     RadioDisplay& m_display;
@@ -137,6 +153,7 @@ class RadioWorker : private RadioDisplay {
     ScopeSwitch m_scope{m_link};
     SilenceRule m_silence{m_link, m_state, m_display};
     LinkPolling m_polling{m_link};
+    MemoryTransfer m_memories{m_link};
 
     std::atomic<bool> m_stop{false};
     mutable std::mutex m_mutex;

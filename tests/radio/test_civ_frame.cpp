@@ -20,6 +20,7 @@ class TestCivFrame : public QObject {
   private slots:
     void buildsFrame_data();
     void buildsFrame();
+    void buildsLongFrame();
 };
 
 void TestCivFrame::buildsFrame_data() {
@@ -66,6 +67,18 @@ void TestCivFrame::buildsFrame() {
     QCOMPARE(Hex(built), frame);
     QCOMPARE(built.length,
              static_cast<int>(commandAndData.size() > 8 ? 13 : commandAndData.size() + 5));
+}
+
+// A whole memory channel's write is the longest frame: nothing of it is dropped.
+void TestCivFrame::buildsLongFrame() {
+    std::vector<std::uint8_t> write{0x1A, 0x00, 0x00, 0x12};
+    write.resize(45, 0x20);
+    const CivFrame built = BuildLongCivFrame(0x94, write);
+    QCOMPARE(built.length, 50);
+    QCOMPARE(built.bytes[48], std::uint8_t{0x20});
+    QCOMPARE(built.bytes[49], std::uint8_t{0xFD});
+    write.push_back(0x77);
+    QCOMPARE(BuildLongCivFrame(0x94, write).length, 50);
 }
 
 QTEST_APPLESS_MAIN(TestCivFrame)
