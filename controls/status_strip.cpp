@@ -90,6 +90,7 @@ StatusStrip::StatusStrip(QWidget* parent)
       m_serverNote(MakeLabel(QStringLiteral("stripServerNote"), this)),
       m_vfoB(MakeLabel(QStringLiteral("stripVfoB"), this)),
       m_note(MakeLabel(QStringLiteral("stripNote"), this)),
+      m_notice(MakeLabel(QStringLiteral("stripNotice"), this)),
       m_data(MakeLabel(QStringLiteral("stripData"), this)),
       m_transmit(MakeLabel(QStringLiteral("stripTransmit"), this)),
       m_signal(MakeBar(QStringLiteral("stripSignal"), this)),
@@ -118,7 +119,7 @@ StatusStrip::StatusStrip(QWidget* parent)
     server->addWidget(m_server);
     words->addWidget(m_link);
     words->addLayout(server);
-    for (QWidget* widget : std::initializer_list<QWidget*>{m_vfoB, m_note}) {
+    for (QWidget* widget : std::initializer_list<QWidget*>{m_vfoB, m_note, m_notice}) {
         words->addWidget(widget);
     }
     words->addStretch(1);
@@ -145,6 +146,13 @@ StatusStrip::StatusStrip(QWidget* parent)
     // A long note never widens the window; its whole text is its tooltip.
     m_serverNote->setMinimumWidth(1);
     m_serverNote->hide();
+    m_notice->setStyleSheet(kWarningStyle);
+    m_notice->hide();
+    m_noticeTimer.setSingleShot(true);
+    connect(&m_noticeTimer, &QTimer::timeout, m_notice, [this] {
+        m_notice->clear();
+        m_notice->hide();
+    });
 
     m_txButton->setObjectName(QStringLiteral("stripTxButton"));
     m_txButton->setCheckable(true);
@@ -225,6 +233,16 @@ void StatusStrip::setTransmitting(bool transmitting) {
 void StatusStrip::setTransmitNote(const QString& note) {
     m_note->setText(note);
     m_note->setVisible(!note.isEmpty());
+}
+
+void StatusStrip::showNotice(const QString& text) {
+    m_notice->setText(text);
+    m_notice->setVisible(!text.isEmpty());
+    m_noticeTimer.start(kNoticeMs);
+}
+
+QString StatusStrip::notice() const {
+    return m_notice->isVisible() ? m_notice->text() : QString();
 }
 
 void StatusStrip::setPttAvailable(bool available) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <QTimer>
 #include <QWidget>
 
 #include <cstdint>
@@ -54,6 +55,11 @@ class StatusStrip : public QWidget {
     // Why a transmission ended or did not start ("TX ended: time limit", "PTT refused");
     // empty clears it.
     void setTransmitNote(const QString& note);
+    // A word on what the operator just asked and the program did not do ("IC-7300 tunes
+    // 0.03-74.8 MHz"), in the warning style, until the next one or for kNoticeMs.
+    void showNotice(const QString& text);
+    QString notice() const;
+    static constexpr int kNoticeMs = 10000;
     // The TX button is there only for a radio with PTT over CI-V.
     void setPttAvailable(bool available);
     // The "D" mark while the radio is in data mode; the menu's "Data mode" shows it too.
@@ -108,6 +114,8 @@ class StatusStrip : public QWidget {
     QLabel* m_serverNote;
     QLabel* m_vfoB;
     QLabel* m_note;
+    QLabel* m_notice;
+    QTimer m_noticeTimer;
     QLabel* m_data;
     QLabel* m_transmit;
     QProgressBar* m_signal;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -83,6 +84,17 @@ std::string NameKey(std::string_view name) {
     return key;
 }
 
+// 0.03, 74.8, 29.999999: up to the hertz, without trailing zeros.
+std::string MHzText(double mhz) {
+    char text[32] = {};
+    std::snprintf(text, sizeof text, "%.6f", mhz);
+    std::string trimmed(text);
+    trimmed.erase(trimmed.find_last_not_of('0') + 1);
+    if (trimmed.back() == '.')
+        trimmed.pop_back();
+    return trimmed;
+}
+
 } // namespace
 
 std::span<const RadioModel> RadioModels() {
@@ -118,4 +130,15 @@ bool ModelTunes(const RadioModel& model, double mhz) {
     return std::ranges::any_of(model.bands, [mhz](const FrequencyBand& band) {
         return mhz >= band.lowMHz && mhz <= band.highMHz;
     });
+}
+
+std::string TuningRangeText(const RadioModel& model) {
+    std::string text = model.name.empty() ? std::string("The radio") : std::string(model.name);
+    text += " tunes ";
+    for (std::size_t i = 0; i < model.bands.size(); ++i) {
+        if (i > 0)
+            text += ", ";
+        text += MHzText(model.bands[i].lowMHz) + "-" + MHzText(model.bands[i].highMHz);
+    }
+    return text + " MHz";
 }

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 // The radios the program knows, one row each: what the Set Serial Port dialog lists, what the
@@ -44,3 +45,6 @@ bool IsRadioAddress(int address);
 double TopFrequencyMHz(const RadioModel& model);
 // True when some band of the radio holds the frequency.
 bool ModelTunes(const RadioModel& model, double mhz);
+// What the radio tunes, for the operator: "IC-7300 tunes 0.03-74.8 MHz", "IC-9700 tunes
+// 144-148, 430-450, 1240-1300 MHz" ("The radio tunes ..." for the generic radio).
+std::string TuningRangeText(const RadioModel& model);

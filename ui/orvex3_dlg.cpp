@@ -23,6 +23,7 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
@@ -253,6 +254,16 @@ void COrvex3Dlg::BuildStrip() {
     m_strip->setToolTip(
         QStringLiteral("F3: Set Serial Port; F2: band scope; right button: meters"));
 
+    // Also in the strip's menu; in a typing field Ctrl+Z stays the field's own key.
+    m_undoDelete = new QAction(QStringLiteral("&Undo Delete"), this);
+    m_undoDelete->setObjectName(QStringLiteral("undoDelete"));
+    m_undoDelete->setShortcut(QKeySequence::Undo);
+    m_undoDelete->setShortcutContext(Qt::WindowShortcut);
+    m_undoDelete->setEnabled(false);
+    addAction(m_undoDelete);
+    m_strip->contextMenu()->addAction(m_undoDelete);
+    connect(m_undoDelete, &QAction::triggered, this, &COrvex3Dlg::OnUndoDelete);
+
     auto* scopeKey = new QAction(this);
     scopeKey->setShortcut(QKeySequence(Qt::Key_F2));
     scopeKey->setShortcutContext(Qt::WindowShortcut);
@@ -268,7 +279,10 @@ void COrvex3Dlg::BuildStrip() {
     connect(m_strip, &StatusStrip::dataModeSwitched, this,
             [this](bool on) { m_session.setDataMode(on); });
     connect(m_scope, &ScopeView::tuneRequested, this, [this](qint64 hz) {
-        m_session.sendTypedFrequency(static_cast<double>(hz) / 1e6, m_nMode);
+        const double mhz = static_cast<double>(hz) / 1e6;
+        if (!RefuseOutOfRange(mhz)) {
+            m_session.sendTypedFrequency(mhz, m_nMode);
+        }
     });
     connect(m_scope, &ScopeView::halfSpanRequested, this,
             [this](qint64 hz) { m_session.setScopeHalfSpan(hz); });
@@ -471,9 +485,15 @@ bool COrvex3Dlg::ExchangeMemoryChannel(bool save) {
     const int channel = m_edtMemory.text().trimmed().toInt(&ok);
     if (ok && channel >= 1 && channel <= 99) {
         m_nMemoryChannel = channel;
+        m_memoryTextWarned.reset();
         return true;
     }
-    // m_nMemoryChannel keeps the last good channel.
+    // m_nMemoryChannel keeps the last good channel. The operator hears of a bad value once: every
+    // handler reads the field, and a warning at each would keep pulling the focus back to it.
+    if (m_memoryTextWarned == m_edtMemory.text()) {
+        return false;
+    }
+    m_memoryTextWarned = m_edtMemory.text();
     QMessageBox::warning(this, QLatin1String(kTitle),
                          QStringLiteral("The memory channel must be a whole number from 1 to 99."));
     m_edtMemory.setFocus();

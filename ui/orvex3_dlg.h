@@ -16,6 +16,7 @@
 #include <array>
 #include <optional>
 
+class QAction;
 class QToolButton;
 class RadioLink;
 class RadioSession;
@@ -130,6 +131,8 @@ class COrvex3Dlg : public QDialog, public MainWindowControls, public HoldListenW
     // --- Station list (orvex3_dlg_stations.cpp)
     void OnAddStation();
     void OnDeleteStation();
+    // Puts back the station the last Delete took (Ctrl+Z, or the strip's menu).
+    void OnUndoDelete();
     void TuneSelectedStation();
     void OnStationListSetFocus();
     void OnStationListKillFocus();
@@ -179,12 +182,22 @@ class COrvex3Dlg : public QDialog, public MainWindowControls, public HoldListenW
     // Refreshes the values and gives the frequency text normalised to 0.03 MHz to the radio's
     // top (200 MHz, or higher for a radio whose bands go higher).
     double ReadFrequency();
+    // The field's text as it stands, read and normalised as ReadFrequency() does, without
+    // refreshing the values.
+    double TypedFrequency() const;
     // After a tuning step: tells the operator when tracking could not send VFO B to
     // unreachedMHz (outside 0.03 MHz to the radio's top), and takes the word back once VFO B
     // follows again.
     void ShowTrackingReach(bool reached, double unreachedMHz);
     // The field's frequency one step of the Step list up or down, kept in the sendable range.
     double SteppedFrequency(bool up) const;
+    // A frequency the connected radio does not tune is refused whole: the caller sends nothing
+    // and changes nothing, and the strip names the radio's range. True when refused.
+    bool RefuseOutOfRange(double mhz);
+    // What Enter would tune to (the selected station while the list is active, else the typed
+    // frequency) lies outside the radio's range, as RefuseOutOfRange says; false for a memory
+    // channel.
+    bool EnterTargetOutOfRange();
     // Split on with this transmit offset and VFO B programmed to it (the fixed offsets).
     void SetFixedOffset(int offsetKHz);
     // The window's side of Simplex: split and tracking boxes cleared.
@@ -220,4 +233,10 @@ class COrvex3Dlg : public QDialog, public MainWindowControls, public HoldListenW
     bool m_keepStationFile = false;
     // The operator has been told, in this tracking run, that VFO B could not follow.
     bool m_trackingLimitTold = false;
+    // The memory field's text the operator was last warned about, until a good channel is read:
+    // the same bad value is told once, not at every handler that reads the field.
+    std::optional<QString> m_memoryTextWarned;
+    // The station the last Delete took, until it is put back.
+    std::optional<std::string> m_lastDeleted;
+    QAction* m_undoDelete = nullptr;
 };

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/orvex3_dlg.h"
 
+#include "radio/freq_codec.h"
 #include "radio/radio_session.h"
 #include "stations/station_file.h"
 #include "stations/station_line.h"
@@ -57,9 +58,24 @@ void COrvex3Dlg::OnDeleteStation() {
     if (selected < 0) {
         return;
     }
+    m_lastDeleted = m_lstStations.GetText(selected);
+    m_undoDelete->setEnabled(true);
     m_lstStations.DeleteString(selected);
     // A second click must not take the neighbour that moved into the deleted entry's place.
     m_lstStations.SetCurSel(-1);
+    SaveStationsAfterChange(*this);
+}
+
+// Only the last delete is kept: a second undo has nothing to put back.
+void COrvex3Dlg::OnUndoDelete() {
+    if (!m_lastDeleted) {
+        return;
+    }
+    const int index = m_lstStations.AddString(*m_lastDeleted);
+    m_lastDeleted.reset();
+    m_undoDelete->setEnabled(false);
+    m_lstStations.SetCurSel(index);
+    m_lstStations.scrollToItem(m_lstStations.item(index));
     SaveStationsAfterChange(*this);
 }
 
@@ -69,6 +85,9 @@ void COrvex3Dlg::TuneSelectedStation() {
         return;
     }
     const StationLineFields station = ReadStationLine(m_lstStations.GetText(selected));
+    if (RefuseOutOfRange(NormaliseFrequency(station.frequencyMHz, m_session.topFrequencyMHz()))) {
+        return;
+    }
     // A mode character outside the table checks no mode button.
     const int modeIndex = ModeAt(station.modeIndex) != nullptr ? station.modeIndex : kNoMode;
     CheckRadioButton(IDC_USB, IDC_RTTY, modeIndex != kNoMode ? IDC_USB + modeIndex : 0);

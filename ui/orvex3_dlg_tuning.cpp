@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/orvex3_dlg.h"
 
+#include "controls/status_strip.h"
 #include "radio/freq_codec.h"
+#include "radio/radio_link.h"
+#include "radio/radio_models.h"
 #include "radio/radio_session.h"
 
 #include <QMessageBox>
@@ -59,6 +62,11 @@ double COrvex3Dlg::FrequencyTextValue() const {
     return LeadingNumber(m_strFrequency.left(kMaxFrequencyTextChars).toStdString());
 }
 
+double COrvex3Dlg::TypedFrequency() const {
+    const QString text = m_edtFrequency.text().left(kMaxFrequencyTextChars);
+    return NormaliseFrequency(LeadingNumber(text.toStdString()), m_session.topFrequencyMHz());
+}
+
 double COrvex3Dlg::ReadFrequency() {
     UpdateData(true);
     return NormaliseFrequency(FrequencyTextValue(), m_session.topFrequencyMHz());
@@ -66,7 +74,20 @@ double COrvex3Dlg::ReadFrequency() {
 
 void COrvex3Dlg::SendTypedFrequency() {
     const double mhz = ReadFrequency();
+    if (RefuseOutOfRange(mhz)) {
+        return;
+    }
     m_session.sendTypedFrequency(mhz, m_nMode);
+}
+
+// The thirteen first radios tune the whole sendable range, so nothing they are sent changes.
+bool COrvex3Dlg::RefuseOutOfRange(double mhz) {
+    const RadioModel& model = m_session.link().model();
+    if (ModelTunes(model, mhz)) {
+        return false;
+    }
+    m_strip->showNotice(QString::fromStdString(TuningRangeText(model)));
+    return true;
 }
 
 // The spin keeps its default range, upper end below lower, so the upper arrow reports -1. While
@@ -77,7 +98,11 @@ void COrvex3Dlg::OnFreqSpinDelta(int delta) {
     if (delta == 0) {
         return;
     }
-    m_session.tuneStep(SteppedFrequency(delta < 0), m_nMode, m_chkSatTrack.isChecked());
+    const double mhz = SteppedFrequency(delta < 0);
+    if (RefuseOutOfRange(mhz)) {
+        return;
+    }
+    m_session.tuneStep(mhz, m_nMode, m_chkSatTrack.isChecked());
 }
 
 double COrvex3Dlg::SteppedFrequency(bool up) const {
@@ -89,11 +114,15 @@ double COrvex3Dlg::SteppedFrequency(bool up) const {
 }
 
 void COrvex3Dlg::TuneUp() {
-    m_session.tuneTo(SteppedFrequency(true), m_nMode);
+    if (const double mhz = SteppedFrequency(true); !RefuseOutOfRange(mhz)) {
+        m_session.tuneTo(mhz, m_nMode);
+    }
 }
 
 void COrvex3Dlg::TuneDown() {
-    m_session.tuneTo(SteppedFrequency(false), m_nMode);
+    if (const double mhz = SteppedFrequency(false); !RefuseOutOfRange(mhz)) {
+        m_session.tuneTo(mhz, m_nMode);
+    }
 }
 
 // The tooltip says it for as long as it lasts; the message comes once per tracking run, so that

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The sample stations scripts/run.sh puts in its throw-away folder: the file loads whole, and
-// every line is the one the Add Station dialog would have written for its fields, so the demo
-// shows the list exactly as an operator's would look.
+// The sample stations scripts/run.sh puts in its throw-away folder: the file loads whole, every
+// line is the one the Add Station dialog would have written for its fields, so the demo shows
+// the list exactly as an operator's would look, and the radios the demo suggests tune them all.
+#include "radio/radio_models.h"
 #include "stations/memory_station_list.h"
 #include "stations/station_file.h"
 #include "stations/station_line.h"
@@ -15,6 +16,7 @@ class TestDemoStations : public QObject {
   private slots:
     void loadsWhole();
     void linesAreWellFormed();
+    void suggestedRadiosTuneEveryStation();
 };
 
 namespace {
@@ -51,6 +53,22 @@ void TestDemoStations::linesAreWellFormed() {
         QCOMPARE(BuildStationLine(name, FormatFrequencyField(frequency), ModeText(fields.modeIndex),
                                   NarrowText(fields.narrow), fields.offsetKHz),
                  line);
+    }
+}
+
+// scripts/run.sh simulates an IC-706 unless told otherwise, and the README suggests the IC-7300
+// for the strip and the scope: a double click on any demo station tunes either of them.
+void TestDemoStations::suggestedRadiosTuneEveryStation() {
+    MemoryStationList list;
+    QVERIFY(LoadStationFile(list, kDemoFile).ok);
+    for (const char* name : {"IC-706", "IC-7300"}) {
+        const RadioModel* model = FindModelByName(name);
+        QVERIFY(model != nullptr);
+        for (int index = 0; index < list.GetCount(); ++index) {
+            const std::string line = list.GetText(index);
+            QVERIFY2(ModelTunes(*model, ReadStationLine(line).frequencyMHz),
+                     (std::string(name) + ": " + line).c_str());
+        }
     }
 }
 

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The window with later radios chosen, against the simulator playing them on a line without the
-// echo, as their USB ports run: an IC-9700 tuned and tracking on 2 m and 70 cm, a frequency it
-// refuses read back, and an IC-7300 at 115200 baud chosen at the first start.
+// echo, as their USB ports run: an IC-9700 tuned and tracking on 2 m and 70 cm, a frequency
+// between its bands not sent, and an IC-7300 at 115200 baud chosen at the first start.
+#include "controls/status_strip.h"
 #include "platform/pause.h"
 #include "platform/settings.h"
 #include "radio/connection.h"
@@ -15,6 +16,7 @@
 #include "ui/serialport.h"
 
 #include <QComboBox>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -64,13 +66,16 @@ void TestLaterRadios::ic9700TunesAndTracksOn70cm() {
                               5000);
     QCOMPARE(w.m_edtFrequency.text(), QStringLiteral("145.800000"));
 
-    // Between its bands: sent as it is, refused, and the radio's answer puts the field back.
+    // Between its bands: nothing is sent, and the strip names the bands it tunes.
     const qsizetype from = sim.frames().size();
     TypeInto(w.m_edtFrequency, QStringLiteral("200"));
-    QVERIFY(sim.waitForFrame(QByteArray::fromHex("FEFEA2E0050000000002FD"), 5000, true, from));
-    QTRY_VERIFY_WITH_TIMEOUT(sim.indexOfFrame(QByteArray::fromHex("FEFEA2E003FD"), true, from) > 0,
-                             5000);
-    QTRY_COMPARE_WITH_TIMEOUT(w.m_edtFrequency.text(), QStringLiteral("145.800000"), 5000);
+    QCOMPARE(w.statusStrip().notice(),
+             QStringLiteral("IC-9700 tunes 144-148, 430-450, 1240-1300 MHz"));
+    QTest::qWait(200);
+    // The meter reads go on; nothing else is sent, not even Enter's split frame.
+    const QStringList sent =
+        sim.receivedHex(from).filter(QRegularExpression(QStringLiteral("^(?!FE FE A2 E0 15 )")));
+    QCOMPARE(sent, QStringList{});
     QCOMPARE(sim.stateFields().value("a.freq"), QStringLiteral("145.800000"));
 
     // A 2 m uplink on VFO A, the 70 cm downlink on VFO B, set at the radio; the tracking

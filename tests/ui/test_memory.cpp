@@ -40,6 +40,7 @@ class TestMemory : public QObject {
     void enterRecallsTypedChannel();
     void badChannelRecallsNothing_data();
     void badChannelRecallsNothing();
+    void badValueToldOnce();
     void focusFlag();
 };
 
@@ -228,6 +229,39 @@ void TestMemory::badChannelRecallsNothing() {
     QVERIFY2(message.contains(QStringLiteral("1 to 99")), qPrintable(message));
     QCOMPARE(f.transcript().events(), how == "Enter" ? QStringList{Civ("0F 00")} : QStringList{});
     QCOMPARE(w.m_edtMemory.text(), text);
+}
+
+// Every handler reads the memory field. A bad value is told once: the handlers after the first
+// go on without a word (nor do they pull the focus back to the field). Another bad value, or the
+// same one again after a good one, is told again.
+void TestMemory::badValueToldOnce() {
+    WindowFixture f;
+    COrvex3Dlg& w = f.open();
+    ModalWatch watch([](QWidget* box) { ClickMessageButton(box); });
+    const auto stepFrequency = [&w] {
+        QTest::mouseClick(&w.m_edtFrequency, Qt::LeftButton);
+        ClickUpperArrow(w.m_spinFrequency);
+    };
+
+    SetChannelText(w, QStringLiteral("150"));
+    stepFrequency();
+    QCOMPARE(watch.seen(), 1);
+    stepFrequency();
+    stepFrequency();
+    QTest::qWait(50);
+    QCOMPARE(watch.seen(), 1);
+    QCOMPARE(w.m_edtMemory.text(), QStringLiteral("150"));
+
+    SetChannelText(w, QStringLiteral("0"));
+    stepFrequency();
+    QCOMPARE(watch.seen(), 2);
+    SetChannelText(w, QStringLiteral("5"));
+    stepFrequency();
+    SetChannelText(w, QStringLiteral("0"));
+    stepFrequency();
+    QCOMPARE(watch.seen(), 3);
+    QVERIFY2(watch.messages().last().contains(QStringLiteral("1 to 99")),
+             qPrintable(watch.lastMessage()));
 }
 
 void TestMemory::focusFlag() {

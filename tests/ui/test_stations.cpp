@@ -2,6 +2,7 @@
 // The station list through the real widgets: a double click tunes the radio frame by frame, Add
 // and Delete change the list and the file on disk at once, and a file that cannot be written
 // is reported without losing a station, also at Quit.
+#include "controls/status_strip.h"
 #include "tests/support/modal_dialogs.h"
 #include "tests/ui/expected_frames.h"
 #include "tests/ui/station_list_actions.h"
@@ -9,10 +10,13 @@
 #include "ui/control_ids.h"
 #include "ui/station_dlg.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMenu>
 #include <QMessageBox>
 #include <QTest>
 
@@ -90,6 +94,8 @@ class TestStations : public QObject {
     void addCancelledChangesNothing();
     void deleteRemovesSelectedOnDisk();
     void deleteWithNoSelectionDoesNothing();
+    void undoPutsBackTheLastDelete_data();
+    void undoPutsBackTheLastDelete();
     void unwritableFileReportedAndNothingLost();
     void quitAnywayAfterFailedSave();
 };
@@ -293,6 +299,54 @@ void TestStations::deleteWithNoSelectionDoesNothing() {
     QTest::mouseClick(&w.m_btnDelete, Qt::LeftButton);
     QCOMPARE(Entries(w), (QList<QByteArray>{kBeacon, kZed}));
     QCOMPARE(f.readStationFile(), before);
+}
+
+void TestStations::undoPutsBackTheLastDelete_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Ctrl+Z") << "Ctrl+Z";
+    QTest::newRow("the strip's menu") << "menu";
+}
+
+// Ctrl+Z (through the window, as the platform delivers the key) or the strip's menu puts back
+// the station the last Delete took, in its place, selected, and saves it; only the last delete
+// is kept, and nothing is sent to the radio.
+void TestStations::undoPutsBackTheLastDelete() {
+    QFETCH(QString, how);
+    WindowFixture f;
+    f.writeStationFile({Latin1(kBeacon), Latin1(kRelay), Latin1(kZed)});
+    COrvex3Dlg& w = f.open();
+    const QByteArray before = f.readStationFile();
+    QAction* undo = w.findChild<QAction*>(QStringLiteral("undoDelete"));
+    QVERIFY(undo != nullptr);
+    QVERIFY(w.statusStrip().contextMenu()->actions().contains(undo));
+    QVERIFY(!undo->isEnabled());
+    const auto undoIt = [&] {
+        if (how == "menu") {
+            undo->trigger();
+        } else {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+        }
+    };
+
+    ClickEntry(w, 0);
+    QTest::mouseClick(&w.m_btnDelete, Qt::LeftButton);
+    ClickEntry(w, 0);
+    QTest::mouseClick(&w.m_btnDelete, Qt::LeftButton);
+    QCOMPARE(Entries(w), QList<QByteArray>{kZed});
+    QVERIFY(undo->isEnabled());
+    f.transcript().clear();
+
+    w.m_lstStations.setFocus();
+    undoIt();
+    QCOMPARE(Entries(w), (QList<QByteArray>{kRelay, kZed}));
+    QCOMPARE(f.readStationFile(), FileOf({kRelay, kZed}));
+    QCOMPARE(w.m_lstStations.GetCurSel(), 0);
+    QVERIFY(!undo->isEnabled());
+    // The delete before it stays done.
+    undoIt();
+    QCOMPARE(Entries(w), (QList<QByteArray>{kRelay, kZed}));
+    QCOMPARE(f.transcript().events(), QStringList{});
+    QVERIFY(f.readStationFile() != before);
 }
 
 void TestStations::unwritableFileReportedAndNothingLost() {
