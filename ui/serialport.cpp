@@ -219,9 +219,12 @@ CSerialport::CSerialport(RadioLink& link, const ConnectionOverrides& overrides, 
     connect(m_device, &QLineEdit::textEdited, this, &CSerialport::mapCheckedPortToTypedDevice);
 }
 
+// A dialog ended while a reconnection runs (a quit signal ends it with done()) waits for the
+// thread; the trial's port goes with it.
 CSerialport::~CSerialport() {
     if (m_attempt != nullptr) {
         m_attempt->wait();
+        delete m_attempt;
     }
 }
 

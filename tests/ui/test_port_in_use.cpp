@@ -24,6 +24,7 @@
 #include <QTest>
 
 #include <cstdio>
+#include <functional>
 
 #include <unistd.h>
 
@@ -149,6 +150,19 @@ void CheckTheWrongRadioWasExplained(const Failed& seen, const QString& stderrTex
     QVERIFY2(stderrText.contains(QStringLiteral("orvex3: ") + seen.reason), qPrintable(stderrText));
 }
 
+// The simulator as an IC-7300 and the window on it, connected as the command line does.
+struct WindowOnTheSim {
+    bool open() { return sim.start() && ConnectAsTheCommandLineDoes(f, sim); }
+    // F3 through the window, and the action on the dialog it opens.
+    void pressF3(std::function<void(CSerialport*)> action) {
+        WhenModal<CSerialport>(std::move(action), &f.window());
+        QTest::keyClick(&f.window(), Qt::Key_F3);
+    }
+
+    SimRadio sim{QStringList{"--model", "IC-7300"}};
+    WindowFixture f{0x94};
+};
+
 } // namespace
 
 class TestPortInUse : public QObject {
@@ -161,110 +175,95 @@ class TestPortInUse : public QObject {
 };
 
 void TestPortInUse::opensOnTheLinkInUseAndEnterKeepsIt() {
-    SimRadio sim({"--model", "IC-7300"});
-    QVERIFY(sim.start());
-    WindowFixture f(0x94);
-    QVERIFY(ConnectAsTheCommandLineDoes(f, sim));
-    COrvex3Dlg& w = f.window();
-    const Port* inUse = f.link().port();
+    WindowOnTheSim on;
+    QVERIFY(on.open());
+    COrvex3Dlg& w = on.f.window();
+    const Port* inUse = on.f.link().port();
 
     QString device, radio, baud;
     bool com5 = false;
     bool reasonHidden = false;
-    WhenModal<CSerialport>(
-        [&](CSerialport* d) {
-            device = d->deviceField()->text();
-            radio = Combo(*d, IDC_RADIO)->currentText();
-            baud = Combo(*d, IDC_BAUD)->currentText();
-            com5 = d->controls().button(IDC_COM1 + kCom5)->isChecked();
-            reasonHidden = !d->reasonLabel()->isVisible();
-            QTest::keyClick(KeyTarget(d), Qt::Key_Return);
-        },
-        &w);
-    QTest::keyClick(&w, Qt::Key_F3);
-    QCOMPARE(device, sim.device());
+    on.pressF3([&](CSerialport* d) {
+        device = d->deviceField()->text();
+        radio = Combo(*d, IDC_RADIO)->currentText();
+        baud = Combo(*d, IDC_BAUD)->currentText();
+        com5 = d->controls().button(IDC_COM1 + kCom5)->isChecked();
+        reasonHidden = !d->reasonLabel()->isVisible();
+        QTest::keyClick(KeyTarget(d), Qt::Key_Return);
+    });
+    QCOMPARE(device, on.sim.device());
     QCOMPARE(radio, kIc7300);
     QCOMPARE(baud, QStringLiteral("19200"));
     QVERIFY2(com5, "the saved port, which no other port's device replaces");
     QVERIFY(reasonHidden);
 
-    QCOMPARE(f.link().port(), inUse);
-    QVERIFY(f.link().isOpen());
-    QCOMPARE(f.link().address(), std::uint8_t{0x94});
-    QCOMPARE(f.link().baud(), 19200u);
+    QCOMPARE(on.f.link().port(), inUse);
+    QVERIFY(on.f.link().isOpen());
+    QCOMPARE(on.f.link().address(), std::uint8_t{0x94});
+    QCOMPARE(on.f.link().baud(), 19200u);
     QVERIFY(SavedSettingsUnchanged());
-    QVERIFY(FollowsTheDial(sim, w, QStringLiteral("7.1")));
+    QVERIFY(FollowsTheDial(on.sim, w, QStringLiteral("7.1")));
     QTest::mouseClick(&w.m_btnQuit, Qt::LeftButton);
 }
 
 void TestPortInUse::failedReconnectStaysOpenAndEscapeGoesBack() {
-    SimRadio sim({"--model", "IC-7300"});
-    QVERIFY(sim.start());
-    WindowFixture f(0x94);
-    QVERIFY(ConnectAsTheCommandLineDoes(f, sim));
-    COrvex3Dlg& w = f.window();
+    WindowOnTheSim on;
+    QVERIFY(on.open());
+    COrvex3Dlg& w = on.f.window();
 
     StderrCapture err;
     Failed seen;
-    WhenModal<CSerialport>(
-        [&](CSerialport* d) {
-            seen = WrongRadioChosen(d);
-            QTest::keyClick(KeyTarget(d), Qt::Key_Escape);
-        },
-        &w);
-    QTest::keyClick(&w, Qt::Key_F3);
+    on.pressF3([&](CSerialport* d) {
+        seen = WrongRadioChosen(d);
+        QTest::keyClick(KeyTarget(d), Qt::Key_Escape);
+    });
     CheckTheWrongRadioWasExplained(seen, err.text());
 
     // Back on the link that was in use, and nothing saved.
-    QVERIFY(f.link().isOpen());
-    QCOMPARE(QString::fromStdString(f.link().port()->device()), sim.device());
-    QCOMPARE(f.link().address(), std::uint8_t{0x94});
+    QVERIFY(on.f.link().isOpen());
+    QCOMPARE(QString::fromStdString(on.f.link().port()->device()), on.sim.device());
+    QCOMPARE(on.f.link().address(), std::uint8_t{0x94});
     QVERIFY(SavedSettingsUnchanged());
-    QVERIFY(FollowsTheDial(sim, w, QStringLiteral("7.2")));
+    QVERIFY(FollowsTheDial(on.sim, w, QStringLiteral("7.2")));
     QTest::mouseClick(&w.m_btnQuit, Qt::LeftButton);
 }
 
 void TestPortInUse::failedReconnectThenATypedDeviceConnects() {
-    SimRadio sim({"--model", "IC-7300"});
-    QVERIFY(sim.start());
-    WindowFixture f(0x94);
-    QVERIFY(ConnectAsTheCommandLineDoes(f, sim));
-    COrvex3Dlg& w = f.window();
+    WindowOnTheSim on;
+    QVERIFY(on.open());
+    COrvex3Dlg& w = on.f.window();
 
     StderrCapture err;
     Failed seen;
     bool closed = false;
-    WhenModal<CSerialport>(
-        [&](CSerialport* d) {
-            seen = WrongRadioChosen(d);
-            // The simulator's stable link, typed in place of its device.
-            QLineEdit* field = d->deviceField();
-            QTest::mouseClick(field, Qt::LeftButton);
-            field->selectAll();
-            QTest::keyClick(field, Qt::Key_Backspace);
-            QTest::keyClicks(field, sim.link());
-            ChooseRadioAndEnter(d, kIc7300);
-            closed = !d->isVisible() && d->result() == QDialog::Accepted;
-            if (!closed) {
-                qWarning("still open: %s", qPrintable(d->reasonLabel()->text()));
-                d->reject();
-            }
-        },
-        &w);
-    QTest::keyClick(&w, Qt::Key_F3);
+    on.pressF3([&](CSerialport* d) {
+        seen = WrongRadioChosen(d);
+        // The simulator's stable link, typed in place of its device.
+        QLineEdit* field = d->deviceField();
+        QTest::mouseClick(field, Qt::LeftButton);
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Backspace);
+        QTest::keyClicks(field, on.sim.link());
+        ChooseRadioAndEnter(d, kIc7300);
+        closed = !d->isVisible() && d->result() == QDialog::Accepted;
+        if (!closed) {
+            qWarning("still open: %s", qPrintable(d->reasonLabel()->text()));
+            d->reject();
+        }
+    });
     CheckTheWrongRadioWasExplained(seen, err.text());
     QVERIFY(closed);
 
-    QVERIFY(f.link().isOpen());
-    QCOMPARE(QString::fromStdString(f.link().port()->device()), sim.link());
-    QCOMPARE(f.link().address(), std::uint8_t{0x94});
+    QVERIFY(on.f.link().isOpen());
+    QCOMPARE(QString::fromStdString(on.f.link().port()->device()), on.sim.link());
+    QCOMPARE(on.f.link().address(), std::uint8_t{0x94});
     QCOMPARE(GetProfileInt(kSettingsSection, "port", -1), kCom5);
     QCOMPARE(GetProfileInt(kSettingsSection, "baud", -1), 4);
     QCOMPARE(GetProfileString(kSettingsSection, "radio", "-"), kIc7300.toStdString());
-    QCOMPARE(QString::fromStdString(DevicePathForPort(kCom5)), sim.link());
-    QVERIFY2(w.windowTitle().contains(QStringLiteral("COM5 ") + sim.link()),
+    QCOMPARE(QString::fromStdString(DevicePathForPort(kCom5)), on.sim.link());
+    QVERIFY2(w.windowTitle().contains(QStringLiteral("COM5 ") + on.sim.link()),
              qPrintable(w.windowTitle()));
-    QVERIFY(FollowsTheDial(sim, w, QStringLiteral("7.3")));
+    QVERIFY(FollowsTheDial(on.sim, w, QStringLiteral("7.3")));
     QTest::mouseClick(&w.m_btnQuit, Qt::LeftButton);
 }
 
