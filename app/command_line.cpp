@@ -150,6 +150,20 @@ QString ReadRigctlPort(const QString& value, RunOptions& run) {
     return {};
 }
 
+QString ReadMemoriesExport(const QString& value, RunOptions& run) {
+    if (value.isEmpty())
+        return QStringLiteral("--memories-export needs a file name.");
+    run.memoriesExport = value;
+    return {};
+}
+
+QString ReadMemoriesImport(const QString& value, RunOptions& run) {
+    if (value.isEmpty())
+        return QStringLiteral("--memories-import needs a file name.");
+    run.memoriesImport = value;
+    return {};
+}
+
 struct ValueOption {
     QCommandLineOption option;
     QString (*read)(const QString& value, RunOptions& run);
@@ -164,6 +178,9 @@ struct Options {
         QStringLiteral("rigctl-secret"),
         QStringLiteral("Shows the secret that rigctl clients log in with (\\password), made "
                        "from the saved rigctlPassword, and exits.")};
+    QCommandLineOption memoriesYes{
+        QStringLiteral("yes"),
+        QStringLiteral("With --memories-import: writes the changes it lists (after the backup).")};
     std::vector<ValueOption> values{
         {{QStringLiteral("device"),
           QStringLiteral("Serial device to open instead of the saved port's, e.g. /dev/ttyUSB0."),
@@ -194,6 +211,19 @@ struct Options {
               .arg(kDefaultServerPort),
           QStringLiteral("port")},
          ReadRigctlPort},
+        {{QStringLiteral("memories-export"),
+          QStringLiteral("Reads every memory channel of the radio (IC-7300, IC-7610), writes "
+                         "them to the file as CHIRP CSV and exits, without the window. Exit "
+                         "status 0 when every channel was read."),
+          QStringLiteral("file.csv")},
+         ReadMemoriesExport},
+        {{QStringLiteral("memories-import"),
+          QStringLiteral("Lists what the CHIRP CSV file would change in the radio's memory "
+                         "channels, and the rows that do not fit; with --yes writes the changes, "
+                         "after a backup beside the station file. Exit status 0 when every row "
+                         "fits and every change was written (or, without --yes, read)."),
+          QStringLiteral("file.csv")},
+         ReadMemoriesImport},
     };
     std::vector<QCommandLineOption> qtOptions;
 
@@ -216,7 +246,7 @@ struct Options {
                            "stay as they are.\n"
                            "Qt's own options are taken as well, e.g. -platform vnc."));
         parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-        parser.addOptions({help, version, rigctlSecret});
+        parser.addOptions({help, version, rigctlSecret, memoriesYes});
         for (const ValueOption& value : values) {
             parser.addOption(value.option);
         }
@@ -287,6 +317,16 @@ ParsedCommandLine ParseCommandLine(const QStringList& arguments) {
     }
     if (const QString error = SpeedAboveTheRadio(result.options.connection); !error.isEmpty()) {
         return Failure(error);
+    }
+    result.options.memoriesYes = parser.isSet(options.memoriesYes);
+    if (result.options.memoriesExport && result.options.memoriesImport) {
+        return Failure(QStringLiteral("--memories-export and --memories-import are one run each."));
+    }
+    if (result.options.memoriesYes && !result.options.memoriesImport) {
+        return Failure(QStringLiteral("--yes goes with --memories-import."));
+    }
+    if (result.options.memoriesExport || result.options.memoriesImport) {
+        result.action = CommandLineAction::Memories;
     }
     return result;
 }

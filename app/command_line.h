@@ -19,9 +19,14 @@ struct RunOptions {
     std::string stationFile = kStationFileName; // --stations: "freqs.txt" in the working folder
     std::optional<bool> rigctlServer;           // --rigctl on|off: the network server's switch
     std::optional<int> rigctlPort;              // --rigctl-port: the network server's TCP port
+    // --memories-export / --memories-import FILE: the radio's memory channels to or from a
+    // CHIRP CSV file, without the window; --yes lets the import write.
+    std::optional<QString> memoriesExport;
+    std::optional<QString> memoriesImport;
+    bool memoriesYes = false;
 };
 
-enum class CommandLineAction { Run, ShowHelp, ShowVersion, ShowRigctlSecret, Fail };
+enum class CommandLineAction { Run, ShowHelp, ShowVersion, ShowRigctlSecret, Memories, Fail };
 
 struct ParsedCommandLine {
     CommandLineAction action = CommandLineAction::Run;

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/command_line.h"
+#include "app/memories_command.h"
 #include "app/no_display.h"
 #include "app/orvex3_app.h"
 
@@ -47,6 +48,8 @@ int main(int argc, char** argv) {
     case CommandLineAction::Fail:
         Print(stderr, QStringLiteral("orvex3: %1\n\n%2").arg(commandLine.error, CommandLineHelp()));
         return kExitBadCommandLine;
+    case CommandLineAction::Memories:
+        return RunMemoriesCommand(argc, argv, commandLine.options);
     case CommandLineAction::Run:
         break;
     }
