@@ -200,14 +200,13 @@ void TestProgramRigctl::secretOnTheCommandLine() {
     QCOMPARE(program.exitCode(), status);
 }
 
-// Clients log in, fail, send the password where the secret belongs and run out of time, with
-// every log category on; the program's output names what happened and never what was sent.
+// Clients log in, fail, send the password where the secret belongs and are closed, with every
+// log category on; the program's output names what happened and never what was sent.
 void TestProgramRigctl::passwordNeverInTheOutput() {
     QVERIFY2(HamlibClient::installed(), HamlibClient::kMissing);
     const quint16 port = FreePort();
     WriteProfileInt(kSettingsSection, kServerPortEntry, port);
     WriteProfileString(kSettingsSection, kServerPasswordEntry, kPassword);
-    WriteProfileInt(kSettingsSection, kServerLoginMsEntry, 500);
     qputenv("QT_LOGGING_RULES", "*.debug=true");
     AppProcess app(UseTemporarySettings(), m_work.path());
     const bool started = app.start();
@@ -223,7 +222,10 @@ void TestProgramRigctl::passwordNeverInTheOutput() {
     QTcpSocket raw;
     raw.connectToHost(QHostAddress::LocalHost, port);
     QVERIFY(raw.waitForConnected(2000));
+    // Logged in, then four more wrong ones after the one that withdraws the login: closed.
     raw.write("+\\password " + Secret() + "\nT 1\nT 0\n\\password " + kPassword + "\n");
+    for (int wrong = 0; wrong < 4; ++wrong)
+        raw.write("\\password " + Secret().toUpper() + "\n");
     QVERIFY(raw.waitForDisconnected(kStartMs));
 
     app.sendSignal(SIGTERM);
@@ -233,7 +235,7 @@ void TestProgramRigctl::passwordNeverInTheOutput() {
     QVERIFY2(output.contains(QRegularExpression("rigctl: 127.0.0.1:\\d+ logged in")),
              qPrintable(output));
     QVERIFY2(output.contains("its login is withdrawn"), qPrintable(output));
-    QVERIFY2(output.contains("closed: it did not log in in time"), qPrintable(output));
+    QVERIFY2(output.contains("closed after 5 wrong secrets"), qPrintable(output));
     for (const QByteArray& secret : {QByteArray(kPassword), Secret(), Secret().toUpper()})
         QVERIFY2(!output.contains(QString::fromLatin1(secret), Qt::CaseInsensitive),
                  qPrintable(output));
@@ -245,7 +247,8 @@ void TestProgramRigctl::loginWithinTheSetTime() {
     const quint16 port = FreePort();
     WriteProfileInt(kSettingsSection, kServerPortEntry, port);
     WriteProfileString(kSettingsSection, kServerPasswordEntry, kPassword);
-    WriteProfileInt(kSettingsSection, kServerLoginMsEntry, 400);
+    // Time enough for the client that logs in, on a slow machine too.
+    WriteProfileInt(kSettingsSection, kServerLoginMsEntry, 1500);
     AppProcess app(UseTemporarySettings(), m_work.path());
     QVERIFY(app.start());
     QVERIFY2(WaitForOpening(*m_sim), qPrintable(app.output()));

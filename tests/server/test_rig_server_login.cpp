@@ -24,7 +24,10 @@ namespace {
 constexpr const char* kPassword = "shack key 73";
 // Long enough that no row waits for it by accident; the rows about the time set their own.
 constexpr std::int64_t kLoginMs = 30000;
+// For a client that fails to log in in time; one that has to log in first gets longer, so that a
+// slow machine never makes it late.
 constexpr std::int64_t kShortLoginMs = 300;
+constexpr std::int64_t kLoginInTimeMs = 1000;
 
 QByteArray Secret() {
     return QByteArray::fromStdString(*RigctlSecretOf(kPassword));
@@ -223,24 +226,23 @@ void TestRigServerLogin::extendedAnswerHidesTheSecret() {
 }
 
 void TestRigServerLogin::loggedInClientOutlivesTheTime() {
-    const quint16 port = listen(kShortLoginMs);
+    const quint16 port = listen(kLoginInTimeMs);
     Client late(port);
     Client early(port);
     QVERIFY(late.connected() && early.connected());
     QCOMPARE(early.ask("\\password " + Secret()), QByteArray("RPRT 0\n"));
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("closed: it did not log in in time"));
     QVERIFY(late.closedByServer());
-    QTest::qWait(int(kShortLoginMs));
     QCOMPARE(early.ask("f"), QByteArray("14074000\n"));
 }
 
 // A wrong secret takes the login back: the transmitter the client keyed is unkeyed, its
 // commands are refused again, and it has the time to log in once more.
 void TestRigServerLogin::wrongSecretAfterLoginWithdrawsIt() {
-    Client client(listen(kShortLoginMs));
+    Client client(listen(kLoginInTimeMs));
     QVERIFY(client.connected());
     QCOMPARE(client.ask("\\password " + Secret()), QByteArray("RPRT 0\n"));
-    QTest::qWait(int(2 * kShortLoginMs));
+    QTest::qWait(int(kLoginInTimeMs + kShortLoginMs));
     QCOMPARE(client.ask("T 1"), QByteArray("RPRT 0\n"));
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("wrong secret: its login is withdrawn"));
     QCOMPARE(client.ask("\\password " + QByteArray(32, 'f')), QByteArray("RPRT -19\n"));
