@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "controls/status_strip.h"
 
+#include "controls/elided_label.h"
+
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
@@ -11,9 +13,11 @@
 #include <QPainterPath>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -33,18 +37,26 @@ int BarPosition(double fraction) {
     return std::clamp(static_cast<int>(fraction * kBarSteps + 0.5), 0, kBarSteps);
 }
 
+// A bar is this wide where the row has room, and gives up width down to its minimum where it
+// has not, so that it never reaches the buttons.
+constexpr int kBarWidth = 110;
+constexpr int kShortestBarWidth = 56;
+
 QProgressBar* MakeBar(const QString& name, QWidget* parent) {
     auto* bar = new QProgressBar(parent);
     bar->setObjectName(name);
     bar->setRange(0, kBarSteps);
     bar->setTextVisible(true);
-    bar->setFixedWidth(110);
+    bar->setMinimumWidth(kShortestBarWidth);
+    bar->setMaximumWidth(kBarWidth);
+    bar->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     bar->hide();
     return bar;
 }
 
-QLabel* MakeLabel(const QString& name, QWidget* parent) {
-    auto* label = new QLabel(parent);
+template <class Label = QLabel, class... Args>
+Label* MakeLabel(const QString& name, QWidget* parent, Args... args) {
+    auto* label = new Label(args..., parent);
     label->setObjectName(name);
     return label;
 }
@@ -75,6 +87,19 @@ QPixmap LockPixmap(const QWidget& widget) {
     return pixmap;
 }
 
+// What must be read whole keeps its width; the rest of the row gives way.
+void KeepWhole(QLabel* label) {
+    label->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
+}
+
+QPushButton* MakeButton(const QString& text, const QString& name, QWidget* parent) {
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->hide();
+    return button;
+}
+
 void ShowBar(QProgressBar* bar, bool shown, int position, const QString& text) {
     bar->setVisible(shown);
     bar->setValue(position);
@@ -84,25 +109,28 @@ void ShowBar(QProgressBar* bar, bool shown, int position, const QString& text) {
 } // namespace
 
 StatusStrip::StatusStrip(QWidget* parent)
-    : QWidget(parent), m_link(MakeLabel(QStringLiteral("stripLink"), this)),
+    : QWidget(parent), m_linkTrouble(MakeLabel(QStringLiteral("stripLinkState"), this)),
+      m_link(MakeLabel<ElidedLabel>(QStringLiteral("stripLink"), this, Qt::ElideMiddle)),
       m_lock(MakeLabel(QStringLiteral("stripLock"), this)),
-      m_server(MakeLabel(QStringLiteral("stripServer"), this)),
+      m_server(MakeLabel<ElidedLabel>(QStringLiteral("stripServer"), this, Qt::ElideRight)),
       m_serverNote(MakeLabel(QStringLiteral("stripServerNote"), this)),
-      m_vfoB(MakeLabel(QStringLiteral("stripVfoB"), this)),
+      m_vfoB(MakeLabel<ElidedLabel>(QStringLiteral("stripVfoB"), this, Qt::ElideRight)),
       m_note(MakeLabel(QStringLiteral("stripNote"), this)),
-      m_notice(MakeLabel(QStringLiteral("stripNotice"), this)),
       m_data(MakeLabel(QStringLiteral("stripData"), this)),
       m_transmit(MakeLabel(QStringLiteral("stripTransmit"), this)),
       m_signal(MakeBar(QStringLiteral("stripSignal"), this)),
       m_power(MakeBar(QStringLiteral("stripPower"), this)),
       m_swr(MakeBar(QStringLiteral("stripSwr"), this)),
-      m_alc(MakeBar(QStringLiteral("stripAlc"), this)), m_txButton(new QPushButton(tr("TX"), this)),
-      m_scopeButton(new QPushButton(tr("Scope"), this)), m_menu(new QMenu(this)),
+      m_alc(MakeBar(QStringLiteral("stripAlc"), this)),
+      m_txButton(MakeButton(tr("TX"), QStringLiteral("stripTxButton"), this)),
+      m_scopeButton(MakeButton(tr("Scope"), QStringLiteral("stripScopeButton"), this)),
+      m_buttons(new QHBoxLayout), m_menu(new QMenu(this)),
       m_metersAction(m_menu->addAction(tr("Meters"))),
-      m_dataAction(m_menu->addAction(tr("Data mode"))) {
+      m_dataAction(m_menu->addAction(tr("Data mode"))), m_settingsSeparator(m_menu->addSeparator()),
+      m_settingsAction(m_menu->addAction(tr("Settings..."))), m_noteTimer(new QTimer(this)) {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     // Two rows, so that the panel's width holds them: what the link and the server say, VFO B
-    // and the transmitter's note; then the radio's own state, the meters and the buttons.
+    // and the transient status; then the radio's own state, the meters and the buttons.
     auto* rows = new QVBoxLayout(this);
     rows->setContentsMargins(4, 2, 4, 2);
     rows->setSpacing(2);
@@ -117,25 +145,30 @@ StatusStrip::StatusStrip(QWidget* parent)
     server->setSpacing(2);
     server->addWidget(m_lock);
     server->addWidget(m_server);
-    words->addWidget(m_link);
-    words->addLayout(server);
-    for (QWidget* widget : std::initializer_list<QWidget*>{m_vfoB, m_note, m_notice}) {
+    for (QWidget* widget : std::initializer_list<QWidget*>{m_linkTrouble, m_note, m_link, m_vfoB}) {
         words->addWidget(widget);
     }
+    words->addLayout(server);
     words->addStretch(1);
     for (QWidget* widget : std::initializer_list<QWidget*>{m_data, m_transmit, m_serverNote,
                                                            m_signal, m_power, m_swr, m_alc}) {
         radio->addWidget(widget);
     }
     radio->addStretch(1);
-    radio->addWidget(m_txButton);
-    radio->addWidget(m_scopeButton);
+    m_buttons->setSpacing(4);
+    m_buttons->addWidget(m_txButton);
+    m_buttons->addWidget(m_scopeButton);
+    radio->addLayout(m_buttons);
 
     m_data->setText(QStringLiteral("D"));
     m_data->setToolTip(tr("Data mode"));
     m_data->setStyleSheet(QStringLiteral("font-weight: bold; padding: 0 4px;"));
     m_data->hide();
     m_transmit->setText(tr("TX"));
+    for (QLabel* whole : {m_linkTrouble, m_note, m_data, m_transmit})
+        KeepWhole(whole);
+    m_linkTrouble->setStyleSheet(kWarningStyle);
+    m_linkTrouble->hide();
     m_vfoB->hide();
     m_note->setStyleSheet(kWarningStyle);
     m_note->hide();
@@ -146,21 +179,11 @@ StatusStrip::StatusStrip(QWidget* parent)
     // A long note never widens the window; its whole text is its tooltip.
     m_serverNote->setMinimumWidth(1);
     m_serverNote->hide();
-    m_notice->setStyleSheet(kWarningStyle);
-    m_notice->hide();
-    m_noticeTimer.setSingleShot(true);
-    connect(&m_noticeTimer, &QTimer::timeout, m_notice, [this] {
-        m_notice->clear();
-        m_notice->hide();
-    });
+    m_noteTimer->setSingleShot(true);
+    m_noteTimer->setInterval(kTransientLifetime);
+    connect(m_noteTimer, &QTimer::timeout, this, [this] { showTransientStatus({}); });
 
-    m_txButton->setObjectName(QStringLiteral("stripTxButton"));
     m_txButton->setCheckable(true);
-    m_txButton->setFocusPolicy(Qt::NoFocus);
-    m_txButton->hide();
-    m_scopeButton->setObjectName(QStringLiteral("stripScopeButton"));
-    m_scopeButton->setFocusPolicy(Qt::NoFocus);
-    m_scopeButton->hide();
 
     m_metersAction->setCheckable(true);
     m_metersAction->setEnabled(false);
@@ -171,6 +194,7 @@ StatusStrip::StatusStrip(QWidget* parent)
         m_dataAction->setChecked(!on);
         emit dataModeSwitched(on);
     });
+    connect(m_settingsAction, &QAction::triggered, this, &StatusStrip::settingsRequested);
 
     // The button shows the radio's state, never the click's: it stays as it is until
     // setTransmitting says otherwise.
@@ -191,24 +215,27 @@ StatusStrip::StatusStrip(QWidget* parent)
 
 void StatusStrip::setLink(const QString& port, std::uint32_t baud, const QString& radio,
                           const QString& trouble) {
+    // The radio and the speed before the port, whose path is what gets elided.
     QStringList parts;
-    for (const QString& part : {port, baud != 0 ? QString::number(baud) : QString(), radio}) {
+    for (const QString& part : {radio, baud != 0 ? QString::number(baud) : QString(), port}) {
         if (!part.isEmpty()) {
             parts << part;
         }
     }
-    QString text = parts.isEmpty() ? tr("no radio") : parts.join(QLatin1Char(' '));
-    if (!trouble.isEmpty()) {
-        text += QStringLiteral(" \u2014 ") + trouble;
+    const bool good = trouble.isEmpty();
+    m_linkTrouble->setText(trouble);
+    m_linkTrouble->setVisible(!good);
+    m_link->setFullText(parts.isEmpty() && good ? tr("no radio") : parts.join(QLatin1Char(' ')));
+    m_link->setVisible(!m_link->fullText().isEmpty());
+    if (m_link->property("warning") != QVariant(!good)) {
+        m_link->setStyleSheet(good ? QString() : kWarningStyle);
+        m_link->setProperty("warning", !good);
     }
-    m_link->setText(text);
-    m_link->setStyleSheet(trouble.isEmpty() ? QString() : kWarningStyle);
-    m_link->setProperty("warning", !trouble.isEmpty());
 }
 
 void StatusStrip::setServer(const QString& text, bool warning, bool locked) {
     m_lock->setVisible(locked);
-    m_server->setText(text);
+    m_server->setFullText(text);
     m_server->setStyleSheet(warning ? kWarningStyle : QString());
     m_server->setProperty("warning", warning);
 }
@@ -220,29 +247,57 @@ void StatusStrip::setServerNote(const QString& note) {
 }
 
 void StatusStrip::setVfoB(bool shown, const QString& frequency, const QString& mode) {
-    m_vfoB->setText(tr("VFO B %1 %2").arg(frequency, mode).trimmed());
+    m_vfoB->setFullText(tr("VFO B %1 %2").arg(frequency, mode).trimmed());
     m_vfoB->setVisible(shown);
 }
 
 void StatusStrip::setTransmitting(bool transmitting) {
+    // What was said of the last transmission, or before it, is old news once the next begins.
+    if (transmitting && !m_transmitting)
+        showTransientStatus({});
     m_transmitting = transmitting;
     showTransmitter();
     showMeters();
 }
 
 void StatusStrip::setTransmitNote(const QString& note) {
-    m_note->setText(note);
-    m_note->setVisible(!note.isEmpty());
+    if (note == m_transmitNote)
+        return;
+    const QString previous = std::exchange(m_transmitNote, note);
+    if (!note.isEmpty())
+        showTransientStatus(note);
+    else if (transientStatus() == previous)
+        showTransientStatus({});
 }
 
-void StatusStrip::showNotice(const QString& text) {
-    m_notice->setText(text);
-    m_notice->setVisible(!text.isEmpty());
-    m_noticeTimer.start(kNoticeMs);
+void StatusStrip::showTransientStatus(const QString& text) {
+    m_note->setText(text);
+    m_note->setVisible(!text.isEmpty());
+    if (text.isEmpty())
+        m_noteTimer->stop();
+    else
+        m_noteTimer->start();
 }
 
-QString StatusStrip::notice() const {
-    return m_notice->isVisible() ? m_notice->text() : QString();
+QString StatusStrip::transientStatus() const {
+    return m_note->isVisibleTo(this) ? m_note->text() : QString();
+}
+
+void StatusStrip::setTransientLifetime(std::chrono::milliseconds lifetime) {
+    m_noteTimer->setInterval(lifetime > std::chrono::milliseconds::zero() ? lifetime
+                                                                          : kTransientLifetime);
+}
+
+QAction* StatusStrip::addMenuEntry(const QString& text) {
+    auto* action = new QAction(text, m_menu);
+    m_menu->insertAction(m_settingsSeparator, action);
+    return action;
+}
+
+QPushButton* StatusStrip::addButton(const QString& text, const QString& objectName) {
+    QPushButton* button = MakeButton(text, objectName, this);
+    m_buttons->insertWidget(m_buttons->indexOf(m_txButton), button);
+    return button;
 }
 
 void StatusStrip::setPttAvailable(bool available) {

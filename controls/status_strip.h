@@ -2,17 +2,20 @@
 #pragma once
 
 #include <QString>
-#include <QTimer>
 #include <QWidget>
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 
+class ElidedLabel;
 class QAction;
+class QHBoxLayout;
 class QLabel;
 class QMenu;
 class QProgressBar;
 class QPushButton;
+class QTimer;
 
 // The meter readings the strip shows, already on the operator's scales (radio/meter_scale.h).
 // A reading left empty is one the radio does not give (or has not given yet): its bar is hidden.
@@ -31,13 +34,23 @@ struct StripMeterReadings {
 // an offset is set, the transmitter, the meters, data mode, and the buttons for transmitting
 // and the band scope. It only shows what it is told and says what the operator asks for: the
 // window (or the radio session behind it) decides everything.
+//
+// Its first row reads from what matters most: the link's trouble, then a transient status (why
+// a transmission ended, what the radio refused), then the link, VFO B and the server, which give
+// up width (elided, the whole text in their tooltips) before anything else does. The second row
+// holds the radio's state and the meters, then the buttons (addButton puts more there); the bars
+// shrink before they would reach the buttons.
 class StatusStrip : public QWidget {
     Q_OBJECT
   public:
+    // How long a transient status stays up when nothing replaces or clears it.
+    static constexpr std::chrono::milliseconds kTransientLifetime{10'000};
+
     explicit StatusStrip(QWidget* parent = nullptr);
 
-    // "COM5 /dev/ttyUSB0 19200 IC-7300"; trouble ("not answering", "unplugged, retrying") is
-    // added after a dash in the warning style, empty while the link is good. baud 0 is left out.
+    // "IC-7300 19200 COM5 /dev/ttyUSB0", elided in the middle when it does not fit; trouble
+    // ("not answering", "unplugged, retrying") comes before it in the warning style, empty while
+    // the link is good. baud 0 is left out.
     void setLink(const QString& port, std::uint32_t baud, const QString& radio,
                  const QString& trouble = {});
     // The rigctl server's line as the server states it (RigServerState::text(): "rigctl
@@ -52,14 +65,17 @@ class StatusStrip : public QWidget {
     void setVfoB(bool shown, const QString& frequency = {}, const QString& mode = {});
     // The TX indicator: red while transmitting. It is also what the TX button shows.
     void setTransmitting(bool transmitting);
-    // Why a transmission ended or did not start ("TX ended: time limit", "PTT refused");
-    // empty clears it.
+    // Why a transmission ended or did not start ("TX ended: time limit", "PTT refused"), as the
+    // radio state keeps it: a new note is shown as a transient status; empty withdraws it.
     void setTransmitNote(const QString& note);
-    // A word on what the operator just asked and the program did not do ("IC-7300 tunes
-    // 0.03-74.8 MHz"), in the warning style, until the next one or for kNoticeMs.
-    void showNotice(const QString& text);
-    QString notice() const;
-    static constexpr int kNoticeMs = 10000;
+    // A word for the operator that matters for a while ("TX ended: time limit", "refused: data
+    // mode in RTTY", "IC-7300 tunes 0.03-74.8 MHz"), in the warning style. It replaces the one
+    // shown, and clears after kTransientLifetime or when a transmission begins; empty clears it
+    // now. Anything in the window may call it.
+    void showTransientStatus(const QString& text);
+    QString transientStatus() const;
+    // Tests shorten the lifetime; zero or less restores kTransientLifetime.
+    void setTransientLifetime(std::chrono::milliseconds lifetime);
     // The TX button is there only for a radio with PTT over CI-V.
     void setPttAvailable(bool available);
     // The "D" mark while the radio is in data mode; the menu's "Data mode" shows it too.
@@ -77,8 +93,14 @@ class StatusStrip : public QWidget {
     void setMeters(const StripMeterReadings& readings);
 
     // The context menu the strip opens on a right click (for tests and for the window's own
-    // menus): "Meters", checkable.
+    // menus): "Meters", checkable, "Data mode", what addMenuEntry added, then "Settings...".
     QMenu* contextMenu() const { return m_menu; }
+    // A new entry of the menu, above "Settings...": the caller connects it.
+    QAction* addMenuEntry(const QString& text);
+    QAction* settingsAction() const { return m_settingsAction; }
+    // A new button on the second row, left of TX and Scope: the caller connects and shows it.
+    // It takes no focus, as the strip's own buttons.
+    QPushButton* addButton(const QString& text, const QString& objectName);
 
     // A bar's place on its scale, 0 to 1000, and its text, for each reading.
     static int signalPosition(double dbOverS9);
@@ -95,6 +117,8 @@ class StatusStrip : public QWidget {
     void metersSwitched(bool on);
     // The operator switched the radio's data mode from the context menu.
     void dataModeSwitched(bool on);
+    // "Settings..." from the context menu.
+    void settingsRequested();
 
   protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
@@ -108,14 +132,13 @@ class StatusStrip : public QWidget {
     void showMeters();
     void showTransmitter();
 
-    QLabel* m_link;
+    QLabel* m_linkTrouble;
+    ElidedLabel* m_link;
     QLabel* m_lock;
-    QLabel* m_server;
+    ElidedLabel* m_server;
     QLabel* m_serverNote;
-    QLabel* m_vfoB;
+    ElidedLabel* m_vfoB;
     QLabel* m_note;
-    QLabel* m_notice;
-    QTimer m_noticeTimer;
     QLabel* m_data;
     QLabel* m_transmit;
     QProgressBar* m_signal;
@@ -124,10 +147,15 @@ class StatusStrip : public QWidget {
     QProgressBar* m_alc;
     QPushButton* m_txButton;
     QPushButton* m_scopeButton;
+    QHBoxLayout* m_buttons;
     QMenu* m_menu;
     QAction* m_metersAction;
     QAction* m_dataAction;
+    QAction* m_settingsSeparator;
+    QAction* m_settingsAction;
+    QTimer* m_noteTimer;
 
+    QString m_transmitNote; // the radio state's note last told
     bool m_transmitting = false;
     bool m_metersShown = false;
     StripMeterReadings m_readings;

@@ -56,6 +56,7 @@ struct PollSetting {
     std::chrono::milliseconds interval() const {
         return std::chrono::milliseconds(on ? intervalMs : 0);
     }
+    bool operator==(const PollSetting&) const = default;
 };
 PollSetting LoadPollSetting();
 void SavePollSetting(const PollSetting& setting);

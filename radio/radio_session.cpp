@@ -327,3 +327,10 @@ void RadioSession::recallMemoryFromClient(int channel, Done done) {
     emit memoryChannelShown(channel);
     run([channel](RadioWorker& radio) { RecallMemory(radio, channel); }, std::move(done));
 }
+
+void RadioSession::setPollInterval(std::chrono::milliseconds interval) {
+    // The link's schedule has a lock of its own; the empty job has the worker, which may be
+    // waiting for the old interval, look at it again.
+    m_link.setPollInterval(interval);
+    run([](RadioWorker&) {});
+}

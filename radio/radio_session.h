@@ -94,6 +94,9 @@ class RadioSession : public QObject, private RadioDisplay {
     void setTransmit(bool on, Done done = {});
     void setTransmitLimit(int seconds) { m_worker.setTransmitLimit(seconds); }
     void setMetersShown(bool shown) { m_worker.setMetersWanted(shown); }
+    // Asking a quiet radio for frequency and mode every interval (zero: never), from the next
+    // quiet time on; the link keeps it across a restart until the settings are read again.
+    void setPollInterval(std::chrono::milliseconds interval);
     // The radio's data mode on or off, in the mode it is in.
     void setDataMode(bool on, Done done = {});
     void setScopeShown(bool shown);

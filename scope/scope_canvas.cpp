@@ -37,6 +37,8 @@ ScopeCanvas::ScopeCanvas(QWidget* parent) : QWidget(parent) {
 }
 
 void ScopeCanvas::setSweep(const ScopeSweep& sweep) {
+    if (hasSweep() && (sweep.lowHz != m_sweep.lowHz || sweep.highHz != m_sweep.highHz))
+        m_waterfall.clear();
     m_sweep = sweep;
     ++m_sweepCount;
     m_waterfall.addSweep(sweep);
@@ -55,6 +57,10 @@ void ScopeCanvas::setVfoBFrequency(std::optional<std::int64_t> hz) {
         return;
     m_vfoBHz = hz;
     update();
+}
+
+void ScopeCanvas::setTuningStep(std::int64_t hz) {
+    m_tuningStepHz = std::max<std::int64_t>(1, hz);
 }
 
 void ScopeCanvas::setIdleText(const QString& text) {
@@ -83,6 +89,14 @@ std::int64_t ScopeCanvas::frequencyAt(int x) const {
                                share * static_cast<double>(m_sweep.highHz - m_sweep.lowHz)));
 }
 
+std::int64_t ScopeCanvas::tuningFrequencyAt(int x) const {
+    const std::int64_t step = m_tuningStepHz;
+    const std::int64_t hz = frequencyAt(x);
+    // Halves round up, negative frequencies (an offset scope's left edge) alike.
+    const std::int64_t below = hz >= 0 ? hz / step * step : -((-hz + step - 1) / step * step);
+    return hz - below >= step - (hz - below) ? below + step : below;
+}
+
 int ScopeCanvas::xForFrequency(std::int64_t hz) const {
     const std::int64_t span = std::max<std::int64_t>(1, m_sweep.highHz - m_sweep.lowHz);
     return static_cast<int>(
@@ -99,7 +113,7 @@ void ScopeCanvas::mousePressEvent(QMouseEvent* event) {
         QWidget::mousePressEvent(event);
         return;
     }
-    emit tuneRequested(frequencyAt(static_cast<int>(event->position().x())));
+    emit tuneRequested(tuningFrequencyAt(static_cast<int>(event->position().x())));
 }
 
 void ScopeCanvas::paintEvent(QPaintEvent*) {

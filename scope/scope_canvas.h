@@ -10,8 +10,9 @@
 #include <optional>
 
 // The drawing of the band scope: the newest sweep as a trace on top, the frequency axis under it
-// and the waterfall of the sweeps before it below, across the sweep's own edges. A click anywhere
-// asks to tune to the frequency under it.
+// and the waterfall of the sweeps before it below, across the sweep's own edges (a sweep with
+// other edges starts the waterfall afresh). A click anywhere asks to tune to the frequency under
+// it, on the tuning step nearest to it.
 class ScopeCanvas : public QWidget {
     Q_OBJECT
   public:
@@ -22,6 +23,10 @@ class ScopeCanvas : public QWidget {
     void setVfoBFrequency(std::optional<std::int64_t> hz);
     // The text shown until the first sweep comes.
     void setIdleText(const QString& text);
+    // A click tunes to the nearest multiple of this (1 Hz until told).
+    void setTuningStep(std::int64_t hz);
+    std::int64_t tuningStep() const { return m_tuningStepHz; }
+    const Waterfall& waterfall() const { return m_waterfall; }
 
     bool hasSweep() const { return m_sweepCount > 0; }
     const ScopeSweep& sweep() const { return m_sweep; }
@@ -32,6 +37,8 @@ class ScopeCanvas : public QWidget {
     // The frequency under the middle of pixel column x, and the column of a frequency (the low
     // edge is column 0 of the spectrum, the high edge one past its last).
     std::int64_t frequencyAt(int x) const;
+    // The frequency a click at column x tunes to: frequencyAt(x) on the nearest step.
+    std::int64_t tuningFrequencyAt(int x) const;
     int xForFrequency(std::int64_t hz) const;
 
     std::uint64_t sweepsReceived() const { return m_sweepCount; }
@@ -62,6 +69,7 @@ class ScopeCanvas : public QWidget {
     std::optional<std::int64_t> m_tunedHz;
     std::optional<std::int64_t> m_vfoBHz;
     QString m_idleText;
+    std::int64_t m_tuningStepHz = 1;
     std::uint64_t m_sweepCount = 0;
     std::uint64_t m_paintedCount = 0;
 };

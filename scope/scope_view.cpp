@@ -70,6 +70,10 @@ void ScopeView::setVfoBFrequency(std::optional<std::int64_t> hz) {
     m_canvas->setVfoBFrequency(hz);
 }
 
+void ScopeView::setTuningStep(std::int64_t hz) {
+    m_canvas->setTuningStep(hz);
+}
+
 void ScopeView::showSettingsOf(const ScopeSweep& sweep) {
     const bool centred = sweep.mode == ScopeMode::Centre || sweep.mode == ScopeMode::ScrollCentre;
     {

@@ -30,13 +30,15 @@ class ScopeView : public QWidget {
     void setTunedFrequency(std::int64_t hz);
     // Nothing hides the VFO B marker.
     void setVfoBFrequency(std::optional<std::int64_t> hz);
+    // The Step list's step: a click tunes to its nearest multiple.
+    void setTuningStep(std::int64_t hz);
 
     ScopeCanvas* canvas() const { return m_canvas; }
     QComboBox* spanBox() const { return m_span; }
     QPushButton* fixedButton() const { return m_fixed; }
 
   signals:
-    // The frequency under a click, in Hz.
+    // The frequency under a click, on the tuning step, in Hz.
     void tuneRequested(qint64 hz);
     // A half-width of ScopeHalfSpansHz() the operator picked (27 15).
     void halfSpanRequested(qint64 hz);

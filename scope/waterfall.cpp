@@ -28,6 +28,14 @@ void Waterfall::setSize(const QSize& wanted) {
     }
     m_image = std::move(resized);
     m_newest = 0;
+    m_filled = std::min(m_filled, size.height());
+}
+
+void Waterfall::clear() {
+    if (!m_image.isNull())
+        m_image.fill(m_palette.front());
+    m_newest = 0;
+    m_filled = 0;
 }
 
 void Waterfall::setPalette(int pointMax) {
@@ -42,6 +50,7 @@ void Waterfall::addSweep(const ScopeSweep& sweep) {
     if (sweep.pointMax != m_pointMax)
         setPalette(sweep.pointMax);
     m_newest = (m_newest + m_image.height() - 1) % m_image.height();
+    m_filled = std::min(m_filled + 1, m_image.height());
     auto* row = reinterpret_cast<QRgb*>(m_image.scanLine(m_newest));
     const auto columns = static_cast<std::size_t>(m_image.width());
     const auto top = static_cast<std::uint8_t>(m_pointMax);

@@ -22,6 +22,10 @@ class Waterfall {
     QSize size() const { return m_image.size(); }
 
     void addSweep(const ScopeSweep& sweep);
+    // Forgets every row: after the edges moved, they would show signals at the wrong frequencies.
+    void clear();
+    // Rows that hold a sweep, up to the height.
+    int rowsFilled() const { return m_filled; }
 
     // Newest row at the top of target.
     void draw(QPainter& painter, const QPoint& topLeft) const;
@@ -33,4 +37,5 @@ class Waterfall {
     std::vector<QRgb> m_palette;
     int m_pointMax = -1;
     int m_newest = 0; // the image row of the newest sweep
+    int m_filled = 0;
 };

@@ -40,6 +40,21 @@ std::string SecretOfSettings(const ServerSettings& settings, QString& why) {
     return *secret;
 }
 
+void SaveChangedServerSettings(const ServerSettings& before, const ServerSettings& after) {
+    if (after.enabled != before.enabled)
+        WriteProfileInt(kSettingsSection, kServerEnabledEntry, after.enabled ? 1 : 0);
+    if (after.address != before.address)
+        WriteProfileString(kSettingsSection, kServerAddressEntry, after.address);
+    if (after.port != before.port)
+        WriteProfileInt(kSettingsSection, kServerPortEntry, after.port);
+    if (after.allow != before.allow)
+        WriteProfileString(kSettingsSection, kServerAllowEntry, after.allow);
+    if (after.password != before.password)
+        WriteProfileString(kSettingsSection, kServerPasswordEntry, after.password);
+    if (after.loginMs != before.loginMs)
+        WriteProfileInt(kSettingsSection, kServerLoginMsEntry, after.loginMs);
+}
+
 namespace {
 
 // The networks of the allow setting; empty with the first entry that is not one.
@@ -70,6 +85,25 @@ QHostAddress ListenAddress(const QString& name, bool& ok) {
 
 } // namespace
 
+QString ServerSettingsProblem(const ServerSettings& settings) {
+    if (!settings.enabled)
+        return {};
+    bool isAddress = false;
+    ListenAddress(QString::fromStdString(settings.address).trimmed(), isAddress);
+    if (!isAddress)
+        return QStringLiteral("not an IP address");
+    if (settings.port < 0 || settings.port > 65535)
+        return QStringLiteral("not a port number");
+    QString bad;
+    ParseAllowList(QString::fromStdString(settings.allow), bad);
+    if (!bad.isEmpty())
+        return QStringLiteral("%1 is not a network: %2").arg(kServerAllowEntry, bad);
+    QString why;
+    if (!settings.password.empty() && SecretOfSettings(settings, why).empty())
+        return why;
+    return {};
+}
+
 QString StartRigServer(RigServer& server, const ServerSettings& settings) {
     server.close();
     const QString name = QString::fromStdString(settings.address).trimmed();
@@ -82,22 +116,14 @@ QString StartRigServer(RigServer& server, const ServerSettings& settings) {
         server.noteNotListening(where, {}, false);
         return QStringLiteral("rigctl server off");
     }
+    if (const QString problem = ServerSettingsProblem(settings); !problem.isEmpty())
+        return notRunning(problem);
     bool isAddress = false;
     const QHostAddress address = ListenAddress(name, isAddress);
-    if (!isAddress)
-        return notRunning(QStringLiteral("not an IP address"));
-    if (settings.port < 0 || settings.port > 65535)
-        return notRunning(QStringLiteral("not a port number"));
     QString bad;
-    auto allow = ParseAllowList(QString::fromStdString(settings.allow), bad);
-    if (!bad.isEmpty())
-        return notRunning(QStringLiteral("%1 is not a network: %2").arg(kServerAllowEntry, bad));
-    server.setAllowList(std::move(allow));
+    server.setAllowList(ParseAllowList(QString::fromStdString(settings.allow), bad));
     QString why;
-    std::string secret = SecretOfSettings(settings, why);
-    if (secret.empty() && !settings.password.empty())
-        return notRunning(why);
-    server.setLogin(std::move(secret), settings.loginMs);
+    server.setLogin(SecretOfSettings(settings, why), settings.loginMs);
     if (!server.listen(address, static_cast<quint16>(settings.port)))
         return notRunning(server.errorString());
     return QStringLiteral("rigctl server on %1:%2").arg(name).arg(server.port());

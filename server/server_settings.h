@@ -35,9 +35,18 @@ struct ServerSettings {
     std::string allow;
     std::string password;
     int loginMs = static_cast<int>(kRigctlLoginMs);
+
+    bool operator==(const ServerSettings&) const = default;
 };
 
 ServerSettings ReadServerSettings();
+// Writes the entries whose value differs from before (the values read, or shown to the
+// operator), so that what a run was given on its command line is never saved by the way.
+void SaveChangedServerSettings(const ServerSettings& before, const ServerSettings& after);
+// Why the server could not listen as these settings ask, before it tries: "not an IP address",
+// "not a port number", "rigctlAllow is not a network: 192.168.1/33"; empty when they are good or
+// the server is off.
+QString ServerSettingsProblem(const ServerSettings& settings);
 
 // The secret of the password setting, for clients to log in with; empty with why when the
 // setting is empty or not 1 to 64 bytes.

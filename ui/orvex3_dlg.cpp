@@ -15,8 +15,11 @@
 #include "ui/about_dlg.h"
 #include "ui/app_icons.h"
 #include "ui/control_ids.h"
+#include "ui/program_settings.h"
 #include "ui/serialport.h"
+#include "ui/settings_dlg.h"
 #include "ui/strip_meter_readings.h"
+#include "ui/window_server.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -29,6 +32,7 @@
 #include <QPainter>
 #include <QTimer>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <utility>
@@ -237,22 +241,34 @@ void COrvex3Dlg::BuildLayout() {
 // The template's panel keeps its size; the window grows by the strip, and by the scope while it
 // is shown. The strip's right button opens its menu, not hold-to-listen.
 void COrvex3Dlg::BuildStrip() {
+    m_panelWidth = width();
     m_panelHeight = height();
-    m_strip = new StatusStrip(this);
+    m_below = new QWidget(this);
+    m_below->setObjectName(QStringLiteral("belowPanel"));
+    auto* column = new QVBoxLayout(m_below);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    m_strip = new StatusStrip(m_below);
     m_strip->setObjectName(QStringLiteral("statusStrip"));
-    m_strip->setGeometry(0, m_panelHeight, width(), m_strip->sizeHint().height());
-    m_scope = new ScopeView(this);
+    column->addWidget(m_strip);
+    m_scope = new ScopeView(m_below);
     m_scope->setObjectName(QStringLiteral("scopeView"));
     m_scope->hide();
-    resize(width(), m_panelHeight + m_strip->height());
+    column->addWidget(m_scope, 1);
+    m_below->installEventFilter(this);
+    FitWindowLimits();
+    resize(m_panelWidth, minimumHeight());
+    WireStrip();
+}
 
+void COrvex3Dlg::WireStrip() {
     auto* portKey = new QAction(QStringLiteral("Set &Serial Port..."), this);
     portKey->setShortcut(QKeySequence(Qt::Key_F3));
     portKey->setShortcutContext(Qt::WindowShortcut);
     addAction(portKey);
     connect(portKey, &QAction::triggered, this, &COrvex3Dlg::OnSetSerialPort);
-    m_strip->setToolTip(
-        QStringLiteral("F3: Set Serial Port; F2: band scope; right button: meters"));
+    m_strip->setToolTip(QStringLiteral(
+        "F3: Set Serial Port; F2: band scope; Ctrl+,: settings; right button: menu"));
 
     // Also in the strip's menu; in a typing field Ctrl+Z stays the field's own key.
     m_undoDelete = new QAction(QStringLiteral("&Undo Delete"), this);
@@ -269,6 +285,14 @@ void COrvex3Dlg::BuildStrip() {
     scopeKey->setShortcutContext(Qt::WindowShortcut);
     addAction(scopeKey);
     connect(scopeKey, &QAction::triggered, this, &COrvex3Dlg::ToggleScope);
+    // F1 to F3 are taken, and Ctrl+, is where desktop programs keep their settings.
+    auto* settingsKey = new QAction(this);
+    settingsKey->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
+    settingsKey->setShortcutContext(Qt::WindowShortcut);
+    addAction(settingsKey);
+    connect(settingsKey, &QAction::triggered, this, &COrvex3Dlg::OnSettings);
+    connect(m_strip, &StatusStrip::settingsRequested, this, &COrvex3Dlg::OnSettings);
+
     connect(m_strip, &StatusStrip::scopeRequested, this, &COrvex3Dlg::ToggleScope);
     connect(m_strip, &StatusStrip::transmitRequested, this,
             [this](bool on) { m_session.setTransmit(on); });
@@ -288,24 +312,65 @@ void COrvex3Dlg::BuildStrip() {
             [this](qint64 hz) { m_session.setScopeHalfSpan(hz); });
     connect(m_scope, &ScopeView::fixedModeRequested, this,
             [this](bool fixed) { m_session.setScopeFixed(fixed); });
+    connect(&m_cmbStep, &QComboBox::currentIndexChanged, m_scope,
+            [this](int index) { m_scope->setTuningStep(StepHz(index)); });
+    m_scope->setTuningStep(StepHz(m_cmbStep.currentIndex()));
+}
+
+void COrvex3Dlg::AddBelowPanel(QWidget* part) {
+    auto* column = static_cast<QVBoxLayout*>(m_below->layout());
+    part->setParent(m_below);
+    part->hide();
+    column->insertWidget(column->indexOf(m_scope), part);
+}
+
+void COrvex3Dlg::ShowBelowPanel(QWidget* part, bool shown, int height) {
+    if (part->isVisibleTo(m_below) == shown)
+        return;
+    const int change = shown ? height : -part->height();
+    part->setVisible(shown);
+    m_below->layout()->invalidate();
+    FitWindowLimits();
+    resize(width(), std::clamp(this->height() + change, minimumHeight(), maximumHeight()));
+    m_below->layout()->activate();
+}
+
+void COrvex3Dlg::FitWindowLimits() {
+    // Never invalidates: that would ask for another layout request, and so on for ever.
+    QLayout* column = m_below->layout();
+    const QSize least = column->minimumSize();
+    const QSize most = column->maximumSize();
+    setMinimumSize(std::max(m_panelWidth, least.width()), m_panelHeight + least.height());
+    setMaximumHeight(std::min(QWIDGETSIZE_MAX, m_panelHeight + most.height()));
+}
+
+void COrvex3Dlg::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    if (m_below != nullptr)
+        m_below->setGeometry(0, m_panelHeight, width(), height() - m_panelHeight);
+}
+
+bool COrvex3Dlg::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_below && event->type() == QEvent::LayoutRequest) {
+        const QSize least = minimumSize();
+        FitWindowLimits();
+        if (minimumSize() != least)
+            resize(size().expandedTo(minimumSize()));
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void COrvex3Dlg::ToggleScope() {
     if (!m_session.hasScope()) {
         return;
     }
-    const bool shown = !m_scope->isVisible();
+    const bool shown = !m_scope->isVisibleTo(m_below);
     WriteProfileInt(kSettingsSection, kScopeShownEntry, shown ? 1 : 0);
     ShowScope(shown);
 }
 
 void COrvex3Dlg::ShowScope(bool shown) {
-    const int stripBottom = m_panelHeight + m_strip->height();
-    if (shown) {
-        m_scope->setGeometry(0, stripBottom, width(), kScopeHeight);
-    }
-    m_scope->setVisible(shown);
-    resize(width(), stripBottom + (shown ? kScopeHeight : 0));
+    ShowBelowPanel(m_scope, shown, kScopeHeight);
     m_session.setScopeShown(shown);
 }
 
@@ -630,6 +695,38 @@ void COrvex3Dlg::OnSetSerialPort() {
     m_session.restart();
     StartRadioExtras();
     ShowCaption();
+}
+
+ProgramSettings COrvex3Dlg::SettingsInEffect() const {
+    ProgramSettings now;
+    now.server = m_server != nullptr ? m_server->settings() : ReadServerSettings();
+    now.meters = LoadMeterSetting().on(m_session.capabilities());
+    now.transmitLimit = LoadTransmitLimit();
+    now.poll = LoadPollSetting();
+    return now;
+}
+
+void COrvex3Dlg::OnSettings() {
+    const ProgramSettings before = SettingsInEffect();
+    CSettingsDlg dialog(before, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    ApplySettings(before, dialog.settings());
+}
+
+void COrvex3Dlg::ApplySettings(const ProgramSettings& before, const ProgramSettings& after) {
+    SaveChangedSettings(before, after);
+    if (after.meters != before.meters) {
+        const bool shown = after.meters && m_session.capabilities().hasMeters();
+        m_strip->setMetersShown(shown);
+        m_session.setMetersShown(shown);
+    }
+    if (after.transmitLimit != before.transmitLimit)
+        m_session.setTransmitLimit(static_cast<int>(after.transmitLimit.count()));
+    if (after.poll != before.poll)
+        m_session.setPollInterval(after.poll.interval());
+    if (after.server != before.server && m_server != nullptr)
+        m_server->start(after.server);
 }
 
 void COrvex3Dlg::OnAboutBox() {

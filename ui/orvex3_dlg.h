@@ -14,6 +14,7 @@
 #include <QString>
 
 #include <array>
+#include <cstdint>
 #include <optional>
 
 class QAction;
@@ -22,6 +23,8 @@ class RadioLink;
 class RadioSession;
 class ScopeView;
 class StatusStrip;
+class WindowServer;
+struct ProgramSettings;
 struct RigServerState;
 
 // The main window: a modal dialog (template 102) that is the whole program. It works the radio
@@ -76,12 +79,25 @@ class COrvex3Dlg : public QDialog, public MainWindowControls, public HoldListenW
     void SetCaptionTail(const QString& tail);
     // The network server's state, on the strip.
     void ShowServerState(const RigServerState& state);
+    // The network server beside the window, which the Settings dialog starts again; null while
+    // there is none (WindowServer attaches and detaches itself).
+    void AttachServer(WindowServer* server) { m_server = server; }
 
     // Below the template's panel: the status strip, and the band scope (F2, or the strip's
-    // button) for a radio that sends one.
+    // button) for a radio that sends one. The window can be made wider and, while the scope is
+    // shown, taller: the panel keeps its template size and place, and what is below it takes the
+    // rest; the window is never smaller than the panel and what is shown below it.
     StatusStrip& statusStrip() { return *m_strip; }
     ScopeView& scopeView() { return *m_scope; }
     void ToggleScope();
+    // A part of its own below the strip and above the scope (a panel), hidden until shown with
+    // ShowBelowPanel.
+    void AddBelowPanel(QWidget* part);
+    // Shows or hides a part below the panel, the window growing by height or shrinking by the
+    // part's height.
+    void ShowBelowPanel(QWidget* part, bool shown, int height);
+    // The template's panel, in pixels: the window's least size without anything below it.
+    QSize panelSize() const { return {m_panelWidth, m_panelHeight}; }
 
     // The mode buttons in the order of their index.
     std::array<QAbstractButton*, kModeCount> ModeButtons();
@@ -145,6 +161,9 @@ class COrvex3Dlg : public QDialog, public MainWindowControls, public HoldListenW
     // does not answer), and the worker starts again on the link. Linux window managers offer
     // no window menu to hang it on.
     void OnSetSerialPort();
+    // The Settings dialog (Ctrl+, or the strip's menu): what the operator changes is saved and
+    // takes effect at once, the server starting again on its new address and port.
+    void OnSettings();
     void OnQuit();
 
     // Exchanged values.
@@ -167,6 +186,9 @@ class COrvex3Dlg : public QDialog, public MainWindowControls, public HoldListenW
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    // What is below the panel asked to be laid out again: the window's limits follow it.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void BuildLayout();
@@ -189,6 +211,8 @@ class COrvex3Dlg : public QDialog, public MainWindowControls, public HoldListenW
     // unreachedMHz (outside 0.03 MHz to the radio's top), and takes the word back once VFO B
     // follows again.
     void ShowTrackingReach(bool reached, double unreachedMHz);
+    // The step of the Step list's row, in Hz.
+    static std::int64_t StepHz(int stepIndex);
     // The field's frequency one step of the Step list up or down, kept in the sendable range.
     double SteppedFrequency(bool up) const;
     // A frequency the connected radio does not tune is refused whole: the caller sends nothing
@@ -209,7 +233,12 @@ class COrvex3Dlg : public QDialog, public MainWindowControls, public HoldListenW
     void ShowRadioStatus();
     void ShowLinkOnStrip();
     void BuildStrip();
+    void WireStrip();
+    // The window's least and greatest sizes from the panel and what is shown below it.
+    void FitWindowLimits();
     void StartRadioExtras();
+    ProgramSettings SettingsInEffect() const;
+    void ApplySettings(const ProgramSettings& before, const ProgramSettings& after);
     // Shows or hides the scope, the window growing or shrinking by it.
     void ShowScope(bool shown);
     // After a station file that could not be loaded: moves it aside (or keeps the list from
@@ -223,8 +252,11 @@ class COrvex3Dlg : public QDialog, public MainWindowControls, public HoldListenW
 
     DialogControls m_controls;
     QToolButton* m_btnAbout = nullptr;
+    QWidget* m_below = nullptr;
     StatusStrip* m_strip = nullptr;
     ScopeView* m_scope = nullptr;
+    WindowServer* m_server = nullptr;
+    int m_panelWidth = 0;
     int m_panelHeight = 0;
     bool m_opened = false;
     // Quit may be asked for again (by a signal) while it runs.

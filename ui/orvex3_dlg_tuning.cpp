@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 
 // Frequency entry and tuning: the frequency spin, the Step list and the typed frequency.
 
@@ -19,24 +20,25 @@ namespace {
 // Both increments lean upward from the nominal step, so a stepped value lies a hair above the
 // exact sum of steps and its six-decimal display never falls one unit short.
 struct TuningStep {
+    std::int64_t hz;
     double upMHz;
     double downMHz;
 };
 
 constexpr std::array<TuningStep, 13> kTuningSteps{{
-    {0.00000100000001, 0.00000099999999},   // 1 Hz
-    {0.0000100000001, 0.0000099999999},     // 10 Hz
-    {0.00010000000001, 0.0000999999999},    // 100 Hz
-    {0.001000000000001, 0.0009999999999},   // 1 kHz
-    {0.00500000000001, 0.0049999999999},    // 5 kHz
-    {0.0090000000001, 0.0089999999999},     // 9 kHz
-    {0.010000000000001, 0.0099999999999},   // 10 kHz
-    {0.015000000000001, 0.01499999999999},  // 15 kHz
-    {0.020000000000001, 0.0199999999999},   // 20 kHz
-    {0.025000000000001, 0.02499999999999},  // 25 kHz
-    {0.0300000000000001, 0.02999999999999}, // 30 kHz
-    {0.100000000000001, 0.09999999999999},  // 100 kHz
-    {1.0, 0.99999999999999},                // 1 MHz
+    {1, 0.00000100000001, 0.00000099999999},
+    {10, 0.0000100000001, 0.0000099999999},
+    {100, 0.00010000000001, 0.0000999999999},
+    {1'000, 0.001000000000001, 0.0009999999999},
+    {5'000, 0.00500000000001, 0.0049999999999},
+    {9'000, 0.0090000000001, 0.0089999999999},
+    {10'000, 0.010000000000001, 0.0099999999999},
+    {15'000, 0.015000000000001, 0.01499999999999},
+    {20'000, 0.020000000000001, 0.0199999999999},
+    {25'000, 0.025000000000001, 0.02499999999999},
+    {30'000, 0.0300000000000001, 0.02999999999999},
+    {100'000, 0.100000000000001, 0.09999999999999},
+    {1'000'000, 1.0, 0.99999999999999},
 }};
 
 // Longer frequency texts are cut to this many characters before they are read.
@@ -57,6 +59,10 @@ QString MHzText(double mhz) {
 }
 
 } // namespace
+
+std::int64_t COrvex3Dlg::StepHz(int stepIndex) {
+    return StepAt(stepIndex).hz;
+}
 
 double COrvex3Dlg::FrequencyTextValue() const {
     return LeadingNumber(m_strFrequency.left(kMaxFrequencyTextChars).toStdString());
@@ -86,7 +92,7 @@ bool COrvex3Dlg::RefuseOutOfRange(double mhz) {
     if (ModelTunes(model, mhz)) {
         return false;
     }
-    m_strip->showNotice(QString::fromStdString(TuningRangeText(model)));
+    m_strip->showTransientStatus(QString::fromStdString(TuningRangeText(model)));
     return true;
 }
 

@@ -12,14 +12,17 @@ WindowServer::WindowServer(COrvex3Dlg& window, RadioSession& session)
                          m_window.SetCaptionTail(ServerCaptionTail(state));
                          m_window.ShowServerState(state);
                      });
+    window.AttachServer(this);
 }
 
 WindowServer::~WindowServer() {
+    m_window.AttachServer(nullptr);
     QObject::disconnect(&m_server, nullptr, &m_window, nullptr);
     m_server.close();
 }
 
 QString WindowServer::start(const ServerSettings& settings) {
+    m_settings = settings;
     return StartRigServer(m_server, settings);
 }
 

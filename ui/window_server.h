@@ -2,17 +2,18 @@
 #pragma once
 
 #include "server/rig_server.h"
+#include "server/server_settings.h"
 #include "server/session_rig_control.h"
 
 #include <QString>
 
 class COrvex3Dlg;
 class RadioSession;
-struct ServerSettings;
 
 // The network server beside the main window: other programs reach the radio through the
 // window's radio session, and the window's caption tells when the server could not start. Made
-// after the window and destroyed before it.
+// after the window and destroyed before it; the window knows it meanwhile, to start it again on
+// the settings its dialog gives.
 class WindowServer {
   public:
     WindowServer(COrvex3Dlg& window, RadioSession& session);
@@ -23,12 +24,15 @@ class WindowServer {
     // Starts listening as the settings ask and returns how that went. A server that cannot
     // start leaves the window working and its caption saying why.
     QString start(const ServerSettings& settings);
+    // What it was last started on (the run's command line included).
+    const ServerSettings& settings() const { return m_settings; }
     RigServer& server() { return m_server; }
 
   private:
     COrvex3Dlg& m_window;
     SessionRigControl m_control;
     RigServer m_server;
+    ServerSettings m_settings;
 };
 
 // What the caption says of the server after the link's words: why it is not running, or that

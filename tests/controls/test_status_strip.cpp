@@ -3,6 +3,8 @@
 // operator's clicks and its context menu ask for.
 #include "controls/status_strip.h"
 
+#include "controls/elided_label.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -17,6 +19,10 @@ namespace {
 
 QLabel* Label(StatusStrip& strip, const char* name) {
     return strip.findChild<QLabel*>(QString::fromLatin1(name));
+}
+
+ElidedLabel* Elided(StatusStrip& strip, const char* name) {
+    return strip.findChild<ElidedLabel*>(QString::fromLatin1(name));
 }
 
 QProgressBar* Bar(StatusStrip& strip, const char* name) {
@@ -64,6 +70,12 @@ class TestStatusStrip : public QObject {
     void scopeButtonEmits();
     void contextMenuSwitchesMeters();
     void contextMenuGreyedWithoutMeters();
+    void longPathElidedReasonWhole_data();
+    void longPathElidedReasonWhole();
+    void transientStatusClears();
+    void transmitNoteShownOncePerNote();
+    void barsNeverReachTheButtons();
+    void moreButtonsAndMenuEntries();
 
   private:
     QWidget* m_window = nullptr;
@@ -93,18 +105,19 @@ void TestStatusStrip::link_data() {
     QTest::addColumn<QString>("text");
     QTest::newRow("good") << "COM5 /dev/ttyUSB0" << 19200u << "IC-7300"
                           << ""
-                          << "COM5 /dev/ttyUSB0 19200 IC-7300";
+                          << "IC-7300 19200 COM5 /dev/ttyUSB0";
     QTest::newRow("not answering") << "COM5 /dev/ttyUSB0" << 19200u << "IC-7300"
                                    << "not answering"
-                                   << "COM5 /dev/ttyUSB0 19200 IC-7300 \u2014 not answering";
+                                   << "IC-7300 19200 COM5 /dev/ttyUSB0";
     QTest::newRow("unplugged") << "COM1" << 0u << "IC-706"
                                << "unplugged, retrying"
-                               << "COM1 IC-706 \u2014 unplugged, retrying";
+                               << "IC-706 COM1";
     QTest::newRow("nothing") << "" << 0u << ""
                              << ""
                              << "no radio";
 }
 
+// The trouble comes first, in words of its own; then the radio, its speed and the port.
 void TestStatusStrip::link() {
     QFETCH(QString, port);
     QFETCH(uint, baud);
@@ -112,9 +125,15 @@ void TestStatusStrip::link() {
     QFETCH(QString, trouble);
     QFETCH(QString, text);
     m_strip->setLink(port, baud, radio, trouble);
-    QLabel* label = Label(*m_strip, "stripLink");
-    QCOMPARE(label->text(), text);
+    ElidedLabel* label = Elided(*m_strip, "stripLink");
+    QCOMPARE(label->fullText(), text);
+    QTRY_COMPARE(label->text(), text);
     QCOMPARE(label->property("warning").toBool(), !trouble.isEmpty());
+    QLabel* state = Label(*m_strip, "stripLinkState");
+    QCOMPARE(state->isVisible(), !trouble.isEmpty());
+    QCOMPARE(state->text(), trouble);
+    if (!trouble.isEmpty())
+        QVERIFY(state->geometry().right() < label->geometry().left());
 }
 
 void TestStatusStrip::server_data() {
@@ -126,12 +145,13 @@ void TestStatusStrip::server_data() {
 }
 
 void TestStatusStrip::server() {
-    QLabel* label = Label(*m_strip, "stripServer");
-    QCOMPARE(label->text(), QString("rigctl off"));
+    ElidedLabel* label = Elided(*m_strip, "stripServer");
+    QCOMPARE(label->fullText(), QString("rigctl off"));
     QFETCH(QString, text);
     QFETCH(bool, warning);
     m_strip->setServer(text, warning);
-    QCOMPARE(label->text(), text);
+    QCOMPARE(label->fullText(), text);
+    QTRY_COMPARE(label->text(), text);
     QCOMPARE(label->property("warning").toBool(), warning);
     QCOMPARE(label->styleSheet().contains(QLatin1String("#b00000")), warning);
 }
@@ -173,7 +193,7 @@ void TestStatusStrip::vfoBOnlyWhileShown() {
     QVERIFY(!label->isVisible());
     m_strip->setVfoB(true, "7.050000", "LSB");
     QVERIFY(label->isVisible());
-    QCOMPARE(label->text(), QString("VFO B 7.050000 LSB"));
+    QTRY_COMPARE(label->text(), QString("VFO B 7.050000 LSB"));
     m_strip->setVfoB(false);
     QVERIFY(!label->isVisible());
 }
@@ -331,6 +351,140 @@ void TestStatusStrip::contextMenuGreyedWithoutMeters() {
     QVERIFY(!meters->isEnabled());
     m_strip->setMetersAvailable(true);
     QVERIFY(meters->isEnabled());
+}
+
+void TestStatusStrip::longPathElidedReasonWhole_data() {
+    QTest::addColumn<int>("width");
+    QTest::newRow("the panel's width") << 495;
+    QTest::newRow("narrower") << 430;
+}
+
+// A by-id path does not fit beside the reason and a transient status: the path gives way, in its
+// middle, and its tooltip has it whole; what matters is read whole and first.
+void TestStatusStrip::longPathElidedReasonWhole() {
+    QFETCH(int, width);
+    const QString port = QStringLiteral(
+        "COM5 /dev/serial/by-id/usb-Silicon_Labs_CP2102_USB_to_UART_Bridge_Controller_0001-if00-"
+        "port0");
+    m_strip->setGeometry(0, 0, width, m_strip->sizeHint().height());
+    m_strip->setLink(port, 19200, "IC-7300", "not answering");
+    m_strip->setServer("rigctl 127.0.0.1:4532, 2 clients", false);
+    m_strip->showTransientStatus("TX ended: time limit");
+    ElidedLabel* link = Elided(*m_strip, "stripLink");
+    QLabel* state = Label(*m_strip, "stripLinkState");
+    QLabel* note = Label(*m_strip, "stripNote");
+    QTRY_VERIFY(link->isElided());
+    QCOMPARE(state->text(), QString("not answering"));
+    QCOMPARE(note->text(), QString("TX ended: time limit"));
+    QVERIFY(state->width() >= state->sizeHint().width());
+    QVERIFY(note->width() >= note->sizeHint().width());
+    QVERIFY(state->geometry().right() < note->geometry().left());
+    QVERIFY(note->geometry().right() < link->geometry().left());
+    QVERIFY(link->geometry().right() < width);
+    const QString shown = link->text();
+    QVERIFY2(shown.startsWith("IC-7300 ") && shown.contains(QChar(0x2026)) && shown.endsWith("0"),
+             qPrintable(shown));
+    QCOMPARE(link->toolTip(), "IC-7300 19200 " + port);
+    QCOMPARE(link->fullText(), "IC-7300 19200 " + port);
+
+    // With room, all of it.
+    m_strip->setGeometry(0, 0, 1400, m_strip->sizeHint().height());
+    QTRY_COMPARE(link->text(), link->fullText());
+    QCOMPARE(link->toolTip(), QString());
+}
+
+// A transient status goes after its lifetime, when the next transmission begins, or when
+// another replaces it.
+void TestStatusStrip::transientStatusClears() {
+    QLabel* note = Label(*m_strip, "stripNote");
+    m_strip->setTransientLifetime(std::chrono::milliseconds(50));
+    m_strip->showTransientStatus("refused: data mode in RTTY");
+    QVERIFY(note->isVisible());
+    QCOMPARE(m_strip->transientStatus(), QString("refused: data mode in RTTY"));
+    QTRY_COMPARE(m_strip->transientStatus(), QString());
+    QVERIFY(!note->isVisible());
+
+    m_strip->setTransientLifetime(std::chrono::hours(1));
+    m_strip->showTransientStatus("TX ended: time limit");
+    m_strip->showTransientStatus("refused: WFM");
+    QCOMPARE(note->text(), QString("refused: WFM"));
+    m_strip->setTransmitting(true);
+    QCOMPARE(m_strip->transientStatus(), QString());
+    // While transmitting, a new word stays; the end of that transmission does not clear it.
+    m_strip->showTransientStatus("refused: WFM");
+    m_strip->setTransmitting(true);
+    m_strip->setTransmitting(false);
+    QCOMPARE(m_strip->transientStatus(), QString("refused: WFM"));
+    m_strip->showTransientStatus({});
+    QVERIFY(!note->isVisible());
+}
+
+// The radio state keeps its note until the next transmission; the strip shows it once, and the
+// note it still tells after the status cleared does not come back.
+void TestStatusStrip::transmitNoteShownOncePerNote() {
+    m_strip->setTransientLifetime(std::chrono::milliseconds(30));
+    m_strip->setTransmitNote("TX ended: time limit");
+    QCOMPARE(m_strip->transientStatus(), QString("TX ended: time limit"));
+    QTRY_COMPARE(m_strip->transientStatus(), QString());
+    m_strip->setTransmitNote("TX ended: time limit");
+    QCOMPARE(m_strip->transientStatus(), QString());
+    m_strip->setTransmitNote("PTT refused");
+    QCOMPARE(m_strip->transientStatus(), QString("PTT refused"));
+    // Withdrawn by the radio state: gone, but another's status stays.
+    m_strip->setTransmitNote({});
+    QCOMPARE(m_strip->transientStatus(), QString());
+    m_strip->showTransientStatus("refused: WFM");
+    m_strip->setTransmitNote("TX ended: time limit");
+    m_strip->setTransmitNote({});
+    QCOMPARE(m_strip->transientStatus(), QString());
+}
+
+// Transmitting with every meter in the strip's least width: the bars end before the buttons.
+void TestStatusStrip::barsNeverReachTheButtons() {
+    m_strip->setPttAvailable(true);
+    m_strip->setScopeAvailable(true);
+    m_strip->setDataMode(true);
+    m_strip->setMetersShown(true);
+    StripMeterReadings readings;
+    readings.powerPercent = 100.0;
+    readings.powerWatts = 100.0;
+    readings.swr = 1.2;
+    readings.alcFraction = 0.9;
+    m_strip->setMeters(readings);
+    m_strip->setTransmitting(true);
+    QApplication::processEvents();
+    const int least = m_strip->minimumSizeHint().width();
+    m_strip->setGeometry(0, 0, least, m_strip->sizeHint().height());
+    auto* tx = m_strip->findChild<QPushButton*>("stripTxButton");
+    QTRY_COMPARE(tx->geometry().right() < least, true);
+    for (const char* name : {"stripPower", "stripSwr", "stripAlc"}) {
+        QProgressBar* bar = Bar(*m_strip, name);
+        QVERIFY(bar->isVisible());
+        QVERIFY2(bar->geometry().right() < tx->geometry().left(),
+                 qPrintable(QStringLiteral("%1 ends at %2, TX starts at %3")
+                                .arg(name)
+                                .arg(bar->geometry().right())
+                                .arg(tx->geometry().left())));
+    }
+}
+
+// Buttons and menu entries of other parts of the window go beside the strip's own.
+void TestStatusStrip::moreButtonsAndMenuEntries() {
+    m_strip->setPttAvailable(true);
+    QPushButton* more = m_strip->addButton("CW", "stripCwButton");
+    QVERIFY(!more->isVisible());
+    more->show();
+    QCOMPARE(more->focusPolicy(), Qt::NoFocus);
+    auto* tx = m_strip->findChild<QPushButton*>("stripTxButton");
+    QTRY_VERIFY(more->geometry().right() < tx->geometry().left());
+
+    QAction* entry = m_strip->addMenuEntry("Memories...");
+    const QList<QAction*> actions = m_strip->contextMenu()->actions();
+    QCOMPARE(actions.indexOf(entry), 2);
+    QCOMPARE(actions.back(), m_strip->settingsAction());
+    QSignalSpy asked(m_strip, &StatusStrip::settingsRequested);
+    m_strip->settingsAction()->trigger();
+    QCOMPARE(asked.size(), 1);
 }
 
 QTEST_MAIN(TestStatusStrip)

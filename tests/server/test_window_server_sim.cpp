@@ -3,6 +3,7 @@
 // network server: what the client reads, what the radio receives frame by frame, and what the
 // window shows.
 
+#include "controls/elided_label.h"
 #include "platform/pause.h"
 #include "server/server_settings.h"
 #include "tests/support/hamlib_client.h"
@@ -121,9 +122,10 @@ void TestWindowServerSim::frequencyAndMode() {
     QCOMPARE(HamlibClient::values(out, "Frequency"), QStringList{"7074000"});
     QCOMPARE(HamlibClient::values(out, "Mode"), (QStringList{"CW", "LSB"}));
     // The strip says where the server listens.
-    const auto* serverWords = w.statusStrip().findChild<QLabel*>(QStringLiteral("stripServer"));
+    const auto* serverWords =
+        w.statusStrip().findChild<ElidedLabel*>(QStringLiteral("stripServer"));
     QVERIFY(serverWords != nullptr);
-    QCOMPARE(serverWords->text(), QStringLiteral("rigctl 127.0.0.1:%1").arg(m_port));
+    QCOMPARE(serverWords->fullText(), QStringLiteral("rigctl 127.0.0.1:%1").arg(m_port));
     QCOMPARE(HamlibClient::values(out, "Passband"), (QStringList{"500", "2400"}));
     // The frequency as typed (no offset set), then the radio asked for it; each mode with its
     // filter.

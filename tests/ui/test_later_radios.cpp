@@ -69,7 +69,7 @@ void TestLaterRadios::ic9700TunesAndTracksOn70cm() {
     // Between its bands: nothing is sent, and the strip names the bands it tunes.
     const qsizetype from = sim.frames().size();
     TypeInto(w.m_edtFrequency, QStringLiteral("200"));
-    QCOMPARE(w.statusStrip().notice(),
+    QCOMPARE(w.statusStrip().transientStatus(),
              QStringLiteral("IC-9700 tunes 144-148, 430-450, 1240-1300 MHz"));
     QTest::qWait(200);
     // The meter reads go on; nothing else is sent, not even Enter's split frame.

@@ -168,7 +168,7 @@ void TestOutOfRange::refusedWhole() {
     }
     f.session().settle();
 
-    QCOMPARE(w.statusStrip().notice(), notice);
+    QCOMPARE(w.statusStrip().transientStatus(), notice);
     if (notice.isEmpty()) {
         QVERIFY2(!f.transcript().events().isEmpty(), "the frequency is sent");
         return;
@@ -198,7 +198,7 @@ void TestOutOfRange::vfoBOutsideKeepsItsFrames() {
         f.transcript().clear();
         DoubleClickEntry(w, 0);
         f.session().settle();
-        QCOMPARE(w.statusStrip().notice(), QString());
+        QCOMPARE(w.statusStrip().transientStatus(), QString());
         for (const QString& event : f.transcript().events()) {
             frames[i] << QString(event).replace(QStringLiteral("FE FE 94 E0"),
                                                 QStringLiteral("FE FE 48 E0"));

@@ -73,8 +73,9 @@ void TestStrip::stripBelowTheUnchangedPanel() {
     QCOMPARE(a.m_lstStations.geometry(), b.m_lstStations.geometry());
     const int panelBottom = a.m_btnQuit.geometry().bottom();
     QVERIFY(a.statusStrip().isVisible());
-    QVERIFY(a.statusStrip().geometry().top() > panelBottom);
-    QCOMPARE(a.height(), a.statusStrip().geometry().bottom() + 1);
+    const QRect strip(a.statusStrip().mapTo(&a, QPoint(0, 0)), a.statusStrip().size());
+    QVERIFY(strip.top() > panelBottom);
+    QCOMPARE(a.height(), strip.bottom() + 1);
     QVERIFY(!a.scopeView().isVisible());
 }
 
