@@ -92,6 +92,7 @@ void TestSettingsDlg::roundTripTakesEffectAtOnce() {
     // On a port of its own, as the settings would name one.
     ServerSettings started;
     started.port = FreePort();
+    started.password = "shack1234"; // no field of the dialog's: kept as it is
     f.server()->start(started);
     const quint16 first = f.server()->server().port();
     QCOMPARE(first, started.port);
@@ -132,6 +133,8 @@ void TestSettingsDlg::roundTripTakesEffectAtOnce() {
     QCOMPARE(GetProfileString(kSettingsSection, "rigctlAddress", kAbsent), kAbsent);
     QCOMPARE(GetProfileInt(kSettingsSection, "rigctlServer", -1), -1);
     QCOMPARE(GetProfileString(kSettingsSection, "rigctlAllow", kAbsent), kAbsent);
+    QCOMPARE(GetProfileString(kSettingsSection, "rigctlPassword", kAbsent), kAbsent);
+    QCOMPARE(f.server()->settings().password, std::string("shack1234"));
 
     // In effect without a restart.
     QCOMPARE(f.server()->server().port(), next);
