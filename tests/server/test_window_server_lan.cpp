@@ -9,6 +9,7 @@
 #include "tests/support/rigctl_socket.h"
 #include "tests/ui/window_fixture.h"
 
+#include "controls/elided_label.h"
 #include "controls/status_strip.h"
 
 #include <QApplication>
@@ -38,6 +39,13 @@ class TestWindowServerLan : public QObject {
   private:
     QLabel* label(const char* name) {
         return m_fixture->window().statusStrip().findChild<QLabel*>(QString::fromLatin1(name));
+    }
+    // The server's words whole, however much of them the strip's width shows.
+    QString serverWords() {
+        return m_fixture->window()
+            .statusStrip()
+            .findChild<ElidedLabel*>(QStringLiteral("stripServer"))
+            ->fullText();
     }
     std::unique_ptr<WindowFixture> m_fixture;
 };
@@ -75,8 +83,7 @@ void TestWindowServerLan::stripSaysWhyTransmitIsRefused() {
     // Read in full where the panel's width leaves it room.
     QVERIFY(note->width() >= note->sizeHint().width());
     QVERIFY(label("stripServer")->property("warning").toBool());
-    QCOMPARE(label("stripServer")->text(),
-             QStringLiteral("rigctl *:%1, 1 client, open to the network").arg(port));
+    QCOMPARE(serverWords(), QStringLiteral("rigctl *:%1, 1 client, open to the network").arg(port));
 }
 
 void TestWindowServerLan::stripShowsTheLockAndTheLogins() {
@@ -87,16 +94,16 @@ void TestWindowServerLan::stripShowsTheLockAndTheLogins() {
     QVERIFY(port != 0);
     QLabel* words = label("stripServer");
     QVERIFY(label("stripLock")->isVisible());
-    QCOMPARE(words->text(), QStringLiteral("rigctl *:%1, 0 logged in").arg(port));
+    QCOMPARE(serverWords(), QStringLiteral("rigctl *:%1, 0 logged in").arg(port));
     QVERIFY(!words->property("warning").toBool());
     RigctlSocket lan(port, QHostAddress(LanPeer::kIpv4));
     RigctlSocket loopback(port);
     QVERIFY(lan.connected() && loopback.connected());
     const QByteArray secret = QByteArray::fromStdString(*RigctlSecretOf(kPassword));
     QCOMPARE(lan.ask("\\password " + secret), QByteArray("RPRT 0\n"));
-    QTRY_COMPARE(words->text(), QStringLiteral("rigctl *:%1, 2 clients, 1 logged in").arg(port));
+    QTRY_COMPARE(serverWords(), QStringLiteral("rigctl *:%1, 2 clients, 1 logged in").arg(port));
     QCOMPARE(loopback.ask("\\password " + secret), QByteArray("RPRT 0\n"));
-    QTRY_COMPARE(words->text(), QStringLiteral("rigctl *:%1, 2 clients, 2 logged in").arg(port));
+    QTRY_COMPARE(serverWords(), QStringLiteral("rigctl *:%1, 2 clients, 2 logged in").arg(port));
     QVERIFY(label("stripLock")->isVisible());
     QVERIFY(!label("stripServerNote")->isVisible());
 }
