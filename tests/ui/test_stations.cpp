@@ -335,6 +335,10 @@ void TestStations::undoPutsBackTheLastDelete() {
     QCOMPARE(Entries(w), QList<QByteArray>{kZed});
     QVERIFY(undo->isEnabled());
     f.transcript().clear();
+    // In the frequency field the key is the field's own.
+    w.m_edtFrequency.setFocus();
+    QTest::keyClick(&w.m_edtFrequency, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(Entries(w), QList<QByteArray>{kZed});
 
     w.m_lstStations.setFocus();
     undoIt();
