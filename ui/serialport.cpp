@@ -141,6 +141,15 @@ bool SamePolling(const PollSetting& a, const PollSetting& b) {
     return a.on == b.on && a.intervalMs == b.intervalMs;
 }
 
+// The device of a link that is open, or failed and is being reopened; empty for none.
+std::string DeviceInUse(const RadioLink& link) {
+    const Port* port = link.port();
+    if (port == nullptr || (!link.isOpen() && link.lineDown().empty())) {
+        return {};
+    }
+    return port->device();
+}
+
 void TellStderr(const std::string& reason) {
     std::fprintf(stderr, "orvex3: %s\n", reason.c_str());
     std::fflush(stderr);
@@ -232,11 +241,10 @@ CSerialport::~CSerialport() {
 // that link. A link that was never opened, or was closed after failing at the start, is not in
 // use; the dialog then opens on what was saved.
 void CSerialport::openOnTheLinkInUse() {
-    const Port* port = m_link.port();
-    if (port == nullptr || port->device().empty() ||
-        (!m_link.isOpen() && m_link.lineDown().empty())) {
+    if (DeviceInUse(m_link).empty()) {
         return;
     }
+    const Port* port = m_link.port();
     m_inUse.live = m_link.isOpen() && m_link.problem().empty() && m_link.lineDown().empty();
     m_inUse.device = port->device();
     m_inUse.portName = m_link.portName();
@@ -290,12 +298,16 @@ void CSerialport::buildDeviceList(const ConnectionOverrides& overrides) {
     m_devices->setWordWrap(true);
     m_devices->setTextElideMode(Qt::ElideMiddle);
     std::vector<SerialDevice> devices = ListSerialDevices();
-    // The device the command line gave is a choice too, wherever it is.
-    if (overrides.device && std::ranges::none_of(devices, [&](const SerialDevice& d) {
-            return SameDevice(d.path, *overrides.device);
-        })) {
-        devices.insert(devices.begin(), SerialDevice{*overrides.device, {}, {}});
-    }
+    // The device the command line gave, and the one in use, are choices too, wherever they are.
+    auto listUnlisted = [&devices](const std::string& path) {
+        if (!path.empty() && std::ranges::none_of(devices, [&](const SerialDevice& d) {
+                return SameDevice(d.path, path);
+            })) {
+            devices.insert(devices.begin(), SerialDevice{path, {}, {}});
+        }
+    };
+    listUnlisted(overrides.device.value_or(std::string()));
+    listUnlisted(DeviceInUse(m_link));
     for (const SerialDevice& device : devices) {
         const std::string name = std::filesystem::path(device.path).filename().string();
         QString text = QString::fromLocal8Bit(name.c_str());

@@ -20,6 +20,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QTemporaryFile>
 #include <QTest>
 
@@ -180,11 +181,13 @@ void TestPortInUse::opensOnTheLinkInUseAndEnterKeepsIt() {
     COrvex3Dlg& w = on.f.window();
     const Port* inUse = on.f.link().port();
 
-    QString device, radio, baud;
+    QString device, listed, radio, baud;
     bool com5 = false;
     bool reasonHidden = false;
     on.pressF3([&](CSerialport* d) {
         device = d->deviceField()->text();
+        const QListWidgetItem* chosen = d->deviceList()->currentItem();
+        listed = chosen != nullptr ? chosen->toolTip() : QString();
         radio = Combo(*d, IDC_RADIO)->currentText();
         baud = Combo(*d, IDC_BAUD)->currentText();
         com5 = d->controls().button(IDC_COM1 + kCom5)->isChecked();
@@ -192,6 +195,7 @@ void TestPortInUse::opensOnTheLinkInUseAndEnterKeepsIt() {
         QTest::keyClick(KeyTarget(d), Qt::Key_Return);
     });
     QCOMPARE(device, on.sim.device());
+    QCOMPARE(listed, on.sim.device());
     QCOMPARE(radio, kIc7300);
     QCOMPARE(baud, QStringLiteral("19200"));
     QVERIFY2(com5, "the saved port, which no other port's device replaces");
