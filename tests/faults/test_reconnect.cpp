@@ -4,6 +4,7 @@
 // restart; a radio whose transceive reports are off is followed when polling is on, and left
 // alone when it is off; a radio that stops answering is named in the caption.
 #include "controls/status_strip.h"
+#include "platform/pause.h"
 #include "tests/faults/counting_port.h"
 #include "tests/faults/fault_support.h"
 #include "tests/faults/window_on_sim.h"
@@ -15,6 +16,7 @@
 #include "ui/control_ids.h"
 #include "ui/serialport.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 
@@ -371,12 +373,20 @@ void TestReconnect::setSerialPortAgainReconnects() {
     QCOMPARE(w.m_edtFrequency.text(), QString());
     ClearSettings();
     SaveConnectionToSim(sim.device());
+    // OK asks the radio, with the probe's pauses slept as at a real start.
+    SetPauseHook({});
     // The dialog opens on the link in use (the window's recording port): COM5 is chosen again,
-    // and with it the simulator's device.
+    // and with it the simulator's device. A radio that did not answer leaves the dialog open,
+    // and Escape ends it.
     WhenModal<CSerialport>(
         [](CSerialport* dialog) {
             QTest::mouseClick(dialog->controls().button(IDC_COM1 + 4), Qt::LeftButton);
             dialog->OnOK();
+            const bool ended = QTest::qWaitFor([dialog] { return !dialog->connecting(); }, kWaitMs);
+            if (ended && dialog->isVisible()) {
+                qWarning("not connected: %s", qPrintable(dialog->reasonLabel()->text()));
+                dialog->reject();
+            }
         },
         &w);
     QTest::keyClick(&w, Qt::Key_F3);
