@@ -2,6 +2,7 @@
 #include "ui/settings_dlg.h"
 
 #include "radio/transmit_settings.h"
+#include "server/rigctl_secret.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -73,14 +74,31 @@ void CSettingsDlg::buildServerSection(const ServerSettings& server) {
     m_allow->setPlaceholderText(QStringLiteral("192.168.1.0/24, fd00::/8"));
     m_allow->setToolTip(tr("Networks other computers may connect from; empty: any that reaches "
                            "the address"));
+    m_password = Named(new QLineEdit(QString::fromStdString(server.password), this),
+                       QStringLiteral("serverPassword"));
+    m_password->setEchoMode(QLineEdit::Password);
+    m_password->setPlaceholderText(tr("none: no login"));
+    m_password->setToolTip(tr("1 to 64 bytes; when set, every client logs in with the secret "
+                              "before anything else"));
+    m_secret = Named(new QLineEdit(this), QStringLiteral("serverSecret"));
+    m_secret->setReadOnly(true);
+    // Wide enough for all 32 digits at once.
+    m_secret->setMinimumWidth(
+        m_secret->fontMetrics().horizontalAdvance(QString(kRigctlSecretChars, QLatin1Char('d'))) +
+        3 * m_secret->fontMetrics().averageCharWidth());
+    m_secret->setToolTip(tr("What clients send to log in: \\password and this"));
     m_serverOn->setChecked(server.enabled);
     m_port->setValue(server.port);
     rows->addRow(m_serverOn);
     rows->addRow(tr("&Address:"), m_address);
     rows->addRow(tr("&Port:"), m_port);
     rows->addRow(tr("A&llowed networks:"), m_allow);
+    rows->addRow(tr("Pass&word:"), m_password);
+    rows->addRow(tr("Secret:"), m_secret);
     connect(m_serverOn, &QCheckBox::toggled, this, &CSettingsDlg::followServerSwitch);
+    connect(m_password, &QLineEdit::textChanged, this, &CSettingsDlg::showSecret);
     followServerSwitch();
+    showSecret();
 }
 
 void CSettingsDlg::buildRadioSections(const ProgramSettings& shown) {
@@ -110,8 +128,20 @@ void CSettingsDlg::buildRadioSections(const ProgramSettings& shown) {
 }
 
 void CSettingsDlg::followServerSwitch() {
-    for (QWidget* field : std::initializer_list<QWidget*>{m_address, m_port, m_allow})
+    for (QWidget* field :
+         std::initializer_list<QWidget*>{m_address, m_port, m_allow, m_password, m_secret})
         field->setEnabled(m_serverOn->isChecked());
+}
+
+// The secret follows the password as it is typed; a password that cannot be one has none.
+void CSettingsDlg::showSecret() {
+    const std::string password = m_password->text().toStdString();
+    const auto secret = RigctlSecretOf(password);
+    m_secret->setText(secret ? QString::fromStdString(*secret) : QString());
+    m_secret->setCursorPosition(0);
+    m_secret->setPlaceholderText(
+        password.empty() ? tr("no password: clients need no login")
+                         : tr("longer than %1 bytes: no secret").arg(kRigctlPasswordMaxBytes));
 }
 
 ProgramSettings CSettingsDlg::settings() const {
@@ -120,6 +150,8 @@ ProgramSettings CSettingsDlg::settings() const {
     chosen.server.address = m_address->text().trimmed().toStdString();
     chosen.server.port = m_port->value();
     chosen.server.allow = m_allow->text().trimmed().toStdString();
+    // As typed: a blank is part of a password.
+    chosen.server.password = m_password->text().toStdString();
     chosen.meters = m_meters->isChecked();
     chosen.transmitLimit = std::chrono::seconds(m_transmitLimit->value());
     chosen.poll.on = m_pollOn->isChecked();

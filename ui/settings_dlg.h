@@ -13,7 +13,8 @@ class QLineEdit;
 class QSpinBox;
 class QVBoxLayout;
 
-// "Settings" (the strip's menu, Ctrl+,): the rigctl server (on, address, port, allow-list), the
+// "Settings" (the strip's menu, Ctrl+,): the rigctl server (on, address, port, allow-list,
+// password, and the secret its clients log in with), the
 // meters, the transmit time limit and polling. It opens on the settings given (those in effect)
 // and gives back what the operator set (settings()); OK with a server address or allow-list that
 // cannot work stays open and says why, Escape and Cancel give back nothing. Each group is a
@@ -37,6 +38,7 @@ class CSettingsDlg : public QDialog {
     void buildServerSection(const ServerSettings& server);
     void buildRadioSections(const ProgramSettings& shown);
     void followServerSwitch();
+    void showSecret();
 
     // What the dialog opened on: settings it has no field for are given back as they were.
     const ProgramSettings m_shown;
@@ -45,6 +47,9 @@ class CSettingsDlg : public QDialog {
     QLineEdit* m_address = nullptr;
     QSpinBox* m_port = nullptr;
     QLineEdit* m_allow = nullptr;
+    QLineEdit* m_password = nullptr;
+    // Read-only, for the operator to copy into a client.
+    QLineEdit* m_secret = nullptr;
     QCheckBox* m_meters = nullptr;
     QSpinBox* m_transmitLimit = nullptr;
     QCheckBox* m_pollOn = nullptr;

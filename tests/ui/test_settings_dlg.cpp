@@ -11,6 +11,7 @@
 #include "radio/radio_session.h"
 #include "server/server_settings.h"
 #include "tests/support/modal_dialogs.h"
+#include "tests/support/rigctl_socket.h"
 #include "tests/support/settings_store.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/settings_dlg.h"
@@ -83,6 +84,7 @@ class TestSettingsDlg : public QObject {
     void escapeChangesNothing();
     void badAddressKeepsTheDialogOpen();
     void fromTheStripsMenu();
+    void passwordAndItsSecret();
 };
 
 void TestSettingsDlg::roundTripTakesEffectAtOnce() {
@@ -92,7 +94,7 @@ void TestSettingsDlg::roundTripTakesEffectAtOnce() {
     // On a port of its own, as the settings would name one.
     ServerSettings started;
     started.port = FreePort();
-    started.password = "shack1234"; // no field of the dialog's: kept as it is
+    started.password = "shack1234"; // shown, and left alone: kept as it is
     f.server()->start(started);
     const quint16 first = f.server()->server().port();
     QCOMPARE(first, started.port);
@@ -108,6 +110,7 @@ void TestSettingsDlg::roundTripTakesEffectAtOnce() {
         QCOMPARE(Field<QLineEdit>(d, "serverAddress")->text(), QString("127.0.0.1"));
         QCOMPARE(Field<QSpinBox>(d, "serverPort")->value(), int{first});
         QCOMPARE(Field<QLineEdit>(d, "serverAllow")->text(), QString());
+        QCOMPARE(Field<QLineEdit>(d, "serverPassword")->text(), QString("shack1234"));
         QVERIFY(Field<QCheckBox>(d, "metersOn")->isChecked());
         QCOMPARE(Field<QSpinBox>(d, "transmitLimit")->value(), 180);
         QVERIFY(!Field<QCheckBox>(d, "pollOn")->isChecked());
@@ -230,6 +233,66 @@ void TestSettingsDlg::fromTheStripsMenu() {
     });
     settings->trigger();
     QVERIFY(seen);
+}
+
+// The password typed, masked, shows the secret clients send; one too long keeps the dialog open
+// with the reason; OK saves it and the server asks every client to log in at once.
+void TestSettingsDlg::passwordAndItsSecret() {
+    WindowFixture f(kIc7300);
+    COrvex3Dlg& w = f.open();
+    QVERIFY(f.startServer() != 0);
+    ServerSettings started;
+    started.port = FreePort();
+    f.server()->start(started);
+    const quint16 port = f.server()->server().port();
+    bool masked = false;
+    bool stillOpen = false;
+    bool shownWhole = false;
+    QString before;
+    QString typed;
+    QString problem;
+    WhenModal<CSettingsDlg>([&](CSettingsDlg* d) {
+        auto* password = Field<QLineEdit>(d, "serverPassword");
+        auto* secret = Field<QLineEdit>(d, "serverSecret");
+        masked = password->echoMode() == QLineEdit::Password && secret->isReadOnly();
+        before = secret->text();
+        TypeOver(password, QString(65, 'x'));
+        QTest::keyClick(password, Qt::Key_Return);
+        stillOpen = d->isVisible();
+        problem = d->problem();
+        TypeOver(password, "abc");
+        typed = secret->text();
+        // All of it in sight, to be read or copied.
+        shownWhole =
+            secret->fontMetrics().horizontalAdvance(typed) < secret->contentsRect().width();
+        QTest::keyClick(password, Qt::Key_Return);
+    });
+    OpenSettingsWithTheKey(w);
+    QVERIFY(masked);
+    QCOMPARE(before, QString());
+    QVERIFY(stillOpen);
+    QCOMPARE(problem,
+             QStringLiteral("The rigctl server could not listen: rigctlPassword is longer than 64 "
+                            "bytes."));
+    // The MD5 of "abc" (RFC 1321).
+    QCOMPARE(typed, QStringLiteral("900150983cd24fb0d6963f7d28e17f72"));
+    QVERIFY(shownWhole);
+    QCOMPARE(GetProfileString(kSettingsSection, "rigctlPassword", kAbsent), std::string("abc"));
+
+    QCOMPARE(f.server()->server().port(), port);
+    RigctlSocket client(port);
+    QVERIFY(client.connected());
+    QCOMPARE(client.ask("f"), QByteArray("RPRT -19\n"));
+    QCOMPARE(client.ask("\\password " + typed.toLatin1()), QByteArray("RPRT 0\n"));
+    QVERIFY(!client.ask("f").startsWith("RPRT"));
+    QVERIFY(w.statusStrip().findChild<QLabel*>(QStringLiteral("stripLock"))->isVisible());
+
+    WhenModal<CSettingsDlg>([&](CSettingsDlg* d) {
+        typed = Field<QLineEdit>(d, "serverSecret")->text();
+        d->reject();
+    });
+    OpenSettingsWithTheKey(w);
+    QCOMPARE(typed, QStringLiteral("900150983cd24fb0d6963f7d28e17f72"));
 }
 
 QTEST_MAIN(TestSettingsDlg)
