@@ -280,6 +280,17 @@ void COrvex3Dlg::WireStrip() {
     m_strip->contextMenu()->addAction(m_undoDelete);
     connect(m_undoDelete, &QAction::triggered, this, &COrvex3Dlg::OnUndoDelete);
 
+    // F4 and F6 on are other panels' keys.
+    m_memoryAction = new QAction(QStringLiteral("&Memory Channels..."), this);
+    m_memoryAction->setObjectName(QStringLiteral("memoryChannels"));
+    m_memoryAction->setShortcut(QKeySequence(Qt::Key_F5));
+    m_memoryAction->setShortcutContext(Qt::WindowShortcut);
+    addAction(m_memoryAction);
+    m_strip->contextMenu()->addAction(m_memoryAction);
+    connect(m_strip->contextMenu(), &QMenu::aboutToShow, this,
+            [this] { m_memoryAction->setVisible(m_session.memoryLayout() != nullptr); });
+    connect(m_memoryAction, &QAction::triggered, this, &COrvex3Dlg::OpenMemoryWindow);
+
     auto* scopeKey = new QAction(this);
     scopeKey->setShortcut(QKeySequence(Qt::Key_F2));
     scopeKey->setShortcutContext(Qt::WindowShortcut);

@@ -17,6 +17,8 @@
 #include <cstdint>
 #include <optional>
 
+class MemoryManager;
+class MemoryWindow;
 class QAction;
 class QToolButton;
 class RadioLink;
@@ -98,6 +100,10 @@ class COrvex3Dlg : public QDialog, public MainWindowControls, public HoldListenW
     void ShowBelowPanel(QWidget* part, bool shown, int height);
     // The template's panel, in pixels: the window's least size without anything below it.
     QSize panelSize() const { return {m_panelWidth, m_panelHeight}; }
+    // The radio's memory channels (F5, or the strip's menu), for a radio whose channel layout is
+    // known; nothing opens for another. Null until first opened.
+    void OpenMemoryWindow();
+    MemoryWindow* memoryWindow() const { return m_memoryWindow; }
 
     // The mode buttons in the order of their index.
     std::array<QAbstractButton*, kModeCount> ModeButtons();
@@ -271,4 +277,8 @@ class COrvex3Dlg : public QDialog, public MainWindowControls, public HoldListenW
     // The station the last Delete took, until it is put back.
     std::optional<std::string> m_lastDeleted;
     QAction* m_undoDelete = nullptr;
+    // The memory channels' book, reader and window, made for the radio when first opened.
+    MemoryManager* m_memoryManager = nullptr;
+    MemoryWindow* m_memoryWindow = nullptr;
+    QAction* m_memoryAction = nullptr;
 };
