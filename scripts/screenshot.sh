@@ -5,7 +5,8 @@
 #   $ORVEX_BUILD or build/)
 # The simulator is tuned to 145.525 MHz FM first, so the picture shows a report; with
 # ORVEX_SHOT_COMMANDS its own commands instead, one a line. ORVEX_DEMO_SETTINGS presets settings
-# (scripts/demo.sh).
+# (scripts/demo.sh). ORVEX_SHOT_X acts on the window before the picture, with the commands of
+# scripts/x_input.py ("resize 900 640", "key ctrl+comma").
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${ORVEX_BUILD:-$root/build}
@@ -37,14 +38,20 @@ printf '%s\r\n' \
 # the simulator's report.
 xvfb-run -a -s "-screen 0 1000x700x24 -fbdir $fb" bash -c '
     set -u
-    { sleep 1; printf "%s\n" "$5"; sleep 30; } | bash "$1" "$2" "$3" "${@:6}" &
+    { sleep 1; printf "%s\n" "$5"; sleep 30; } | bash "$1" "$2" "$3" "${@:8}" &
     demo=$!
-    sleep 5
+    sleep 4
+    if [ -n "$6" ]; then
+        # shellcheck disable=SC2086 # the commands are words
+        python3 "$7" $6 wait 1.5 || true
+    fi
+    sleep 1
     cp "$4/Xvfb_screen0" "$4/screen.xwd"
     kill "$demo" 2>/dev/null
     wait "$demo" 2>/dev/null
     exit 0
-' screenshot "$root/scripts/demo.sh" "$sim" "$app" "$fb" "$commands" "$@"
+' screenshot "$root/scripts/demo.sh" "$sim" "$app" "$fb" "$commands" "${ORVEX_SHOT_X:-}" \
+    "$root/scripts/x_input.py" "$@"
 
 python3 "$root/scripts/xwd_to_png.py" "$fb/screen.xwd" "$out"
 echo "wrote $out"
