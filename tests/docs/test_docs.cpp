@@ -178,6 +178,10 @@ void TestDocs::behaviourNotesCover_data() {
                                        << "Narrow is taken once";
     QTest::newRow("frequency field over 11 characters") << "Add Station"
                                                         << "11 characters";
+    QTest::newRow("the strip's order and elision") << "The strip, the window's size and the scope"
+                                                   << "reads first what matters";
+    QTest::newRow("settings save what changed") << "The strip, the window's size and the scope"
+                                                << "Settings save what was changed";
     QTest::newRow("a station tune ends tracking") << "Tuning a station"
                                                   << "ends satellite tracking";
     QTest::newRow("the probe on a slow line") << "The line to the radio"
