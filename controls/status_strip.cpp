@@ -288,10 +288,8 @@ void StatusStrip::setTransientLifetime(std::chrono::milliseconds lifetime) {
                                                                           : kTransientLifetime);
 }
 
-QAction* StatusStrip::addMenuEntry(const QString& text) {
-    auto* action = new QAction(text, m_menu);
+void StatusStrip::addMenuEntry(QAction* action) {
     m_menu->insertAction(m_settingsSeparator, action);
-    return action;
 }
 
 QPushButton* StatusStrip::addButton(const QString& text, const QString& objectName) {

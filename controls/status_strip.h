@@ -95,8 +95,9 @@ class StatusStrip : public QWidget {
     // The context menu the strip opens on a right click (for tests and for the window's own
     // menus): "Meters", checkable, "Data mode", what addMenuEntry added, then "Settings...".
     QMenu* contextMenu() const { return m_menu; }
-    // A new entry of the menu, above "Settings...": the caller connects it.
-    QAction* addMenuEntry(const QString& text);
+    // An entry of the menu, above "Settings...": the caller owns and connects it (an action of
+    // the window's, with its key, shows it in the menu).
+    void addMenuEntry(QAction* action);
     QAction* settingsAction() const { return m_settingsAction; }
     // A new button on the second row, left of TX and Scope: the caller connects and shows it.
     // It takes no focus, as the strip's own buttons.

@@ -277,7 +277,7 @@ void COrvex3Dlg::WireStrip() {
     m_undoDelete->setShortcutContext(Qt::WindowShortcut);
     m_undoDelete->setEnabled(false);
     addAction(m_undoDelete);
-    m_strip->contextMenu()->addAction(m_undoDelete);
+    m_strip->addMenuEntry(m_undoDelete);
     connect(m_undoDelete, &QAction::triggered, this, &COrvex3Dlg::OnUndoDelete);
 
     // F4 and F6 on are other panels' keys.
@@ -286,7 +286,7 @@ void COrvex3Dlg::WireStrip() {
     m_memoryAction->setShortcut(QKeySequence(Qt::Key_F5));
     m_memoryAction->setShortcutContext(Qt::WindowShortcut);
     addAction(m_memoryAction);
-    m_strip->contextMenu()->addAction(m_memoryAction);
+    m_strip->addMenuEntry(m_memoryAction);
     connect(m_strip->contextMenu(), &QMenu::aboutToShow, this,
             [this] { m_memoryAction->setVisible(m_session.memoryLayout() != nullptr); });
     connect(m_memoryAction, &QAction::triggered, this, &COrvex3Dlg::OpenMemoryWindow);

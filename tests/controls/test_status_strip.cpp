@@ -478,9 +478,10 @@ void TestStatusStrip::moreButtonsAndMenuEntries() {
     auto* tx = m_strip->findChild<QPushButton*>("stripTxButton");
     QTRY_VERIFY(more->geometry().right() < tx->geometry().left());
 
-    QAction* entry = m_strip->addMenuEntry("Memories...");
+    QAction entry("Memories...");
+    m_strip->addMenuEntry(&entry);
     const QList<QAction*> actions = m_strip->contextMenu()->actions();
-    QCOMPARE(actions.indexOf(entry), 2);
+    QCOMPARE(actions.indexOf(&entry), 2);
     QCOMPARE(actions.back(), m_strip->settingsAction());
     QSignalSpy asked(m_strip, &StatusStrip::settingsRequested);
     m_strip->settingsAction()->trigger();

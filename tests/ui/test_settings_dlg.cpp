@@ -225,7 +225,9 @@ void TestSettingsDlg::fromTheStripsMenu() {
     WindowFixture f(kIc7300);
     COrvex3Dlg& w = f.open();
     QAction* settings = w.statusStrip().settingsAction();
-    QVERIFY(w.statusStrip().contextMenu()->actions().contains(settings));
+    // The window's own entries (Undo Delete, Memory Channels...) stand above it.
+    QCOMPARE(w.statusStrip().contextMenu()->actions().back(), settings);
+    QVERIFY(w.statusStrip().contextMenu()->actions().contains(w.findChild<QAction*>("undoDelete")));
     bool seen = false;
     WhenModal<CSettingsDlg>([&](CSettingsDlg* d) {
         seen = true;
