@@ -57,7 +57,7 @@ BenchOptions ParseOptions(const QApplication& app) {
         {"stream-seconds", "Length of the program's scope stream.", "s", "600"},
         {"only",
          "Comma-separated: startup, idle, report, flood, pacing, stalls, rigctl, replug, "
-         "polling, scope, transmit, stream.",
+         "polling, scope, transmit, stream, memories.",
          "list"},
         {"pacing-dump", "Write every frame of the pacing run to this CSV file.", "file"},
     };
@@ -134,6 +134,8 @@ int main(int argc, char** argv) {
          MeasureTransmitAndMeters},
         {"stream", "an IC-7300 streaming sweeps to the window at 115200 baud", kBenchWindow,
          MeasureScopeStream},
+        {"memories", "an IC-7300's memory channels read through the memory window", kBenchWindow,
+         MeasureMemoryRead},
     };
     ResultTable table;
     bool allRan = true;

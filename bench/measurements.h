@@ -47,6 +47,10 @@ bool MeasureTransmitAndMeters(const BenchOptions& options, ResultTable& table);
 // sweep to screen in the bench's window, CPU share and memory growth of the real program.
 bool MeasureScopeStream(const BenchOptions& options, ResultTable& table);
 
+// An IC-7300's 101 memory channels read through the memory window at 19200 and 115200 baud: the
+// read's length and the window's longest stall during it.
+bool MeasureMemoryRead(const BenchOptions& options, ResultTable& table);
+
 // The start-up child (orvex3-bench --startup-child): orvex3's own start-up, printing
 // "shown <nanoseconds>" when its window first paints.
 int RunStartupChild(int argc, char** argv);

@@ -122,8 +122,8 @@ QVariant MemoryTableModel::data(const QModelIndex& index, int role) const {
 QVariant MemoryTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(section, orientation, role);
-    static const QStringList kHeaders{
-        "Ch", "Name", "Frequency (MHz)", "Mode", "Filter", "Data", "Split/Duplex", "Tone", "State"};
+    static const QStringList kHeaders{"Ch",   "Name",         "MHz",  "Mode", "Filter",
+                                      "Data", "Split/Duplex", "Tone", "State"};
     return kHeaders.value(section);
 }
 

@@ -53,7 +53,12 @@ MemoryWindow::MemoryWindow(MemoryManager& manager, RadioSession& session, QWidge
     m_table->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                              QAbstractItemView::AnyKeyPressed);
     m_table->horizontalHeader()->setStretchLastSection(true);
-    m_table->resizeColumnsToContents();
+    m_table->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    // Wide enough for the widest value of each column, read or not.
+    const QStringList widest{"P2",     "MMMMMMMMMM", "1000.000000",       "RTTY-R",
+                             "Filter", "Data",       "split 1000.000000", "TSQL 254.1"};
+    for (int column = 0; column < widest.size(); ++column)
+        m_table->setColumnWidth(column, fontMetrics().horizontalAdvance(widest[column]) + 16);
     m_progress->setRange(0, manager.book().layout().lastChannel());
     m_progress->setValue(0);
     m_state->setWordWrap(true);

@@ -3,19 +3,12 @@
 // line, the operator's commands to set and show a channel, and the radios that have none.
 
 #include "tests/sim/pty_client.h"
+#include "tests/sim/sim_steps.h"
 #include "tests/support/sim_radio.h"
 
 #include <QtTest>
 
 namespace {
-
-QByteArray hex(const QString& text) {
-    return QByteArray::fromHex(text.toLatin1());
-}
-
-QString spaced(const QByteArray& bytes) {
-    return QString::fromLatin1(bytes.toHex(' ').toUpper());
-}
 
 // A record of the IC-7300's layout: 14.190000 MHz USB, no split, no tone, named "DX NET".
 const QString kDxNet = "00 00 00 19 14 00 01 01 00 00 00 08 85 00 08 85 "
@@ -93,21 +86,11 @@ void TestSimMemories::steps() {
 
     SimRadio sim(args);
     QVERIFY(sim.start());
-    const QString address = sim.stateFields().value("address");
     PtyClient client;
     QVERIFY(client.open(sim.device()));
-    for (const QString& step : steps) {
-        const QString left = step.section(QStringLiteral(" => "), 0, 0);
-        const QString right = step.section(QStringLiteral(" => "), 1);
-        if (left.startsWith(QLatin1String("op "))) {
-            QCOMPARE(sim.send(left.mid(3)), right);
-            continue;
-        }
-        const QByteArray request = hex("FE FE " + address + " E0 " + left + " FD");
-        const QByteArray answer = hex("FE FE E0 " + address + " " + right + " FD");
-        const QByteArray got = client.exchange(request, request.size() + answer.size());
-        QCOMPARE(spaced(got), spaced(request + answer));
-    }
+    RunSimSteps(sim, client, steps);
+    if (QTest::currentTestFailed())
+        return;
 }
 
 QTEST_GUILESS_MAIN(TestSimMemories)

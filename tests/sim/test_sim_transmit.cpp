@@ -3,21 +3,10 @@
 // operator's commands, and what the state line and the wire log show of them.
 
 #include "tests/sim/pty_client.h"
+#include "tests/sim/sim_steps.h"
 #include "tests/support/sim_radio.h"
 
 #include <QtTest>
-
-namespace {
-
-QByteArray hex(const QString& text) {
-    return QByteArray::fromHex(text.toLatin1());
-}
-
-QString spaced(const QByteArray& bytes) {
-    return QString::fromLatin1(bytes.toHex(' ').toUpper());
-}
-
-} // namespace
 
 class TestSimTransmit : public QObject {
     Q_OBJECT
@@ -155,21 +144,11 @@ void TestSimTransmit::steps() {
 
     SimRadio sim(args);
     QVERIFY(sim.start());
-    const QString address = sim.stateFields().value("address");
     PtyClient client;
     QVERIFY(client.open(sim.device()));
-    for (const QString& step : steps) {
-        const QString left = step.section(QStringLiteral(" => "), 0, 0);
-        const QString right = step.section(QStringLiteral(" => "), 1);
-        if (left.startsWith(QLatin1String("op "))) {
-            QCOMPARE(sim.send(left.mid(3)), right);
-            continue;
-        }
-        const QByteArray request = hex("FE FE " + address + " E0 " + left + " FD");
-        const QByteArray answer = hex("FE FE E0 " + address + " " + right + " FD");
-        const QByteArray got = client.exchange(request, request.size() + answer.size());
-        QCOMPARE(spaced(got), spaced(request + answer));
-    }
+    RunSimSteps(sim, client, steps);
+    if (QTest::currentTestFailed())
+        return;
     const auto fields = sim.stateFields();
     for (const QString& expected : state) {
         const QString key = expected.section(QLatin1Char('='), 0, 0);

@@ -112,6 +112,14 @@ void TestMemoryWindow::editsAndWrites() {
         writes += frame.startsWith("FE FE 94 E0 1A 00") && frame.size() > 30 ? 1 : 0;
     QCOMPARE(writes, 1);
 
+    // The README's picture: ORVEX_MEMORY_SHOT=docs/orvex3-memories.png ctest -R test_memory_window
+    if (const QString shot = qEnvironmentVariable("ORVEX_MEMORY_SHOT"); !shot.isEmpty()) {
+        memories.resize(820, 420);
+        table.scrollTo(model.index(4, 0), QAbstractItemView::PositionAtTop);
+        table.selectRow(11);
+        QVERIFY(memories.grab().save(shot));
+    }
+
     w.OnQuit();
     sim.stop();
 }
