@@ -380,7 +380,8 @@ void RigServer::armLoginTimer(Client& client) {
 
 void RigServer::loginTimeUp(std::uint64_t id) {
     Client* client = clientOf(id);
-    if (!client || client->gate.loggedIn())
+    // A client being closed already (its last command came too late, or it quit) is let go.
+    if (!client || client->closing || client->gate.loggedIn())
         return;
     noteGateEvent(*client, RigctlGate::Event::TimeUp);
     // Not from inside the timer's own signal: dropping the client deletes the timer.
