@@ -25,11 +25,17 @@ inline constexpr std::uint8_t kCmdReadMeter = 0x15;
 inline constexpr std::uint8_t kCmdSettings = 0x1A;
 inline constexpr std::uint8_t kCmdTransmit = 0x1C;
 inline constexpr std::uint8_t kCmdScope = 0x27;
+// The IC-7300 family and later: frequency and mode of the selected (00) or the other (01) VFO.
+inline constexpr std::uint8_t kCmdVfoFrequency = 0x25;
+inline constexpr std::uint8_t kCmdVfoMode = 0x26;
+inline constexpr std::uint8_t kSelectedVfo = 0x00;
+inline constexpr std::uint8_t kOtherVfo = 0x01;
 
 // Sub-commands of 07 and 0F.
 inline constexpr std::uint8_t kVfoA = 0x00;
 inline constexpr std::uint8_t kVfoB = 0x01;
 inline constexpr std::uint8_t kVfoAEqualsB = 0xA0;
+inline constexpr std::uint8_t kVfoExchange = 0xB0;
 inline constexpr std::uint8_t kSplitOff = 0x00;
 inline constexpr std::uint8_t kSplitOn = 0x01;
 

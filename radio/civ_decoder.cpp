@@ -20,7 +20,7 @@ constexpr std::size_t kLongDataLongest = 705;
 // The later commands whose answers the decoder reads, and the scope's waveform frames.
 bool IsLongCommand(std::uint8_t command) {
     return command == kCmdTransmit || command == kCmdReadMeter || command == kCmdSettings ||
-           command == kCmdScope;
+           command == kCmdScope || command == kCmdVfoFrequency || command == kCmdVfoMode;
 }
 
 } // namespace

@@ -60,6 +60,8 @@ class LinkSchedule {
     bool lineQuietSince(TimePoint then) const { return m_quietSince <= then; }
 
     bool isOpen() const { return m_open; }
+    // The radio has acknowledged a set frame since the port opened.
+    bool acknowledges() const { return m_acknowledges; }
     bool retryDue(TimePoint now) const;
     bool pollDue(TimePoint now) const;
     bool radioSilent(TimePoint now) const;

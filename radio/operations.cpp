@@ -21,23 +21,15 @@ bool IsSendable(double mhz, double topMHz) {
     return mhz >= kMinFrequencyMHz && mhz <= topMHz;
 }
 
-void RememberVfoB(RadioState& state, double mhz, int modeIndex) {
-    state.vfoBMHz = mhz;
-    if (modeIndex != kNoMode)
-        state.vfoBModeIndex = modeIndex;
-}
-
 // VFO B to mhz plus the transmit offset, in this mode.
 void ProgramVfoBAtOffset(RadioWorker& radio, double mhz, int modeIndex) {
     RadioState& state = radio.state();
     ProgramVfoB(radio.link(), state, mhz, state.offsetKHz, modeIndex, radio.display());
-    RememberVfoB(state, mhz + state.offsetKHz / 1000.0, modeIndex);
 }
 
 // The offset buttons pace their split frame by 40 ms.
 void SendOffsetSplit(RadioWorker& radio, bool on) {
     radio.link().sendAfter(40, {kCmdSplit, on ? kSplitOn : kSplitOff});
-    radio.state().split = on;
 }
 
 // VFO B follows a tuned frequency with the offset, or else at the tracking distance. A tracked
@@ -55,7 +47,6 @@ std::optional<double> SendTuned(RadioWorker& radio, double mhz, int modeIndex) {
         if (!IsSendable(vfoBMHz, link.topFrequencyMHz()))
             return vfoBMHz;
         SetVfoBFrequency(link, state, mhz, state.satTrackDeltaMHz, radio.display());
-        RememberVfoB(state, vfoBMHz, kNoMode);
     }
     return std::nullopt;
 }
@@ -82,7 +73,6 @@ void OpenRadio(RadioWorker& radio) {
     link.sendAfter(20, {kCmdSelectVfo, kVfoA});
     link.send({kCmdSplit, kSplitOff});
     radio.state().vfoB = false;
-    radio.state().split = false;
     Pause(100);
     RequestFreqAndMode(link);
 }
@@ -109,7 +99,6 @@ void SetMode(RadioWorker& radio, int modeIndex) {
     if (code < 0)
         return;
     SendMode(radio.link(), static_cast<std::uint8_t>(code));
-    radio.state().modeIndex = modeIndex;
 }
 
 void SetModeAndFilter(RadioWorker& radio, int modeIndex, bool narrow) {
@@ -117,17 +106,16 @@ void SetModeAndFilter(RadioWorker& radio, int modeIndex, bool narrow) {
     if (code < 0)
         return;
     SendModeAndFilter(radio.link(), static_cast<std::uint8_t>(code), narrow);
-    radio.state().modeIndex = modeIndex;
-    radio.state().narrow = narrow;
 }
 
 void ToggleVfo(RadioWorker& radio) {
     RadioLink& link = radio.link();
     const bool toB = !radio.state().vfoB;
     link.sendAfter(20, {kCmdSelectVfo, toB ? kVfoB : kVfoA});
+    // The read-backs' answers are the VFO switched to.
+    radio.state().vfoB = toB;
     Pause(30);
     RequestFreqAndMode(link);
-    radio.state().vfoB = toB;
 }
 
 void SelectVfo(RadioWorker& radio, bool vfoB) {
@@ -160,19 +148,15 @@ void SetOtherOffset(RadioWorker& radio, int offsetKHz, double mhz, int modeIndex
     radio.state().offsetKHz = offsetKHz;
     if (offsetKHz != 0)
         SendOffsetSplit(radio, true);
-    else
-        radio.state().split = false;
     ProgramVfoBAtOffset(radio, mhz, modeIndex);
 }
 
 void ProgramVfoBTo(RadioWorker& radio, double mhz, int modeIndex) {
     ProgramVfoB(radio.link(), radio.state(), mhz, 0, modeIndex, radio.display());
-    RememberVfoB(radio.state(), mhz, modeIndex);
 }
 
 void TurnSplitOn(RadioWorker& radio) {
     radio.link().sendAfter(20, {kCmdSplit, kSplitOn});
-    radio.state().split = true;
 }
 
 // Tracking ends without the split-on frame that ending it alone would send.
@@ -184,7 +168,6 @@ void TurnSplitOff(RadioWorker& radio, double mhz, int modeIndex) {
 
 void SendSplit(RadioWorker& radio, bool on) {
     radio.link().sendAfter(20, {kCmdSplit, on ? kSplitOn : kSplitOff});
-    radio.state().split = on;
 }
 
 // The capture waits for the radio's answer to its read of VFO B rather than taking whatever
@@ -218,7 +201,6 @@ void RecallMemory(RadioWorker& radio, int channel) {
     RadioLink& link = radio.link();
     link.send({kCmdSelectMemory, ChannelByte(channel)});
     link.sendAfter(100, {kCmdMemoryToVfo});
-    radio.state().memoryChannel = channel;
     Pause(100);
     RequestFreqAndMode(link);
 }
@@ -241,7 +223,7 @@ void TuneStation(RadioWorker& radio, const StationTune& station) {
         Pause(100);
         SetModeAndFilter(radio, station.modeIndex, station.narrow);
     }
-    radio.display().ShowNarrow(state.narrow);
+    radio.display().ShowNarrow(code >= 0 ? station.narrow : state.narrow);
 
     state.offsetKHz = station.offsetKHz;
     RequestFreqAndMode(link);
@@ -256,13 +238,16 @@ void TuneStation(RadioWorker& radio, const StationTune& station) {
 }
 
 void SetDataMode(RadioWorker& radio, bool on) {
+    SetDataMode(radio, on, radio.state().narrow);
+}
+
+void SetDataMode(RadioWorker& radio, bool on, bool narrow) {
     const DataModeCommand form = radio.capabilities().dataMode;
-    const std::uint8_t filter = radio.state().narrow ? kFilterNarrow : kFilterNormal;
+    const std::uint8_t filter = narrow ? kFilterNarrow : kFilterNormal;
     const std::optional<CivRequest> set = DataModeSetRequest(form, on, filter);
     if (!set)
         return;
     radio.link().send(set->commandAndData());
-    radio.state().dataMode = on;
     if (const std::optional<CivRequest> read = DataModeReadRequest(form))
         radio.link().send(read->commandAndData());
 }

@@ -65,6 +65,8 @@ void TuneStation(RadioWorker& radio, const StationTune& station);
 
 // The radio's data mode on or off (where it has one), with the filter it is on; then read back.
 void SetDataMode(RadioWorker& radio, bool on);
+// With the filter the mode was just sent with.
+void SetDataMode(RadioWorker& radio, bool on, bool narrow);
 
 // Hold-to-listen: the control variant (a hold over one of the window's controls) or the window
 // variant (its background, labels, frames).

@@ -3,6 +3,8 @@
 
 #include "radio/civ_commands.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr std::size_t kMostNotes = 16;
@@ -18,17 +20,36 @@ bool IsAcknowledgement(std::uint8_t answer) {
 
 } // namespace
 
-void PendingAnswers::noteSent(std::uint8_t command, bool read, Clock::time_point now) {
+std::uint64_t PendingAnswers::noteSent(std::uint8_t command, bool read, Clock::time_point now) {
     std::lock_guard lock(m_mutex);
     dropExpired(now);
     if (m_notes.size() == kMostNotes) {
         m_notes.pop_front();
     }
-    m_notes.push_back({command, read, now});
+    m_notes.push_back({command, read, now, m_nextSerial});
+    return m_nextSerial++;
 }
 
-void PendingAnswers::noteSent(std::uint8_t command, Clock::time_point now) {
-    noteSent(command, command == kCmdReadFrequency || command == kCmdReadMode, now);
+std::uint64_t PendingAnswers::noteSent(std::uint8_t command, Clock::time_point now) {
+    return noteSent(command, command == kCmdReadFrequency || command == kCmdReadMode, now);
+}
+
+std::uint64_t PendingAnswers::lastTaken() const {
+    std::lock_guard lock(m_mutex);
+    return m_lastTaken;
+}
+
+std::uint64_t PendingAnswers::nextSerial() const {
+    std::lock_guard lock(m_mutex);
+    return m_nextSerial;
+}
+
+bool PendingAnswers::owesBetween(std::uint64_t first, std::uint64_t end, Clock::time_point now) {
+    std::lock_guard lock(m_mutex);
+    dropExpired(now);
+    return std::any_of(m_notes.begin(), m_notes.end(), [first, end](const Note& note) {
+        return note.serial >= first && note.serial < end;
+    });
 }
 
 std::optional<std::uint8_t> PendingAnswers::takeFor(std::uint8_t answer, Clock::time_point now) {
@@ -44,6 +65,7 @@ std::optional<std::uint8_t> PendingAnswers::takeFor(std::uint8_t answer, Clock::
                           : answer == kAnswerRefused ? !note.read || !IsFirstRead(note.command)
                                                      : !note.read;
         if (fits) {
+            m_lastTaken = note.serial;
             return note.command;
         }
     }

@@ -80,3 +80,13 @@ const RadioCapabilities& CapabilitiesForAddress(int address) {
 bool MetersOnByDefault(const RadioCapabilities& capabilities) {
     return capabilities.hasMeters();
 }
+
+bool AcknowledgesSets(int address) {
+    const RadioCapabilities& capabilities = CapabilitiesForAddress(address);
+    return &capabilities != &kNothing && capabilities.source != kClassic;
+}
+
+bool ReadsEitherVfo(int address) {
+    static constexpr std::array<int, 4> kEitherVfo{0x94, 0x98, 0xA2, 0xA4};
+    return std::ranges::find(kEitherVfo, address & 0xFF) != kEitherVfo.end();
+}

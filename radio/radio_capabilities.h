@@ -46,3 +46,10 @@ const RadioCapabilities& CapabilitiesForAddress(int address);
 // Whether the strip's meters start switched on for this radio when the settings say nothing:
 // on for a radio that has meters, off for the others (whose traffic then stays as it was).
 bool MetersOnByDefault(const RadioCapabilities& capabilities);
+
+// The radio answers every set frame with FB or FA: every row but the first thirteen, whose
+// answers the program never counts on. An address no row has is not counted on either.
+bool AcknowledgesSets(int address);
+// The radio reads and sets either VFO without switching to it (25 and 26: the IC-7300 family
+// and later).
+bool ReadsEitherVfo(int address);

@@ -4,6 +4,7 @@
 #include "platform/pause.h"
 #include "platform/port.h"
 #include "radio/civ_commands.h"
+#include "radio/radio_capabilities.h"
 
 namespace {
 
@@ -16,8 +17,9 @@ bool IsReadRequest(const CivFrame& frame) {
     // 1A 00 and a channel's two bytes: the read of a whole memory channel.
     if (command == kCmdSettings && frame.bytes[kCivCommandByte + 1] == 0x00)
         return commandAndData == 4;
-    const bool later =
-        command == kCmdTransmit || command == kCmdReadMeter || command == kCmdSettings;
+    const bool later = command == kCmdTransmit || command == kCmdReadMeter ||
+                       command == kCmdSettings || command == kCmdVfoFrequency ||
+                       command == kCmdVfoMode;
     return later && commandAndData == 2;
 }
 
@@ -98,7 +100,10 @@ void RadioLink::write(const CivFrame& frame) {
     }
     // Noted first: the answer may be read before the write returns.
     const std::uint8_t command = frame.bytes[kCivCommandByte];
-    m_pendingAnswers.noteSent(command, IsReadRequest(frame));
+    const bool read = IsReadRequest(frame);
+    const std::uint64_t serial = m_pendingAnswers.noteSent(command, read);
+    if (m_watcher)
+        m_watcher(frame, serial, read);
     noteSent(command);
     m_port->write(frame.data(), frame.length);
 }
@@ -202,6 +207,14 @@ bool RadioLink::startPoll() {
 
 void RadioLink::finishPoll() {
     send({kCmdReadMode});
+}
+
+bool RadioLink::acknowledges() const {
+    if (AcknowledgesSets(m_address)) {
+        return true;
+    }
+    const std::lock_guard lock(m_tendMutex);
+    return m_schedule.acknowledges();
 }
 
 std::string RadioLink::lineDown() const {

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <mutex>
@@ -73,6 +74,15 @@ class RadioLink {
     void sendAfter(int pauseMs, std::initializer_list<std::uint8_t> commandAndData);
     // Writes a frame built before (nothing while no port is open).
     void write(const CivFrame& frame);
+    // Told of every frame written, with the serial of its note in pendingAnswers() and whether
+    // it is a read, on the writing thread before the bytes go out (the radio worker keeps what
+    // each set frame sets).
+    using FrameWatcher =
+        std::function<void(const CivFrame& frame, std::uint64_t serial, bool read)>;
+    void setFrameWatcher(FrameWatcher watcher) { m_watcher = std::move(watcher); }
+    // The radio answers set frames with FB or FA: a radio of the later rows of the model table,
+    // or one that has acknowledged a frame since the port opened.
+    bool acknowledges() const;
 
     // Keeping the line up. A port that fails closes itself; the reader's thread then calls
     // tend() on every pass, which reopens the same device once a second, and tells when to
@@ -122,6 +132,7 @@ class RadioLink {
     std::uint32_t m_baud = 0;
     std::string m_problem;
     PendingAnswers m_pendingAnswers;
+    FrameWatcher m_watcher;
 
     // The schedule and what tend() last reported, shared by the reader's and window's threads.
     mutable std::mutex m_tendMutex;

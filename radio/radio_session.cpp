@@ -59,11 +59,14 @@ void RadioSession::editState(std::function<void(RadioState&)> edit) {
 }
 
 void RadioSession::run(std::function<void(RadioWorker&)> operation, Done done) {
-    m_worker.post([this, operation = std::move(operation), done = std::move(done)] {
-        operation(m_worker);
-        if (done)
-            toSessionThread(done);
-    });
+    if (!done) {
+        m_worker.post([this, operation = std::move(operation)] { operation(m_worker); });
+    } else {
+        m_worker.post([this, operation = std::move(operation)] { operation(m_worker); },
+                      [this, done = std::move(done)](SetResult result) {
+                          toSessionThread([done, result] { done(result); });
+                      });
+    }
     if (m_waitForOperations)
         settle();
 }
@@ -233,7 +236,7 @@ void RadioSession::setModeFromClient(int modeIndex, bool narrow, bool data, Done
         [modeIndex, narrow, data](RadioWorker& radio) {
             SetModeAndFilter(radio, modeIndex, narrow);
             if (data || radio.state().dataMode)
-                SetDataMode(radio, data);
+                SetDataMode(radio, data, narrow);
         },
         std::move(done));
 }

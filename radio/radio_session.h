@@ -26,8 +26,9 @@ class RadioLink;
 class RadioSession : public QObject, private RadioDisplay {
     Q_OBJECT
   public:
-    // Called on the session's thread once an operation's frames are out.
-    using Done = std::function<void()>;
+    // Called on the session's thread once the radio has answered what an operation sent (or
+    // the bound for the line's speed has passed), with how it went.
+    using Done = std::function<void(SetResult)>;
 
     explicit RadioSession(RadioLink& link, QObject* parent = nullptr);
     ~RadioSession() override;
@@ -41,6 +42,8 @@ class RadioSession : public QObject, private RadioDisplay {
     std::string linkSummary() const;
 
     RadioState status() const { return m_worker.snapshot(); }
+    // How long the radio is given to answer what one operation sent, at the line's speed.
+    std::chrono::milliseconds answerBound() const { return m_worker.answerBound(); }
     // The link is open, the radio answered it and has not fallen silent.
     bool radioAnswering() const;
 

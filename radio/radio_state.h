@@ -18,27 +18,34 @@ struct RadioState {
     int modeIndex = kNoMode;
     // The filter the radio was last told or reported: true for narrow.
     bool narrow = false;
-    // The last frequency and mode reported while on VFO A (0 and kNoMode before any).
+    // The last frequency and mode reported or acknowledged while on VFO A (0 and kNoMode before
+    // any).
     double vfoAMHz = 0.0;
     int vfoAModeIndex = kNoMode;
     bool vfoANarrow = false;
+    bool vfoADataMode = false;
     // VFO B transmits this far from VFO A while split is on (0: simplex).
     int offsetKHz = 0;
     // VFO B minus VFO A while satellite tracking is on (0: off).
     double satTrackDeltaMHz = 0.0;
-    // What VFO B was last sent: its frequency (0: nothing yet) and its mode (kNoMode: none).
+    // What VFO B was last acknowledged with, copied or read: its frequency (0: not known) and its
+    // mode (kNoMode: not known).
     double vfoBMHz = 0.0;
     int vfoBModeIndex = kNoMode;
-    // Split as the program last set it.
+    bool vfoBNarrow = false;
+    bool vfoBDataMode = false;
+    // Split as the radio acknowledged it.
     bool split = false;
     // The memory channel last recalled.
     int memoryChannel = 1;
+    // What the radio last refused ("refused: WFM"); empty before any.
+    std::string refusal;
     // The transmitter as the radio acknowledged or reported it (never assumed from a frame sent).
     bool transmitting = false;
     // Why a transmission ended or did not start ("PTT refused", "TX ended: time limit"); empty
     // once the next one starts.
     std::string transmitNote;
-    // The radio's data mode (USB-D and the like), as last told or reported.
+    // The data mode (USB-D and the like) of the VFO the radio is on, as acknowledged or read.
     bool dataMode = false;
     // The meters' raw readings, 0 to 255, as the radio last answered them; empty before.
     std::optional<int> signalMeter, powerMeter, swrMeter, alcMeter;

@@ -10,6 +10,7 @@
 #include "radio/radio_reports.h"
 #include "radio/scope_commands.h"
 #include "radio/send_ops.h"
+#include "radio/set_effects.h"
 
 #include <algorithm>
 #include <array>
@@ -53,6 +54,10 @@ void RadioWorker::start() {
                                              &m_link.pendingAnswers());
     m_scope.start();
     m_meters.reset();
+    m_link.setFrameWatcher(
+        [this](const CivFrame& frame, std::uint64_t serial, bool read) {
+            noteFrame(frame, serial, read);
+        });
     m_thread = std::thread([this] { run(); });
 }
 
@@ -67,9 +72,64 @@ void RadioWorker::stop() {
         port->interruptRead();
     if (m_thread.joinable())
         m_thread.join();
+    m_link.setFrameWatcher({});
+    m_ledger.abandon(SetResult::NoRadio);
     const std::lock_guard lock(m_mutex);
     m_busy = false;
+    m_setsAwaited = 0;
     m_changed.notify_all();
+}
+
+std::chrono::milliseconds RadioWorker::answerBound() const {
+    // Room for the echo and answers of a few frames queued ahead at the line's speed, and for
+    // the radio's own time to answer.
+    constexpr int kBytesAhead = 100;
+    const std::uint32_t baud = m_link.baud();
+    if (baud == 0)
+        return std::chrono::milliseconds(100);
+    return std::chrono::milliseconds(150 + kBytesAhead * 10 * 1000 / static_cast<int>(baud));
+}
+
+void RadioWorker::post(Job job, SetLedger::Finished finished) {
+    post([this, job = std::move(job), finished = std::move(finished)] {
+        m_jobFirstSerial = m_link.pendingAnswers().nextSerial();
+        job();
+        m_ledger.await(m_jobFirstSerial, m_link.pendingAnswers().nextSerial(),
+                       Clock::now() + answerBound(), finished);
+        {
+            const std::lock_guard lock(m_mutex);
+            m_setsAwaited = m_ledger.awaited();
+        }
+        publish();
+        finishSets(Clock::now());
+    });
+}
+
+// Only the worker's own frames: the state is its thread's alone.
+void RadioWorker::noteFrame(const CivFrame& frame, std::uint64_t serial, bool read) {
+    if (read || std::this_thread::get_id() != m_workerThread)
+        return;
+    const auto commandAndData =
+        std::span(frame.bytes).subspan(kCivCommandByte, frame.length - kCivCommandByte - 1);
+    m_ledger.sent(serial, EffectOfFrame(commandAndData, m_state, m_link.model()),
+                  m_link.acknowledges(), m_state);
+}
+
+void RadioWorker::finishSets(Clock::time_point now) {
+    if (!m_ledger.finish(now, m_link.pendingAnswers(), m_link.acknowledges()))
+        return;
+    {
+        const std::lock_guard lock(m_mutex);
+        m_setsAwaited = m_ledger.awaited();
+    }
+    m_changed.notify_all();
+}
+
+void RadioWorker::forgetMeters() {
+    m_state.signalMeter.reset();
+    m_state.powerMeter.reset();
+    m_state.swrMeter.reset();
+    m_state.alcMeter.reset();
 }
 
 const RadioCapabilities& RadioWorker::capabilities() const {
@@ -95,7 +155,10 @@ void RadioWorker::post(Job job) {
 bool RadioWorker::waitIdle(std::chrono::milliseconds timeout) const {
     std::unique_lock lock(m_mutex);
     return m_changed.wait_for(lock, timeout,
-                              [this] { return (m_jobs.empty() && !m_busy) || !running(); });
+                              [this] {
+                                  return (m_jobs.empty() && !m_busy && m_setsAwaited == 0) ||
+                                         !running();
+                              });
 }
 
 RadioState RadioWorker::snapshot() const {
@@ -156,6 +219,7 @@ bool RadioWorker::readPort(int waitMs, Clock::time_point notAfter) {
         m_link.noteRadioSpoke();
     m_decoder->followVfoFlag();
     publish();
+    finishSets(Clock::now());
     // A line that trickles (a scope's sweeps, paced by the line) is read a few milliseconds at a
     // time, not a byte at a time: what came is decoded at once, and the next read waits a little
     // for more. An operation handed over cuts the wait short.
@@ -205,21 +269,34 @@ bool RadioWorker::awaitAnswer(const std::function<bool()>& answered,
 RadioWorker::Clock::time_point RadioWorker::tendLink(Clock::time_point now) {
     const RadioLink::Tending tending = m_link.tend(now);
     if (tending.stateChanged) {
-        if (!m_link.lineDown().empty() && m_transmitter.lineWent())
-            publish();
+        if (!m_link.lineDown().empty()) {
+            m_transmitter.lineWent();
+            forgetMeters();
+            m_ledger.abandon(SetResult::NoRadio);
+            const std::lock_guard lock(m_mutex);
+            m_setsAwaited = 0;
+        }
+        if (m_link.radioSilent())
+            forgetMeters();
+        publish();
         m_display.ShowLinkState();
     }
+    // A silent radio is asked where it is once a second, until it answers.
+    if (m_silence.askDue(now))
+        m_link.send({kCmdReadFrequency});
     // Only frequency and mode: the opening's VFO A and split off would undo what the operator
     // set on the radio while the cable was out.
     if (m_silence.follow(tending.reopened) || tending.reopened)
         post([this] { RequestFreqAndMode(m_link); });
     if (tending.reopened)
         quietenAfterReopen();
-    return m_polling.tend(tending, now);
+    return std::min({m_polling.tend(tending, now), m_ledger.nextDeadline(), m_silence.nextAsk()});
 }
 
 // While the radio is silent, a frequency sent is not shown: the field keeps where the radio was.
 void RadioWorker::ShowFrequency(const std::string& text) {
+    if (m_decoding)
+        m_ledger.superseded(SetEffect::Kind::Frequency, m_state.vfoB);
     if (m_silence.showsFrequency(m_decoding))
         m_display.ShowFrequency(text);
 }
@@ -232,6 +309,58 @@ void RadioWorker::RadioAnswered(std::uint8_t command, bool accepted) {
         m_transmitter.answered(accepted);
     if (command == kCmdSettings)
         m_memories.answered(accepted);
+    m_ledger.answered(m_link.pendingAnswers().lastTaken(), accepted, m_state);
+}
+
+// On a radio with data mode, a mode report says nothing of data: the state says data only once
+// a data-mode read has said so.
+void RadioWorker::ShowMode(int modeIndex) {
+    m_display.ShowMode(modeIndex);
+    if (m_decoding)
+        m_ledger.superseded(SetEffect::Kind::Mode, m_state.vfoB);
+    const std::optional<CivRequest> read = DataModeReadRequest(capabilities().dataMode);
+    if (!m_decoding || !read)
+        return;
+    const ModeRow* row = ModeAt(modeIndex);
+    const bool wasData = m_state.dataMode;
+    m_state.dataMode = false;
+    (m_state.vfoB ? m_state.vfoBDataMode : m_state.vfoADataMode) = false;
+    if (row == nullptr || !row->dataForm || !wasData || m_dataModeReadQueued)
+        return;
+    m_dataModeReadQueued = true;
+    post([this, request = *read] {
+        m_dataModeReadQueued = false;
+        m_link.send(request.commandAndData());
+    });
+}
+
+void RadioWorker::takeVfoReport(std::uint8_t command, std::uint8_t which,
+                                std::span<const std::uint8_t> data) {
+    const bool vfoB = which == kOtherVfo ? !m_state.vfoB : m_state.vfoB;
+    if (command == kCmdVfoFrequency) {
+        if (data.size() != m_link.model().frequencyBytes)
+            return;
+        const double mhz = DecodeFrequency(data.data(), data.size()).mhz;
+        (vfoB ? m_state.vfoBMHz : m_state.vfoAMHz) = mhz;
+        return;
+    }
+    if (data.size() < 3)
+        return;
+    const int modeIndex = ModeIndexForCivCode(data[0]);
+    if (modeIndex == kNoMode)
+        return;
+    const ModeRow* row = ModeAt(modeIndex);
+    const bool dataOn = data[1] != kDataModeOff && row->dataForm;
+    const bool narrow = data[2] == kFilterNarrow;
+    if (vfoB) {
+        m_state.vfoBModeIndex = modeIndex;
+        m_state.vfoBNarrow = narrow;
+        m_state.vfoBDataMode = dataOn;
+    } else {
+        m_state.vfoAModeIndex = modeIndex;
+        m_state.vfoANarrow = narrow;
+        m_state.vfoADataMode = dataOn;
+    }
 }
 
 // A refused meter read comes back as FA to the controller with the meter's command: the read
@@ -247,6 +376,10 @@ void RadioWorker::ShowLongFrame(std::uint8_t command, std::uint8_t subCommand,
     }
     if (m_memories.take(command, subCommand, data))
         return;
+    if (command == kCmdVfoFrequency || command == kCmdVfoMode) {
+        takeVfoReport(command, subCommand, data);
+        return;
+    }
     const std::optional<RadioReport> report = DecodeRadioReport(command, subCommand, data);
     if (!report)
         return;
@@ -254,8 +387,10 @@ void RadioWorker::ShowLongFrame(std::uint8_t command, std::uint8_t subCommand,
         m_transmitter.reported(ptt->transmitting);
     else if (const auto* meter = std::get_if<MeterReport>(&*report))
         m_meters.take(*meter);
-    else if (const auto* dataMode = std::get_if<DataModeReport>(&*report))
+    else if (const auto* dataMode = std::get_if<DataModeReport>(&*report)) {
         m_state.dataMode = dataMode->on;
+        (m_state.vfoB ? m_state.vfoBDataMode : m_state.vfoADataMode) = m_state.dataMode;
+    }
 }
 
 void RadioWorker::tendTransmitter(Clock::time_point now) {
@@ -297,12 +432,14 @@ void RadioWorker::readIdle(Clock::time_point passStart, Clock::time_point nextCh
 }
 
 void RadioWorker::run() {
+    m_workerThread = std::this_thread::get_id();
     SetThreadPause([this](int ms) { readUntil(Clock::now() + std::chrono::milliseconds(ms)); });
     while (!m_stop) {
         m_decoder->followVfoFlag();
         const auto passStart = Clock::now();
         const auto nextChange = tendLink(passStart);
         tendTransmitter(passStart);
+        finishSets(passStart);
         if (runJob())
             continue;
         m_meters.poll(passStart, m_silence.silent());

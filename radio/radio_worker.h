@@ -9,9 +9,11 @@
 #include "radio/radio_capabilities.h"
 #include "radio/radio_state.h"
 #include "radio/scope_switch.h"
+#include "radio/set_ledger.h"
 #include "radio/silence_rule.h"
 #include "radio/transmitter_guard.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -50,7 +52,18 @@ class RadioWorker : private RadioDisplay {
 
     // Hands an operation to the thread, behind those already handed. Safe from any thread.
     void post(Job job);
-    // Waits until every operation handed so far has been carried out; false after the timeout.
+    // As post(), and finished hears, on the worker's thread, how the radio answered the frames
+    // the operation sent (its sets and its reads), once it has answered them all or the bound
+    // for the line's speed has passed. The radio state is published before.
+    void post(Job job, SetLedger::Finished finished);
+    // How long the radio is given to answer what one operation sent, at the link's speed.
+    std::chrono::milliseconds answerBound() const;
+    // For an operation: the frame with this serial counts as one of its own (transmit off sent
+    // ahead of its turn).
+    void cover(std::uint64_t serial) { m_jobFirstSerial = std::min(m_jobFirstSerial, serial); }
+    // Waits until every operation handed so far has been carried out, and the radio's answers
+    // awaited for those handed with post(job, finished) have come or run out; false after the
+    // timeout.
     bool waitIdle(std::chrono::milliseconds timeout) const;
     // The radio state as the thread last published it (after each operation and each batch of
     // bytes read). Safe from any thread.
@@ -74,7 +87,11 @@ class RadioWorker : private RadioDisplay {
     }
     // The operation that follows requestTransmitOff(), in its turn: transmit off unless the
     // urgent one went already and nothing keyed the transmitter since.
-    void finishTransmitOff() { m_transmitter.finishOff(); }
+    void finishTransmitOff() {
+        m_transmitter.finishOff();
+        if (m_transmitter.offSerial() != 0)
+            cover(m_transmitter.offSerial());
+    }
     // Seconds a transmission may last before it is ended (0: no limit). Safe from any thread.
     void setTransmitLimit(int seconds) { m_transmitter.setLimit(seconds); }
     // Meter polling on the radio's meters, while the operator shows them. Safe from any thread.
@@ -106,7 +123,7 @@ class RadioWorker : private RadioDisplay {
                        std::span<const std::uint8_t> data) override;
     void ShowFrequency(const std::string& text) override;
     void ShowVfo(bool vfoB) override { m_display.ShowVfo(vfoB); }
-    void ShowMode(int modeIndex) override { m_display.ShowMode(modeIndex); }
+    void ShowMode(int modeIndex) override;
     void ShowNarrow(bool narrow) override { m_display.ShowNarrow(narrow); }
     void RadioRefusedFrequency() override;
     void ShowTrackingReach(std::optional<double> unreachedMHz) override {
@@ -139,6 +156,15 @@ class RadioWorker : private RadioDisplay {
             return awaitAnswer(answered, bound);
         };
     }
+    // A frame going out: what a set frame sets is noted for its acknowledgement.
+    void noteFrame(const CivFrame& frame, std::uint64_t serial, bool read);
+    // The sets whose frames the radio has answered, or whose bound has passed, are told.
+    void finishSets(Clock::time_point now);
+    // The radio's answer to a read of either VFO (25, 26).
+    void takeVfoReport(std::uint8_t command, std::uint8_t which,
+                       std::span<const std::uint8_t> data);
+    // While the radio cannot be heard its meters read nothing.
+    void forgetMeters();
 
     RadioLink& m_link;
     RadioDisplay& m_display;
@@ -154,12 +180,21 @@ class RadioWorker : private RadioDisplay {
     SilenceRule m_silence{m_link, m_state, m_display};
     LinkPolling m_polling{m_link};
     MemoryTransfer m_memories{m_link};
+    SetLedger m_ledger;
+    // The first frame serial of the operation under way.
+    std::uint64_t m_jobFirstSerial = 0;
+    // A data-mode read waits its turn after a mode report.
+    bool m_dataModeReadQueued = false;
 
     std::atomic<bool> m_stop{false};
     mutable std::mutex m_mutex;
     mutable std::condition_variable m_changed;
     std::deque<Job> m_jobs;
     bool m_busy = false;
+    // Sets handed with post(job, finished) whose answers are still awaited.
+    std::size_t m_setsAwaited = 0;
     RadioState m_published;
     std::thread m_thread;
+    // Set by the thread itself as it starts.
+    std::thread::id m_workerThread;
 };

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <string>
+#include <chrono>
 
 class RadioDisplay;
 class RadioLink;
@@ -19,6 +19,11 @@ class SilenceRule {
     // (a reopen asks anyway).
     bool follow(bool reopened);
     bool silent() const { return m_silent; }
+    // While silent with the port open: one frequency read about once a second, until the radio
+    // answers. True when one is due now.
+    bool askDue(std::chrono::steady_clock::time_point now);
+    // When the next is due (max() while the radio is not silent).
+    std::chrono::steady_clock::time_point nextAsk() const;
     // Whether a frequency goes on to the field: one the radio told always, one sent not while
     // the radio is silent.
     bool showsFrequency(bool fromRadio) const { return fromRadio || !m_silent; }
@@ -29,4 +34,5 @@ class SilenceRule {
     RadioDisplay& m_display;
     // Found silent, and has not spoken since.
     bool m_silent = false;
+    std::chrono::steady_clock::time_point m_nextAsk{};
 };

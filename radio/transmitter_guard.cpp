@@ -12,6 +12,8 @@ void TransmitterGuard::key(bool on) {
         return;
     if (on)
         m_state.transmitNote.clear();
+    else
+        m_offSerial = m_link.pendingAnswers().nextSerial();
     m_link.send(PttSetRequest(on).commandAndData());
     m_pttAsked = on;
     if (caps.pttRead)

@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <optional>
 
 class RadioLink;
@@ -39,6 +40,8 @@ class TransmitterGuard {
     void afterReopen();
     // The worker ends: off, whatever ran before.
     void atQuit();
+    // The note serial of the last transmit off sent (0 before any).
+    std::uint64_t offSerial() const { return m_offSerial; }
 
   private:
     void sendOff();
@@ -48,6 +51,7 @@ class TransmitterGuard {
     RadioState& m_state;
     // What the last PTT frame asked, until the radio answers it.
     std::optional<bool> m_pttAsked;
+    std::uint64_t m_offSerial = 0;
     Clock::time_point m_transmittingSince{};
     bool m_offOnReopen = false;
     std::atomic<bool> m_offWanted{false};

@@ -25,12 +25,17 @@ struct RigMeters {
     std::optional<int> signal, power, swr, alc;
 };
 
-// How a set went. Ok: its frames are out. NoRadio: nothing was sent, as there is no open link
-// or the radio is not answering. Refused: the program would not do it.
-enum class RigResult { Ok, NoRadio, Refused };
+// How a set went. Ok: the radio acknowledged it (or it is out, on a radio that sends no
+// acknowledgement). NoRadio: nothing was sent, as there is no open link. Refused: the program
+// or the radio would not do it. NoAnswer: the radio said nothing in time, or is silent.
+enum class RigResult { Ok, NoRadio, Refused, NoAnswer };
 // Called once for each set, on the server's thread, after the call that started the set has
 // returned or before; never from another thread.
 using RigDone = std::function<void(RigResult)>;
+
+// Whether the radio's values can be read: Unplugged (no open link), Silent (asked and not
+// answering), NotYet (open, but the radio has not answered since).
+enum class RigReach { Answering, Unplugged, Silent, NotYet };
 
 // What is known of one VFO: 0 and empty while nothing is.
 struct RigVfoState {
@@ -50,6 +55,7 @@ struct RigStatus {
     int memoryChannel = 0;
     // The link to the radio is open and the radio answers.
     bool radioOn = false;
+    RigReach reach = RigReach::Answering;
     bool transmitting = false;
     RigMeters meters;
 
@@ -91,6 +97,9 @@ class RigControl {
 
     virtual RigStatus status() const = 0;
     virtual RigLimits limits() const = 0;
+    // ready is called once the radio has first answered, or after bound, on the server's thread
+    // (at once where nothing is awaited).
+    virtual void awaitRadio(std::function<void()> ready) { ready(); }
 
     // Each set is sent the way the operator's own action of the same kind is, after the sets
     // asked for before it; done tells when its frames are out.

@@ -396,6 +396,9 @@ void RigServer::answered(std::uint64_t id, const std::string& text, bool quit) {
     client->busy = false;
     send(*client, text);
     if (quit && !client->closing) {
+        // A goodbye leaves the transmitter as the client set it (a tracker's AOS is T 1 then
+        // q); only a connection that drops unkeys it.
+        client->keyed = false;
         client->closing = true;
         client->waiting.clear();
         client->socket->closeWhenSent();

@@ -24,8 +24,9 @@ class RigControl;
 // is handed to the radio, and its client's next command waits for the set's answer while every
 // other client is answered on. Each client's lines are taken in turn, one command per pass of
 // the event loop, so no client holds the others up for long. A client that keyed the transmitter
-// and goes (closes, is dropped, or the server closes) has it unkeyed. Each connection's commands
-// pass its RigctlGate first: the login, when a secret is set, and the right to key.
+// and drops without saying goodbye (the connection ends, is dropped, or the server closes) has it
+// unkeyed; one that ends with q leaves it as it set it. Each connection's commands pass its
+// RigctlGate first: the login, when a secret is set, and the right to key.
 class RigServer : public QObject {
     Q_OBJECT
 

@@ -206,6 +206,8 @@ Outcome VfoInfo(const RigctlCommand& command, const RigStatus& status) {
     if (!vfo)
         return Failed(kRigctlInvalidParameter);
     const RigVfoState& state = status.of(*vfo);
+    if (state.frequencyHz <= 0 || !state.mode)
+        return Failed(kRigctlNotAvailable);
     return Values({{"Freq", std::to_string(state.frequencyHz)},
                    {"Mode", state.mode ? ModeName(*state.mode) : "None"},
                    {"Width", state.mode ? PassbandOf(*state.mode) : "0"},
@@ -294,6 +296,39 @@ Outcome SetPtt(const RigctlCommand& command, const RigLimits& limits) {
     return outcome;
 }
 
+// The gets of what the radio has, which are answered only while it can be heard.
+bool ReadsRadio(RigctlOp op) {
+    switch (op) {
+    case RigctlOp::GetFreq:
+    case RigctlOp::GetMode:
+    case RigctlOp::GetVfo:
+    case RigctlOp::GetSplitVfo:
+    case RigctlOp::GetSplitFreq:
+    case RigctlOp::GetSplitMode:
+    case RigctlOp::GetPtt:
+    case RigctlOp::GetLevel:
+    case RigctlOp::GetMem:
+    case RigctlOp::GetVfoInfo:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Unplugged: an I/O error; silent, or not heard since the port opened: a time-out.
+std::optional<int> ReachError(const RigStatus& status) {
+    switch (status.reach) {
+    case RigReach::Answering:
+        return std::nullopt;
+    case RigReach::Unplugged:
+        return kRigctlIoError;
+    case RigReach::Silent:
+    case RigReach::NotYet:
+        break;
+    }
+    return kRigctlTimeout;
+}
+
 Outcome Run(const RigctlCommand& command, RigControl& rig) {
     if (command.argumentsMissing)
         return Failed(kRigctlInvalidParameter);
@@ -301,20 +336,30 @@ Outcome Run(const RigctlCommand& command, RigControl& rig) {
         return Failed(kRigctlInvalidParameter);
     const auto& args = command.arguments;
     const RigStatus status = rig.status();
+    if (ReadsRadio(command.info->op))
+        if (const std::optional<int> error = ReachError(status))
+            return Failed(*error);
     switch (command.info->op) {
     case RigctlOp::SetFreq:
         return SetFrequencyOf(command, rig, false);
     case RigctlOp::SetSplitFreq:
         return SetFrequencyOf(command, rig, true);
-    case RigctlOp::GetFreq:
-        return Values(
-            {{"Frequency", std::to_string(status.of(TargetOf(command, status)).frequencyHz)}});
+    case RigctlOp::GetFreq: {
+        const std::int64_t hz = status.of(TargetOf(command, status)).frequencyHz;
+        if (hz <= 0)
+            return Failed(kRigctlNotAvailable);
+        return Values({{"Frequency", std::to_string(hz)}});
+    }
     case RigctlOp::SetMode:
         return SetModeOf(command, rig, false);
     case RigctlOp::SetSplitMode:
         return SetModeOf(command, rig, true);
-    case RigctlOp::GetMode:
-        return Values(ModeValues(status.of(TargetOf(command, status)).mode, "Mode", "Passband"));
+    case RigctlOp::GetMode: {
+        const auto& mode = status.of(TargetOf(command, status)).mode;
+        if (!mode)
+            return Failed(kRigctlNotAvailable);
+        return Values(ModeValues(mode, "Mode", "Passband"));
+    }
     case RigctlOp::SetVfo: {
         const auto vfo = ParseVfo(args[0], status.vfo);
         if (!vfo)
@@ -331,8 +376,12 @@ Outcome Run(const RigctlCommand& command, RigControl& rig) {
             {{"Split", status.split ? "1" : "0"}, {"TX VFO", std::string(VfoName(txVfo))}});
     }
     case RigctlOp::GetSplitFreq:
+        if (status.vfoB.frequencyHz <= 0)
+            return Failed(kRigctlNotAvailable);
         return Values({{"TX Frequency", std::to_string(status.vfoB.frequencyHz)}});
     case RigctlOp::GetSplitMode:
+        if (!status.vfoB.mode)
+            return Failed(kRigctlNotAvailable);
         return Values(ModeValues(status.vfoB.mode, "TX Mode", "TX Passband"));
     case RigctlOp::SetPtt:
         return SetPtt(command, rig.limits());
@@ -485,6 +534,8 @@ int RigctlCode(RigResult result) {
         return kRigctlOk;
     case RigResult::NoRadio:
         return kRigctlIoError;
+    case RigResult::NoAnswer:
+        return kRigctlTimeout;
     case RigResult::Refused:
         break;
     }
@@ -626,6 +677,13 @@ std::optional<bool> AnswerRigctlCommand(const RigctlCommand& command, RigControl
         return Answer(answered, RigctlReport(kRigctlNotImplemented));
     default:
         break;
+    }
+    // Before the radio's first answer a read waits for it, within the bound.
+    if (ReadsRadio(command.info->op) && rig.status().reach == RigReach::NotYet) {
+        rig.awaitRadio([command, &rig, answered = std::move(answered)] {
+            Answer(answered, Word(command, Run(command, rig).result));
+        });
+        return std::nullopt;
     }
     Outcome outcome = Run(command, rig);
     if (!outcome.set)

@@ -16,6 +16,7 @@
 inline constexpr int kRigctlOk = 0;
 inline constexpr int kRigctlInvalidParameter = -1;
 inline constexpr int kRigctlNotImplemented = -4;
+inline constexpr int kRigctlTimeout = -5;
 inline constexpr int kRigctlIoError = -6;
 inline constexpr int kRigctlProtocolError = -8;
 inline constexpr int kRigctlRejected = -9;

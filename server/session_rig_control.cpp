@@ -6,6 +6,9 @@
 #include "radio/radio_models.h"
 #include "radio/radio_session.h"
 
+#include <QTimer>
+
+#include <chrono>
 #include <cmath>
 
 namespace {
@@ -18,21 +21,61 @@ double Mhz(std::int64_t hz) {
     return static_cast<double>(hz) / 1e6;
 }
 
-std::optional<RigModeSetting> ModeSetting(int modeIndex, bool narrow, bool data = false) {
-    if (modeIndex == kNoMode)
+// A data form only for a mode that has one.
+std::optional<RigModeSetting> ModeSetting(int modeIndex, bool narrow, bool data) {
+    const ModeRow* row = ModeAt(modeIndex);
+    if (row == nullptr)
         return std::nullopt;
-    return RigModeSetting{modeIndex, narrow, data};
+    return RigModeSetting{modeIndex, narrow, data && row->dataForm};
 }
 
 } // namespace
 
-void SessionRigControl::run(const RigDone& done,
-                            const std::function<void(std::function<void()>)>& set) {
-    if (!m_session.radioAnswering()) {
-        done(RigResult::NoRadio);
+namespace {
+
+RigResult RigResultOf(SetResult result) {
+    switch (result) {
+    case SetResult::Done:
+        return RigResult::Ok;
+    case SetResult::Refused:
+        return RigResult::Refused;
+    case SetResult::NoAnswer:
+        return RigResult::NoAnswer;
+    case SetResult::NoRadio:
+        break;
+    }
+    return RigResult::NoRadio;
+}
+
+constexpr std::chrono::milliseconds kLookAgain{5};
+
+// Whether the radio has been heard since the port opened, or the wait is over.
+void LookForRadio(const RadioSession& session, std::function<void()> ready,
+                  std::chrono::steady_clock::time_point deadline) {
+    const bool heard = session.status().radioFreqMHz > 0.0 || !session.radioAnswering();
+    if (heard || std::chrono::steady_clock::now() >= deadline) {
+        ready();
         return;
     }
-    set([done] { done(RigResult::Ok); });
+    QTimer::singleShot(kLookAgain, &session, [&session, ready = std::move(ready), deadline] {
+        LookForRadio(session, ready, deadline);
+    });
+}
+
+} // namespace
+
+void SessionRigControl::awaitRadio(std::function<void()> ready) {
+    LookForRadio(m_session, std::move(ready),
+                 std::chrono::steady_clock::now() + m_session.answerBound());
+}
+
+void SessionRigControl::run(const RigDone& done,
+                            const std::function<void(RadioSession::Done)>& set) {
+    if (!m_session.radioAnswering()) {
+        done(m_session.link().radioSilent() ? RigResult::NoAnswer : RigResult::NoRadio);
+        return;
+    }
+    set([done](SetResult result) { done(RigResultOf(result)); });
 }
 
 RigStatus SessionRigControl::status() const {
@@ -45,14 +88,23 @@ RigStatus SessionRigControl::status() const {
                                ModeSetting(radio.modeIndex, radio.narrow, radio.dataMode)};
     if (radio.vfoB) {
         status.vfoB = reported;
-        status.vfoA = {Hz(radio.vfoAMHz), ModeSetting(radio.vfoAModeIndex, radio.vfoANarrow)};
+        status.vfoA = {Hz(radio.vfoAMHz),
+                       ModeSetting(radio.vfoAModeIndex, radio.vfoANarrow, radio.vfoADataMode)};
     } else {
         status.vfoA = reported;
-        status.vfoB = {Hz(radio.vfoBMHz), ModeSetting(radio.vfoBModeIndex, false)};
+        status.vfoB = {Hz(radio.vfoBMHz),
+                       ModeSetting(radio.vfoBModeIndex, radio.vfoBNarrow, radio.vfoBDataMode)};
     }
     status.split = radio.split;
     status.memoryChannel = radio.memoryChannel;
     status.radioOn = m_session.radioAnswering();
+    const RadioLink& link = m_session.link();
+    if (!link.isOpen() || !link.lineDown().empty())
+        status.reach = RigReach::Unplugged;
+    else if (link.radioSilent())
+        status.reach = RigReach::Silent;
+    else if (radio.radioFreqMHz <= 0.0)
+        status.reach = RigReach::NotYet;
     status.transmitting = radio.transmitting;
     status.meters = {radio.signalMeter, radio.powerMeter, radio.swrMeter, radio.alcMeter};
     return status;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "radio/set_ledger.h"
 #include "server/rig_control.h"
 
 #include <functional>
@@ -18,6 +19,8 @@ class SessionRigControl : public RigControl {
 
     RigStatus status() const override;
     RigLimits limits() const override;
+    // Looks again every few milliseconds, within the bound of the line's speed.
+    void awaitRadio(std::function<void()> ready) override;
 
     // As a typed frequency: the frequency, then VFO B when a transmit offset is set; then the
     // radio is asked for it, so that the next answer is the radio's own.
@@ -40,7 +43,7 @@ class SessionRigControl : public RigControl {
 
   private:
     // Hands the set to the session when the radio is there; done hears how it went.
-    void run(const RigDone& done, const std::function<void(std::function<void()>)>& set);
+    void run(const RigDone& done, const std::function<void(std::function<void(SetResult)>)>& set);
 
     RadioSession& m_session;
 };

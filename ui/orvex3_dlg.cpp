@@ -427,7 +427,11 @@ void COrvex3Dlg::ShowLinkOnStrip() {
 void COrvex3Dlg::ShowRadioStatus() {
     const RadioState radio = m_session.status();
     m_strip->setTransmitting(radio.transmitting);
-    m_strip->setTransmitNote(QString::fromStdString(radio.transmitNote));
+    // What the radio refused, beside why a transmission ended.
+    std::string note = radio.transmitNote;
+    if (!radio.refusal.empty())
+        note = note.empty() ? radio.refusal : note + " \u00b7 " + radio.refusal;
+    m_strip->setTransmitNote(QString::fromStdString(note));
     m_strip->setDataMode(radio.dataMode);
     const bool vfoBShown = radio.split || radio.offsetKHz != 0;
     const ModeRow* vfoBMode = ModeAt(radio.vfoBModeIndex);

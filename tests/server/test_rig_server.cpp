@@ -437,7 +437,10 @@ void TestRigServer::keyingClientLeaves_data() {
     QTest::addColumn<QStringList>("actions");
     const QStringList keyedAndUnkeyed{"setPtt on", "setPtt off"};
     QTest::newRow("cut after T 1") << QByteArray("T 1\n") << false << keyedAndUnkeyed;
-    QTest::newRow("quits after T 1") << QByteArray("T 1\n") << true << keyedAndUnkeyed;
+    // A goodbye leaves the radio keyed, as a tracker's AOS and a one-shot rigctl T 1 expect.
+    QTest::newRow("quits after T 1") << QByteArray("T 1\n") << true << QStringList{"setPtt on"};
+    QTest::newRow("quits after T 1, T 0")
+        << QByteArray("T 1\nT 0\n") << true << QStringList{"setPtt on", "setPtt off"};
     QTest::newRow("cut after T VFOA 1") << QByteArray("T VFOA 1\n") << false << keyedAndUnkeyed;
     QTest::newRow("cut after data keying") << QByteArray("T 3\n") << false << keyedAndUnkeyed;
     QTest::newRow("cut after T 1, T 0") << QByteArray("T 1\nT 0\n") << false << keyedAndUnkeyed;
@@ -464,7 +467,7 @@ void TestRigServer::keyingClientLeaves() {
     }
     QTRY_COMPARE(m_server->clientCount(), 0);
     QCOMPARE(m_rig->actions, actions);
-    QCOMPARE(m_rig->state.transmitting, false);
+    QCOMPARE(m_rig->state.transmitting, actions.size() == 1);
 }
 
 // A client that leaves while its T 1 is under way has the transmitter unkeyed after it.

@@ -443,8 +443,9 @@ void TestRigctlAnswer::frequencyOutsideTheBands() {
 
 void TestRigctlAnswer::unknownRadioStateAnswers() {
     FakeRig rig; // nothing reported yet, no radio
+    // What is not known is said to be unknown, never 0 or None.
     QCOMPARE(AnswerRigctlLine("f m x i \\get_powerstat", rig).text,
-             std::string("0\nNone\n0\nNone\n0\n0\n0\n"));
+             std::string("RPRT -11\nRPRT -11\nRPRT -11\nRPRT -11\n0\n"));
     // Every set is an error while there is no radio; a bad one is still a bad one.
     QCOMPARE(QByteArray::fromStdString(
                  AnswerRigctlLine("F 7000000 M AM 0 V VFOB S 1 VFOB I 7000000 X AM 0 E 5 F x", rig)
