@@ -29,6 +29,8 @@ class CivDecoder {
     // How many frames from the radio's address have begun so far (answers, acknowledgements,
     // reports; not the echo of the program's own).
     std::size_t framesFromRadio() const { return m_framesFromRadio; }
+    // A frame has begun and not ended: its answer is paired already, its data not yet told.
+    bool midFrame() const { return m_step != Step::Header || m_filled > 0; }
     // How many of them acknowledged a set frame (FB, FA).
     std::size_t acknowledgements() const { return m_acknowledgements; }
 

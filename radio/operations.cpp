@@ -155,6 +155,11 @@ void ProgramVfoBTo(RadioWorker& radio, double mhz, int modeIndex) {
     ProgramVfoB(radio.link(), radio.state(), mhz, 0, modeIndex, radio.display());
 }
 
+void ProgramVfoBWithData(RadioWorker& radio, double mhz, int modeIndex, bool data) {
+    ProgramVfoB(radio.link(), radio.state(), mhz, 0, modeIndex, radio.display(),
+                [&radio, data] { SetDataMode(radio, data, false); });
+}
+
 void TurnSplitOn(RadioWorker& radio) {
     radio.link().sendAfter(20, {kCmdSplit, kSplitOn});
 }

@@ -39,6 +39,9 @@ void SetFixedOffset(RadioWorker& radio, int offsetKHz, double mhz, int modeIndex
 void SetOtherOffset(RadioWorker& radio, int offsetKHz, double mhz, int modeIndex);
 // VFO B to exactly mhz (no offset added) in this mode, back on VFO A.
 void ProgramVfoBTo(RadioWorker& radio, double mhz, int modeIndex);
+// The same, with VFO B's data mode set on or off while the radio is on it (a client's X PKTUSB),
+// where the radio has data mode.
+void ProgramVfoBWithData(RadioWorker& radio, double mhz, int modeIndex, bool data);
 
 // The Split box: on sends only the split frame; off also runs Simplex and ends tracking.
 void TurnSplitOn(RadioWorker& radio);

@@ -315,13 +315,16 @@ void RadioSession::setVfoBFrequency(double mhz, Done done) {
         std::move(done));
 }
 
-void RadioSession::setVfoBMode(int modeIndex, Done done) {
+void RadioSession::setVfoBMode(int modeIndex, bool data, Done done) {
     run(
-        [modeIndex](RadioWorker& radio) {
+        [modeIndex, data](RadioWorker& radio) {
             const RadioState& state = radio.state();
             // VFO B not yet given a frequency starts from the one received on.
             const double mhz = state.vfoBMHz > 0.0 ? state.vfoBMHz : state.radioFreqMHz;
-            ProgramVfoBTo(radio, mhz, modeIndex);
+            if (data || state.vfoBDataMode)
+                ProgramVfoBWithData(radio, mhz, modeIndex, data);
+            else
+                ProgramVfoBTo(radio, mhz, modeIndex);
         },
         std::move(done));
 }

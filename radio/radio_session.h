@@ -127,7 +127,8 @@ class RadioSession : public QObject, private RadioDisplay {
     // VFO B's frequency in the mode it was last sent, or its mode at the frequency it was last
     // sent (the one received on before any).
     void setVfoBFrequency(double mhz, Done done);
-    void setVfoBMode(int modeIndex, Done done);
+    // data: VFO B's data mode with it, set while the radio is on VFO B.
+    void setVfoBMode(int modeIndex, bool data, Done done);
     void recallMemoryFromClient(int channel, Done done);
 
   signals:

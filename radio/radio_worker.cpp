@@ -54,10 +54,9 @@ void RadioWorker::start() {
                                              &m_link.pendingAnswers());
     m_scope.start();
     m_meters.reset();
-    m_link.setFrameWatcher(
-        [this](const CivFrame& frame, std::uint64_t serial, bool read) {
-            noteFrame(frame, serial, read);
-        });
+    m_link.setFrameWatcher([this](const CivFrame& frame, std::uint64_t serial, bool read) {
+        noteFrame(frame, serial, read);
+    });
     m_thread = std::thread([this] { run(); });
 }
 
@@ -116,6 +115,8 @@ void RadioWorker::noteFrame(const CivFrame& frame, std::uint64_t serial, bool re
 }
 
 void RadioWorker::finishSets(Clock::time_point now) {
+    if (m_decoder->midFrame() && now < m_ledger.nextDeadline())
+        return;
     if (!m_ledger.finish(now, m_link.pendingAnswers(), m_link.acknowledges()))
         return;
     {
@@ -154,11 +155,9 @@ void RadioWorker::post(Job job) {
 
 bool RadioWorker::waitIdle(std::chrono::milliseconds timeout) const {
     std::unique_lock lock(m_mutex);
-    return m_changed.wait_for(lock, timeout,
-                              [this] {
-                                  return (m_jobs.empty() && !m_busy && m_setsAwaited == 0) ||
-                                         !running();
-                              });
+    return m_changed.wait_for(lock, timeout, [this] {
+        return (m_jobs.empty() && !m_busy && m_setsAwaited == 0) || !running();
+    });
 }
 
 RadioState RadioWorker::snapshot() const {

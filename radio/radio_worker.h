@@ -196,5 +196,5 @@ class RadioWorker : private RadioDisplay {
     RadioState m_published;
     std::thread m_thread;
     // Set by the thread itself as it starts.
-    std::thread::id m_workerThread;
+    std::atomic<std::thread::id> m_workerThread{};
 };

@@ -50,7 +50,7 @@ void SendFrequency(RadioLink& link, double mhz, RadioDisplay& display, bool show
 }
 
 void ProgramVfoB(RadioLink& link, RadioState& state, double mhz, int offsetKHz, int modeIndex,
-                 RadioDisplay& display) {
+                 RadioDisplay& display, const std::function<void()>& onVfoB) {
     const int modeCode = ModeCodeForIndex(modeIndex);
     link.sendAfter(20, {kCmdSelectVfo, kVfoB});
     const double transmitMHz = mhz + offsetKHz / 1000.0;
@@ -61,6 +61,8 @@ void ProgramVfoB(RadioLink& link, RadioState& state, double mhz, int offsetKHz, 
         Pause(30);
         link.sendAfter(30, {kCmdSetMode, static_cast<std::uint8_t>(modeCode)});
     }
+    if (onVfoB)
+        onVfoB();
     link.sendAfter(20, {kCmdSelectVfo, kVfoA});
     state.vfoB = false;
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 class RadioDisplay;
 class RadioLink;
@@ -19,8 +20,9 @@ void SplitOn(RadioLink& link);
 // 100 MHz or more then gets nothing, not even the read request that would put the field back.
 void SendFrequency(RadioLink& link, double mhz, RadioDisplay& display, bool showText = true);
 // VFO B to mhz plus the transmit offset, in mode modeIndex (none sent for -1), back on VFO A.
+// onVfoB sends what else VFO B is to be given (its data mode) before the radio goes back.
 void ProgramVfoB(RadioLink& link, RadioState& state, double mhz, int offsetKHz, int modeIndex,
-                 RadioDisplay& display);
+                 RadioDisplay& display, const std::function<void()>& onVfoB = {});
 // VFO B to mhz plus the satellite tracking distance, back on VFO A.
 void SetVfoBFrequency(RadioLink& link, RadioState& state, double mhz, double deltaMHz,
                       RadioDisplay& display);

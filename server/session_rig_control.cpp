@@ -157,7 +157,7 @@ void SessionRigControl::setSplitFrequency(std::int64_t hz, RigDone done) {
 }
 
 void SessionRigControl::setSplitMode(RigModeSetting mode, RigDone done) {
-    run(done, [this, mode](auto sent) { m_session.setVfoBMode(mode.modeIndex, sent); });
+    run(done, [this, mode](auto sent) { m_session.setVfoBMode(mode.modeIndex, mode.data, sent); });
 }
 
 void SessionRigControl::recallMemory(int channel, RigDone done) {

@@ -5,6 +5,8 @@
 #include "tools/civ-sim/radio_model.h"
 #include "tools/civ-sim/transmit_caps.h"
 
+#include <algorithm>
+
 namespace civsim {
 
 namespace {
@@ -42,6 +44,12 @@ Bytes CommandHandler::answer(const CivFrame& frame) {
     if (!frame.command)
         return refused(to);
     const Bytes& data = frame.data;
+    for (const Bytes& refused : m_refused) {
+        const bool matches = refused[0] == *frame.command && refused.size() - 1 <= data.size() &&
+                             std::equal(refused.begin() + 1, refused.end(), data.begin());
+        if (matches)
+            return this->refused(to);
+    }
     if (const auto memory = m_memories.answer(*frame.command, data))
         return answerOf(to, *memory);
     if (const auto transmit = m_transmit.answer(*frame.command, data))

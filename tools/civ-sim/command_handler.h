@@ -8,6 +8,7 @@
 
 #include <optional>
 #include <span>
+#include <vector>
 
 namespace civsim {
 
@@ -20,6 +21,11 @@ class CommandHandler {
     CommandHandler(RadioState& state, const RadioModel& model, std::uint8_t address);
 
     Bytes answer(const CivFrame& frame);
+
+    // Frames that begin with these bytes (command, then the data's first bytes) are refused
+    // (FA) and change nothing, as a radio refuses what its menus forbid; none clears the list.
+    void refuse(Bytes commandAndData) { m_refused.push_back(std::move(commandAndData)); }
+    void refuseNone() { m_refused.clear(); }
 
     // The reports the radio sends by itself (to every station) when its dial or mode is changed.
     Bytes frequencyReport() const;
@@ -60,6 +66,7 @@ class CommandHandler {
     std::uint8_t m_address;
     TransmitCommands m_transmit;
     MemoryBank m_memories;
+    std::vector<Bytes> m_refused;
 };
 
 } // namespace civsim

@@ -89,6 +89,8 @@ std::optional<std::string> OperatorConsole::execute(std::string_view line) {
         return hangup();
     if (command == "raw")
         return raw(args);
+    if (command == "refuse")
+        return refuse(args);
     if (command == "flood")
         return flood(args);
     if (command == "memory")
@@ -99,7 +101,8 @@ std::optional<std::string> OperatorConsole::execute(std::string_view line) {
         return quit();
     if (command == "help")
         return "commands: dial MHZ | mode NAME [narrow] | off | on | unplug | plug | "
-               "transceive on|off | vanish | appear | hangup | raw HEX... | flood N | memory N | "
+               "transceive on|off | vanish | appear | hangup | raw HEX... | refuse HEX... | "
+               "refuse none | flood N | memory N | "
                "state | signal MHZ DBM | signal clear | signals | scope | quit | " +
                std::string(TransmitConsole::kHelp) + " | " + std::string(MemoryBank::kHelp);
     return error("unknown command '" + std::string(command) + "' (try help)");
@@ -181,6 +184,19 @@ std::string OperatorConsole::hangup() {
     if (!m_line.replaceDevice(why))
         return error(why);
     return m_line.devicePath();
+}
+
+std::string OperatorConsole::refuse(std::string_view args) {
+    if (args == "none") {
+        m_handler.refuseNone();
+        return "ok";
+    }
+    const auto bytes = parseHex(args);
+    if (!bytes || bytes->empty())
+        return error("refuse takes a command and the data it begins with in hexadecimal, such as "
+                     "refuse 06 06, or none");
+    m_handler.refuse(*bytes);
+    return "ok";
 }
 
 std::string OperatorConsole::raw(std::string_view args) {

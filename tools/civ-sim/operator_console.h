@@ -36,6 +36,7 @@ class OperatorConsole {
     std::string appear();
     std::string hangup();
     std::string raw(std::string_view args);
+    std::string refuse(std::string_view args);
     std::string flood(std::string_view args);
     std::string memory(std::string_view args);
     std::string state() const;
