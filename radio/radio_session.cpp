@@ -271,7 +271,7 @@ const MemoryLayout* RadioSession::memoryLayout() const {
 void RadioSession::readMemory(int channel, std::function<void(const MemoryReading&)> done) {
     auto reading = std::make_shared<MemoryReading>();
     run([channel, reading](RadioWorker& radio) { *reading = radio.readMemory(channel); },
-        [reading, done = std::move(done)] { done(*reading); });
+        [reading, done = std::move(done)](SetResult) { done(*reading); });
 }
 
 void RadioSession::writeMemory(int channel, std::optional<MemoryChannel> content,
@@ -279,7 +279,7 @@ void RadioSession::writeMemory(int channel, std::optional<MemoryChannel> content
     auto outcome = std::make_shared<MemoryWriteOutcome>();
     run([channel, content = std::move(content),
          outcome](RadioWorker& radio) { *outcome = radio.writeMemory(channel, content); },
-        [outcome, done = std::move(done)] { done(*outcome); });
+        [outcome, done = std::move(done)](SetResult) { done(*outcome); });
 }
 
 void RadioSession::setScopeShown(bool shown) {

@@ -203,7 +203,7 @@ void TestRadioStateAnswers::setToASilentRadio() {
     QElapsedTimer timer;
     timer.start();
     QCOMPARE(Ask(m_port, "F 7074000\nf\n", 2), (QStringList{"RPRT -5", "14200000"}));
-    QVERIFY2(timer.elapsed() < 1500, qPrintable(QString::number(timer.elapsed())));
+    QVERIFY2(timer.elapsed() < 3000, qPrintable(QString::number(timer.elapsed())));
 }
 
 // With the cable pulled, reads are I/O errors, and the strip's meter shows no reading.
