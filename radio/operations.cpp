@@ -160,6 +160,29 @@ void ProgramVfoBWithData(RadioWorker& radio, double mhz, int modeIndex, bool dat
                 [&radio, data] { SetDataMode(radio, data, false); });
 }
 
+bool ClientSetsFrequency(RadioWorker& radio, double mhz) {
+    const RadioState& state = radio.state();
+    if (!radio.link().acknowledges() || state.offsetKHz != 0 || state.satTrackDeltaMHz != 0.0)
+        return false;
+    SendFrequency(radio.link(), mhz, radio.display(), true, 0);
+    return true;
+}
+
+bool ClientSetsMode(RadioWorker& radio, int modeIndex, bool narrow) {
+    const int code = ModeCodeForIndex(modeIndex);
+    if (!radio.link().acknowledges() || code < 0)
+        return false;
+    SendModeAndFilter(radio.link(), static_cast<std::uint8_t>(code), narrow, 0);
+    return true;
+}
+
+bool ClientSetsSplit(RadioWorker& radio, bool on) {
+    if (!radio.link().acknowledges())
+        return false;
+    radio.link().send({kCmdSplit, on ? kSplitOn : kSplitOff});
+    return true;
+}
+
 void TurnSplitOn(RadioWorker& radio) {
     radio.link().sendAfter(20, {kCmdSplit, kSplitOn});
 }

@@ -53,6 +53,14 @@ void SendSplit(RadioWorker& radio, bool on);
 void SatTrackOn(RadioWorker& radio);
 void SatTrackOff(RadioWorker& radio);
 
+// A client's single-value sets on a radio that acknowledges them: one frame each, with no pause
+// in front and no read-back, for the acknowledgement puts the value into the radio state.
+// Otherwise, and for a frequency while an offset or tracking moves VFO B with it, as the
+// window's own operation of the kind. True when the quick form went.
+bool ClientSetsFrequency(RadioWorker& radio, double mhz);
+bool ClientSetsMode(RadioWorker& radio, int modeIndex, bool narrow);
+bool ClientSetsSplit(RadioWorker& radio, bool on);
+
 // Selects the channel, copies it to the VFO and asks where the radio is now.
 void RecallMemory(RadioWorker& radio, int channel);
 // Enter's first frame: split as the offset has it.

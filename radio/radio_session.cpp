@@ -223,6 +223,8 @@ void RadioSession::holdEnd(bool overControl) {
 void RadioSession::setFrequency(double mhz, Done done) {
     run(
         [mhz](RadioWorker& radio) {
+            if (ClientSetsFrequency(radio, mhz))
+                return;
             SendTyped(radio, mhz, radio.state().modeIndex);
             RequestFreqAndMode(radio.link());
         },
@@ -234,7 +236,8 @@ void RadioSession::setModeFromClient(int modeIndex, bool narrow, bool data, Done
     emit narrowShown(narrow);
     run(
         [modeIndex, narrow, data](RadioWorker& radio) {
-            SetModeAndFilter(radio, modeIndex, narrow);
+            if (!ClientSetsMode(radio, modeIndex, narrow))
+                SetModeAndFilter(radio, modeIndex, narrow);
             if (data || radio.state().dataMode)
                 SetDataMode(radio, data, narrow);
         },
@@ -302,7 +305,8 @@ void RadioSession::setSplit(bool on, Done done) {
     emit splitShown(on);
     run(
         [on](RadioWorker& radio) {
-            SendSplit(radio, on);
+            if (!ClientSetsSplit(radio, on))
+                SendSplit(radio, on);
             // Tracking needs split.
             if (!on)
                 radio.state().satTrackDeltaMHz = 0.0;

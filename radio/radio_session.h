@@ -115,9 +115,11 @@ class RadioSession : public QObject, private RadioDisplay {
     void writeMemory(int channel, std::optional<MemoryChannel> content,
                      std::function<void(const MemoryWriteOutcome&)> done);
 
-    // --- A network client's sets. The window shows them as the operator's own.
-    // The frequency as if typed, then frequency and mode read back (the radio does not report a
-    // frequency set over CI-V).
+    // --- A network client's sets. The window shows them as the operator's own. Each is done
+    // once the radio has answered it (Done's result says how). On a radio that acknowledges,
+    // frequency, mode and split are one frame each with no pause in front (ClientSetsFrequency).
+    // Otherwise the frequency goes as if typed, then frequency and mode are read back (the radio
+    // does not report a frequency set over CI-V).
     void setFrequency(double mhz, Done done);
     // data: the radio's data mode with it (PKTUSB), where the radio has data mode.
     void setModeFromClient(int modeIndex, bool narrow, bool data, Done done);

@@ -13,8 +13,8 @@ void SendMode(RadioLink& link, std::uint8_t modeCode) {
     link.send({kCmdSetMode, modeCode});
 }
 
-void SendModeAndFilter(RadioLink& link, std::uint8_t modeCode, bool narrow) {
-    link.sendAfter(20, {kCmdSetMode, modeCode, narrow ? kFilterNarrow : kFilterNormal});
+void SendModeAndFilter(RadioLink& link, std::uint8_t modeCode, bool narrow, int pauseMs) {
+    link.sendAfter(pauseMs, {kCmdSetMode, modeCode, narrow ? kFilterNarrow : kFilterNormal});
 }
 
 void RequestFreqAndMode(RadioLink& link) {
@@ -26,7 +26,7 @@ void SplitOn(RadioLink& link) {
     link.sendAfter(40, {kCmdSplit, kSplitOn});
 }
 
-void SendFrequency(RadioLink& link, double mhz, RadioDisplay& display, bool showText) {
+void SendFrequency(RadioLink& link, double mhz, RadioDisplay& display, bool showText, int pauseMs) {
     const EncodedFrequency encoded = EncodeFrequency(mhz, link.topFrequencyMHz());
     const auto& b = encoded.bytes;
     const bool fourBytes = link.model().frequencyBytes == kShortFrequencyBytes;
@@ -43,9 +43,9 @@ void SendFrequency(RadioLink& link, double mhz, RadioDisplay& display, bool show
         display.ShowFrequency(encoded.text);
     }
     if (fourBytes) {
-        link.sendAfter(20, {kCmdSetFrequency, b[0], b[1], b[2], b[3]});
+        link.sendAfter(pauseMs, {kCmdSetFrequency, b[0], b[1], b[2], b[3]});
     } else {
-        link.sendAfter(20, {kCmdSetFrequency, b[0], b[1], b[2], b[3], b[4]});
+        link.sendAfter(pauseMs, {kCmdSetFrequency, b[0], b[1], b[2], b[3], b[4]});
     }
 }
 

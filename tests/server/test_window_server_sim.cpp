@@ -127,11 +127,11 @@ void TestWindowServerSim::frequencyAndMode() {
     QVERIFY(serverWords != nullptr);
     QCOMPARE(serverWords->fullText(), QStringLiteral("rigctl 127.0.0.1:%1").arg(m_port));
     QCOMPARE(HamlibClient::values(out, "Passband"), (QStringList{"500", "2400"}));
-    // The frequency as typed (no offset set), then the radio asked for it; each mode with its
-    // filter.
+    // A radio that acknowledges: the frequency (no offset set) and each mode with its filter,
+    // one frame each; the acknowledgements tell the state, so nothing is read back.
     QCOMPARE(Received(*m_sim, mark),
-             (QStringList{"FE FE 48 E0 05 00 40 07 07 00 FD"} + kRequests +
-              QStringList{"FE FE 48 E0 06 03 02 FD", "FE FE 48 E0 06 00 01 FD"}));
+             (QStringList{"FE FE 48 E0 05 00 40 07 07 00 FD", "FE FE 48 E0 06 03 02 FD",
+                          "FE FE 48 E0 06 00 01 FD"}));
     const auto state = m_sim->stateFields();
     QCOMPARE(state.value("freq"), QStringLiteral("7.074000"));
     QCOMPARE(state.value("mode"), QStringLiteral("LSB"));
