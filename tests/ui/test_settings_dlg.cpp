@@ -286,6 +286,9 @@ void TestSettingsDlg::passwordAndItsSecret() {
     QVERIFY(client.connected());
     QCOMPARE(client.ask("f"), QByteArray("RPRT -19\n"));
     QCOMPARE(client.ask("\\password " + typed.toLatin1()), QByteArray("RPRT 0\n"));
+    // Logged in, a read of what the radio has answered is its value.
+    f.transcript().feedHex("FE FE E0 48 03 00 00 20 14 00 FD");
+    QTRY_VERIFY(f.session().status().radioFreqMHz > 0.0);
     QVERIFY(!client.ask("f").startsWith("RPRT"));
     QVERIFY(w.statusStrip().findChild<QLabel*>(QStringLiteral("stripLock"))->isVisible());
 
