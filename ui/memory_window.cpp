@@ -3,6 +3,7 @@
 
 #include "memories/chirp_csv.h"
 #include "memories/memory_manager.h"
+#include "memories/station_copy.h"
 #include "radio/memory_layouts.h"
 #include "radio/radio_link.h"
 #include "radio/radio_session.h"
@@ -41,7 +42,9 @@ MemoryWindow::MemoryWindow(MemoryManager& manager, RadioSession& session, QWidge
       m_write(new QPushButton(tr("&Write..."), this)), m_clear(new QPushButton(tr("C&lear"), this)),
       m_store(new QPushButton(tr("&Store"), this)), m_recall(new QPushButton(tr("Re&call"), this)),
       m_import(new QPushButton(tr("&Import..."), this)),
-      m_export(new QPushButton(tr("&Export..."), this)) {
+      m_export(new QPushButton(tr("&Export..."), this)),
+      m_toStations(new QPushButton(tr("&To Stations"), this)),
+      m_fromStation(new QPushButton(tr("&From Station"), this)) {
     const std::string_view name = manager.book().layout().name;
     setWindowTitle(tr("Memory channels - %1")
                        .arg(QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()))));
@@ -63,13 +66,13 @@ MemoryWindow::MemoryWindow(MemoryManager& manager, RadioSession& session, QWidge
     m_progress->setValue(0);
     m_state->setWordWrap(true);
     m_state->setObjectName(QStringLiteral("memoryState"));
-    for (QPushButton* button :
-         {m_read, m_cancel, m_write, m_clear, m_store, m_recall, m_import, m_export})
+    for (QPushButton* button : {m_read, m_cancel, m_write, m_clear, m_store, m_recall, m_import,
+                                m_export, m_toStations, m_fromStation})
         button->setAutoDefault(false);
 
     auto* buttons = new QHBoxLayout;
-    for (QPushButton* button :
-         {m_read, m_cancel, m_write, m_clear, m_store, m_recall, m_import, m_export})
+    for (QPushButton* button : {m_read, m_cancel, m_write, m_clear, m_store, m_recall, m_import,
+                                m_export, m_toStations, m_fromStation})
         buttons->addWidget(button);
     auto* status = new QHBoxLayout;
     status->addWidget(m_progress);
@@ -88,6 +91,8 @@ MemoryWindow::MemoryWindow(MemoryManager& manager, RadioSession& session, QWidge
     connect(m_recall, &QPushButton::clicked, this, &MemoryWindow::OnRecall);
     connect(m_import, &QPushButton::clicked, this, &MemoryWindow::OnImport);
     connect(m_export, &QPushButton::clicked, this, &MemoryWindow::OnExport);
+    connect(m_toStations, &QPushButton::clicked, this, &MemoryWindow::OnToStations);
+    connect(m_fromStation, &QPushButton::clicked, this, &MemoryWindow::OnFromStation);
     connect(m_model, &MemoryTableModel::editRefused, this, &MemoryWindow::showState);
     connect(m_model, &MemoryTableModel::dataChanged, this, &MemoryWindow::updateButtons);
     connect(&m_manager, &MemoryManager::channelChanged, m_model, &MemoryTableModel::refresh);
@@ -140,6 +145,8 @@ void MemoryWindow::updateButtons() {
     m_recall->setEnabled(selectedChannels().size() == 1 &&
                          selectedChannels().front() <= m_manager.book().layout().channels);
     m_import->setEnabled(!busy);
+    m_toStations->setEnabled(selected);
+    m_fromStation->setEnabled(!busy && selectedChannels().size() == 1);
 }
 
 std::vector<int> MemoryWindow::selectedChannels() const {
@@ -301,4 +308,40 @@ void MemoryWindow::OnExport() {
         QFileDialog::getSaveFileName(this, tr("Export CHIRP CSV"), {}, tr("CHIRP CSV (*.csv)"));
     if (!path.isEmpty())
         exportFile(path);
+}
+
+void MemoryWindow::OnToStations() {
+    if (!m_stations.add)
+        return;
+    int added = 0;
+    for (const int channel : selectedChannels()) {
+        if (const auto contents = m_manager.book().row(channel)->contents()) {
+            m_stations.add(StationLineFromChannel(m_manager.book().layout(), channel, *contents));
+            ++added;
+        }
+    }
+    showState(tr("%n channel(s) added to the station list", nullptr, added));
+}
+
+void MemoryWindow::OnFromStation() {
+    const std::vector<int> channels = selectedChannels();
+    const std::optional<std::string> line =
+        m_stations.selected ? m_stations.selected() : std::nullopt;
+    if (channels.size() != 1 || !line) {
+        showState(tr("Select a station in the station list, and one channel here"));
+        return;
+    }
+    const auto channel = ChannelFromStationLine(m_manager.book().layout(), *line);
+    const std::string why =
+        channel ? MemoryChannelMisfit(m_manager.book().layout(), m_session.link().model(), *channel)
+                : std::string("the station has no frequency or mode");
+    if (!why.empty()) {
+        showState(tr("channel %1: %2")
+                      .arg(Label(m_manager, channels.front()), QString::fromStdString(why)));
+        return;
+    }
+    m_manager.book().setEdit(channels.front(), *channel);
+    m_model->refresh(channels.front());
+    showState(
+        tr("Channel %1 takes the station: Write sends it").arg(Label(m_manager, channels.front())));
 }

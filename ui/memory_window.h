@@ -4,6 +4,8 @@
 #include <QDialog>
 
 #include <functional>
+#include <optional>
+#include <string>
 #include <vector>
 
 class MemoryManager;
@@ -20,7 +22,9 @@ class RadioSession;
 // the changed channels, after a confirmation that lists what they overwrite; Clear empties the
 // selected channels and Store puts the VFO into the selected one, each after its confirmation;
 // Recall tunes the selected channel. Import takes a CHIRP CSV file into the table (the rows that
-// do not fit are listed first), Export writes the table to one.
+// do not fit are listed first), Export writes the table to one. To Stations adds the selected
+// channels to the station list; From Station puts the station selected there into the selected
+// channel, as an edit.
 class MemoryWindow : public QDialog {
     Q_OBJECT
   public:
@@ -37,6 +41,15 @@ class MemoryWindow : public QDialog {
     QProgressBar& progress() { return *m_progress; }
     QString stateText() const;
 
+    // The main window's station list, for To Stations and From Station.
+    struct Stations {
+        std::function<void(const std::string& line)> add;
+        std::function<std::optional<std::string>()> selected;
+    };
+    void setStations(Stations stations) { m_stations = std::move(stations); }
+    QPushButton& toStationsButton() { return *m_toStations; }
+    QPushButton& fromStationButton() { return *m_fromStation; }
+
     // Reads the channels when none have been read yet.
     void readIfUnread();
     // Takes a CHIRP CSV file's rows into the table (not written); false when it is not one.
@@ -51,6 +64,8 @@ class MemoryWindow : public QDialog {
     void OnRecall();
     void OnImport();
     void OnExport();
+    void OnToStations();
+    void OnFromStation();
     // Asks, listing what the channels' writes overwrite; then writes them.
     bool confirmAndWrite(const std::vector<int>& channels, const QString& question);
     // Clear and Store: their edits, undone when the confirmation is cancelled.
@@ -74,4 +89,7 @@ class MemoryWindow : public QDialog {
     QPushButton* m_recall;
     QPushButton* m_import;
     QPushButton* m_export;
+    QPushButton* m_toStations;
+    QPushButton* m_fromStation;
+    Stations m_stations;
 };

@@ -152,6 +152,8 @@ class COrvex3Dlg : public QDialog, public MainWindowControls, public HoldListenW
 
     // --- Station list (orvex3_dlg_stations.cpp)
     void OnAddStation();
+    // A station line added to the list (and saved), as Add Station does with its dialog's.
+    void AddStationLine(const std::string& line);
     void OnDeleteStation();
     // Puts back the station the last Delete took (Ctrl+Z, or the strip's menu).
     void OnUndoDelete();

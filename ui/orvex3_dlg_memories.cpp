@@ -22,6 +22,13 @@ void COrvex3Dlg::OpenMemoryWindow() {
         m_memoryWindow = new MemoryWindow(*m_memoryManager, m_session, this);
         // Its own keys, and not the main window's hold-to-listen.
         m_memoryWindow->setWindowFlag(Qt::Window);
+        m_memoryWindow->setStations({[this](const std::string& line) { AddStationLine(line); },
+                                     [this]() -> std::optional<std::string> {
+                                         const int selected = m_lstStations.GetCurSel();
+                                         if (selected < 0)
+                                             return std::nullopt;
+                                         return m_lstStations.GetText(selected);
+                                     }});
     }
     m_memoryWindow->show();
     m_memoryWindow->raise();

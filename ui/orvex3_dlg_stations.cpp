@@ -53,6 +53,12 @@ void COrvex3Dlg::OnAddStation() {
     SaveStationsAfterChange(*this);
 }
 
+void COrvex3Dlg::AddStationLine(const std::string& line) {
+    const int index = m_lstStations.AddString(line);
+    m_lstStations.scrollToItem(m_lstStations.item(index));
+    SaveStationsAfterChange(*this);
+}
+
 void COrvex3Dlg::OnDeleteStation() {
     const int selected = m_lstStations.GetCurSel();
     if (selected < 0) {

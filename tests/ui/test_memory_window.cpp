@@ -112,9 +112,24 @@ void TestMemoryWindow::editsAndWrites() {
         writes += frame.startsWith("FE FE 94 E0 1A 00") && frame.size() > 30 ? 1 : 0;
     QCOMPARE(writes, 1);
 
+    // To the station list and back into another channel.
+    table.selectRow(11);
+    const int stations = w.m_lstStations.GetCount();
+    QTest::mouseClick(&memories.toStationsButton(), Qt::LeftButton);
+    QCOMPARE(w.m_lstStations.GetCount(), stations + 1);
+    const std::string line = w.m_lstStations.GetText(stations);
+    QVERIFY2(line.rfind("DX NET              3.57000  RTTYN ", 0) == 0, line.c_str());
+    w.m_lstStations.SetCurSel(stations);
+    table.selectRow(19);
+    QTest::mouseClick(&memories.fromStationButton(), Qt::LeftButton);
+    QCOMPARE(model.data(model.index(19, MemoryTableModel::Name), Qt::DisplayRole).toString(),
+             QString("DX NET"));
+    QCOMPARE(model.data(model.index(19, MemoryTableModel::State), Qt::DisplayRole).toString(),
+             QString("changed"));
+
     // The README's picture: ORVEX_MEMORY_SHOT=docs/orvex3-memories.png ctest -R test_memory_window
     if (const QString shot = qEnvironmentVariable("ORVEX_MEMORY_SHOT"); !shot.isEmpty()) {
-        memories.resize(820, 420);
+        memories.resize(980, 420);
         table.scrollTo(model.index(4, 0), QAbstractItemView::PositionAtTop);
         table.selectRow(11);
         QVERIFY(memories.grab().save(shot));
