@@ -17,6 +17,8 @@ namespace {
 constexpr const char* kNoAnswer = "no answer";
 constexpr const char* kNotAcknowledged = "not acknowledged";
 constexpr int kLookAgainMs = 250;
+// Longer than the link takes to find a radio silent (LinkSchedule::kSilenceLimit).
+constexpr qint64 kSilenceFoundMs = 4000;
 
 } // namespace
 
@@ -78,17 +80,22 @@ void MemoryManager::readNext() {
             emit readFinished(false);
             return;
         }
-        // No answer: asked once more at once, and while the radio stays silent, again whenever
-        // the line is up, until it answers.
-        if (reading.problem == kNoAnswer && (m_askedAgain == 0 || !m_session.radioAnswering())) {
-            ++m_askedAgain;
-            if (m_session.radioAnswering())
-                readNext();
-            else
+        // No answer: asked again until the link has had the time to find the radio silent (a
+        // line that went), and while it is silent, whenever the line is up, until it answers.
+        // Only a channel that goes unanswered by a radio that answers is shown so.
+        if (reading.problem == kNoAnswer) {
+            if (!m_unanswered.isValid())
+                m_unanswered.start();
+            if (!m_session.radioAnswering()) {
                 waitForRadio();
-            return;
+                return;
+            }
+            if (m_unanswered.elapsed() < kSilenceFoundMs) {
+                readNext();
+                return;
+            }
         }
-        m_askedAgain = 0;
+        m_unanswered.invalidate();
         m_toRead.pop_front();
         m_book->takeReading(reading);
         emit channelChanged(reading.channel);
@@ -187,6 +194,7 @@ void MemoryManager::resumeWhenBack() {
         return;
     m_waiting = false;
     m_lookAgain.stop();
+    m_unanswered.invalidate();
     if (reads)
         readNext();
     else

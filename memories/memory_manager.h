@@ -3,6 +3,7 @@
 
 #include "memories/memory_book.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -82,7 +83,8 @@ class MemoryManager : public QObject {
     std::deque<int> m_toRead;
     int m_readTotal = 0;
     bool m_readOut = false; // a channel's read is with the worker
-    int m_askedAgain = 0;   // reads of the channel at the front that got no answer
+    // Since when the channel at the front has gone unanswered (invalid while it has not).
+    QElapsedTimer m_unanswered;
     std::deque<int> m_toWrite;
     int m_writeTotal = 0;
     bool m_writeOut = false;
