@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The window with later radios chosen, against the simulator playing them on a line without the
 // echo, as their USB ports run: an IC-9700 tuned and tracking on 2 m and 70 cm, a frequency
-// between its bands not sent, and an IC-7300 at 115200 baud chosen at the first start.
+// between its bands not sent, an IC-7300 at 115200 baud chosen at the first start, and a VFO B
+// outside the IC-7300's range sent, refused by the radio and named on the strip.
 #include "controls/status_strip.h"
 #include "platform/pause.h"
 #include "platform/settings.h"
@@ -10,6 +11,7 @@
 #include "tests/support/settings_store.h"
 #include "tests/support/sim_radio.h"
 #include "tests/ui/expected_frames.h"
+#include "tests/ui/station_list_actions.h"
 #include "tests/ui/typing.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/control_ids.h"
@@ -35,6 +37,7 @@ class TestLaterRadios : public QObject {
     void initTestCase() { UseTemporarySettings(); }
     void ic9700TunesAndTracksOn70cm();
     void ic7300At115200WithoutEchoFromTheFirstStart();
+    void ic7300RefusesAVfoBOutsideItsRange();
 };
 
 void TestLaterRadios::ic9700TunesAndTracksOn70cm() {
@@ -157,6 +160,36 @@ void TestLaterRadios::ic7300At115200WithoutEchoFromTheFirstStart() {
              qPrintable(w.windowTitle()));
     w.OnInitDialog();
     QTRY_COMPARE_WITH_TIMEOUT(w.m_edtFrequency.text(), QStringLiteral("50.313000"), 5000);
+    w.OnQuit();
+    f.destroy();
+    sim.stop();
+}
+
+// A station whose offset puts VFO B outside the IC-7300's range (74 MHz with a 9 MHz "Other"
+// offset: 83 MHz) is tuned with the frames every radio gets for it; the radio refuses VFO B's
+// frequency, and the strip says so.
+void TestLaterRadios::ic7300RefusesAVfoBOutsideItsRange() {
+    SimRadio sim({"--model", "IC-7300", "--no-echo"});
+    QVERIFY(sim.start());
+    ClearSettings();
+    WriteProfileInt(kSettingsSection, "meters", 0);
+    SaveConnectionToSim(sim.device(), "94   -   IC-7300", 7);
+
+    WindowFixture f;
+    SetPauseHook({});
+    f.writeStationFile({Station("Far split", " 74.00000  ", "USB ", "  ", "9000")});
+    COrvex3Dlg& w = f.construct(WindowFixture::Link::FromSettings);
+    w.OnInitDialog();
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTRY_COMPARE_WITH_TIMEOUT(w.m_edtFrequency.text(), QStringLiteral("14.200000"), 5000);
+    const qsizetype from = sim.frames().size();
+    DoubleClickEntry(w, 0);
+    QVERIFY(sim.waitForFrame(QByteArray::fromHex("FEFE94E0050000008300FD"), 5000, true, from));
+    QTRY_COMPARE_WITH_TIMEOUT(sim.stateOf({"vfo", "a.freq", "b.freq"}),
+                              QStringLiteral("vfo=A a.freq=74.000000 b.freq=7.050000"), 5000);
+    QTRY_VERIFY2_WITH_TIMEOUT(w.statusStrip().transientStatus().contains(QStringLiteral("refused")),
+                              qPrintable(w.statusStrip().transientStatus()), 5000);
     w.OnQuit();
     f.destroy();
     sim.stop();
