@@ -19,6 +19,11 @@ inline constexpr std::uint8_t kCmdSelectVfo = 0x07;
 inline constexpr std::uint8_t kCmdSelectMemory = 0x08;
 inline constexpr std::uint8_t kCmdMemoryToVfo = 0x0A;
 inline constexpr std::uint8_t kCmdSplit = 0x0F;
+// The other controls (radio_controls.h): attenuator, levels, functions, RIT and ΔTX.
+inline constexpr std::uint8_t kCmdAttenuator = 0x11;
+inline constexpr std::uint8_t kCmdLevel = 0x14;
+inline constexpr std::uint8_t kCmdFunction = 0x16;
+inline constexpr std::uint8_t kCmdOffset = 0x21;
 // Meter reads, settings (data mode among them) and transmit: only for a radio whose row of the
 // capability table (radio_capabilities.h) has the command.
 inline constexpr std::uint8_t kCmdReadMeter = 0x15;
@@ -38,6 +43,22 @@ inline constexpr std::uint8_t kVfoAEqualsB = 0xA0;
 inline constexpr std::uint8_t kVfoExchange = 0xB0;
 inline constexpr std::uint8_t kSplitOff = 0x00;
 inline constexpr std::uint8_t kSplitOn = 0x01;
+
+// Sub-commands of 14 (levels, two BCD bytes 00 00 to 02 55), 16 (functions, one byte) and 21
+// (the RIT/ΔTX offset, then its two switches).
+inline constexpr std::uint8_t kLevelAfGain = 0x01;
+inline constexpr std::uint8_t kLevelRfGain = 0x02;
+inline constexpr std::uint8_t kLevelSquelch = 0x03;
+inline constexpr std::uint8_t kLevelRfPower = 0x0A;
+inline constexpr std::uint8_t kLevelMicGain = 0x0B;
+inline constexpr std::uint8_t kFunctionPreamp = 0x02;
+inline constexpr std::uint8_t kFunctionAgc = 0x12;
+inline constexpr std::uint8_t kFunctionNoiseBlanker = 0x22;
+inline constexpr std::uint8_t kFunctionNoiseReduction = 0x40;
+inline constexpr std::uint8_t kFunctionLock = 0x50;
+inline constexpr std::uint8_t kOffsetFrequency = 0x00;
+inline constexpr std::uint8_t kOffsetRit = 0x01;
+inline constexpr std::uint8_t kOffsetXit = 0x02;
 
 // Sub-commands of 15: the meters, each read as two BCD bytes 00 00 to 02 55.
 inline constexpr std::uint8_t kMeterSignal = 0x02;

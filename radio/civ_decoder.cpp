@@ -6,6 +6,7 @@
 #include "radio/freq_codec.h"
 #include "radio/modes.h"
 #include "radio/pending_answers.h"
+#include "radio/radio_controls.h"
 #include "radio/radio_state.h"
 
 namespace {
@@ -17,10 +18,12 @@ constexpr std::size_t kModeDataLongest = 2; // mode code, filter byte
 // sub-command, receiver, sequence, count, mode, two frequencies and the range flag.
 constexpr std::size_t kLongDataLongest = 705;
 
-// The later commands whose answers the decoder reads, and the scope's waveform frames.
+// The later commands whose answers the decoder reads (transmit, meters, settings, the other
+// controls), and the scope's waveform frames.
 bool IsLongCommand(std::uint8_t command) {
     return command == kCmdTransmit || command == kCmdReadMeter || command == kCmdSettings ||
-           command == kCmdScope || command == kCmdVfoFrequency || command == kCmdVfoMode;
+           command == kCmdScope || command == kCmdVfoFrequency || command == kCmdVfoMode ||
+           IsControlCommand(command);
 }
 
 } // namespace

@@ -123,6 +123,20 @@ void SelectVfo(RadioWorker& radio, bool vfoB) {
         ToggleVfo(radio);
 }
 
+void ExchangeVfos(RadioWorker& radio) {
+    RadioLink& link = radio.link();
+    RadioState& state = radio.state();
+    const double wasMHz = state.radioFreqMHz;
+    const int wasMode = state.modeIndex;
+    link.sendAfter(20, {kCmdSelectVfo, kVfoExchange});
+    Pause(30);
+    RequestFreqAndMode(link);
+    if (!state.vfoB && wasMHz > 0.0) {
+        state.vfoBMHz = wasMHz;
+        state.vfoBModeIndex = wasMode;
+    }
+}
+
 void EqualizeVfos(RadioWorker& radio, double mhz, int modeIndex) {
     radio.link().sendAfter(30, {kCmdSelectVfo, kVfoAEqualsB});
     Simplex(radio, mhz, modeIndex);

@@ -27,6 +27,9 @@ void SetModeAndFilter(RadioWorker& radio, int modeIndex, bool narrow);
 void ToggleVfo(RadioWorker& radio);
 // To the VFO asked for, by the VFO button's frames; nothing when the radio is on it already.
 void SelectVfo(RadioWorker& radio, bool vfoB);
+// 07 B0: the radio swaps VFO A and VFO B; then frequency and mode are read back, and VFO B holds
+// what the radio was on.
+void ExchangeVfos(RadioWorker& radio);
 // A=B, then simplex on the frequency given.
 void EqualizeVfos(RadioWorker& radio, double mhz, int modeIndex);
 

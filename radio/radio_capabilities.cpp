@@ -1,12 +1,30 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "radio/radio_capabilities.h"
 
+#include "radio/radio_controls.h"
+
 #include <algorithm>
 #include <array>
 
 namespace {
 
 using enum DataModeCommand;
+
+// Every control, as Hamlib 4.5.4 lists them for the IC-7300 family (`rigctl -m N -u`: "Get
+// level", "Get functions", "Preamp", "Attenuator", "Max RIT", "VFO Ops").
+constexpr std::array<bool, kControlCount> kAllControls{true, true, true, true, true, true, true,
+                                                       true, true, true, true, true, true, true};
+constexpr std::array<bool, kControlCount> AllBut(Control control) {
+    std::array<bool, kControlCount> has = kAllControls;
+    has[ControlSlot(control)] = false;
+    return has;
+}
+constexpr ControlSet kIc7300Controls{kAllControls, {20}, {1, 2}, 9999, true};
+constexpr ControlSet kIc7610Controls{kAllControls, {6, 12, 18}, {12, 20}, 9999, true};
+// Hamlib lists no XIT for it.
+constexpr ControlSet kIc9700Controls{AllBut(Control::Xit), {10}, {1, 2}, 9999, true};
+constexpr ControlSet kIc705Controls{kAllControls, {20}, {1, 2}, 9999, true};
+constexpr ControlSet kNoControls{};
 
 constexpr std::string_view kClassic = "the program's original list: none of these";
 
@@ -42,11 +60,14 @@ constexpr std::array<RadioCapabilities, 31> kCapabilities{{
     {0x7C, true, true, true, false, true, false, Cmd1A06, 100, "Hamlib 4.5 model 3068"},
     {0x80, true, true, true, true, true, true, Cmd1A06, 100, "Hamlib 4.5 model 3067"},
     {0x88, true, true, true, true, true, true, Cmd1A06, 100, "Hamlib 4.5 model 3070"},
-    {0x94, true, true, true, true, true, true, Cmd1A06, 100, "Hamlib 4.5 model 3073"},
-    {0x98, true, true, true, true, true, true, Cmd1A06, 100, "Hamlib 4.5 model 3078"},
+    {0x94, true, true, true, true, true, true, Cmd1A06, 100, "Hamlib 4.5 model 3073",
+     &kIc7300Controls},
+    {0x98, true, true, true, true, true, true, Cmd1A06, 100, "Hamlib 4.5 model 3078",
+     &kIc7610Controls},
     {0xA2, true, true, true, true, true, true, Cmd1A06, 100,
-     "Hamlib 4.5 model 3081; data mode: Hamlib's ic9700.c"},
-    {0xA4, true, true, true, true, true, true, Cmd1A06, 10, "Hamlib 4.5 model 3085"},
+     "Hamlib 4.5 model 3081; data mode: Hamlib's ic9700.c", &kIc9700Controls},
+    {0xA4, true, true, true, true, true, true, Cmd1A06, 10, "Hamlib 4.5 model 3085",
+     &kIc705Controls},
 }};
 
 constexpr RadioCapabilities kNothing{0x00, false, false, false, false, false, false, None, 0, ""};
@@ -65,6 +86,10 @@ bool RadioCapabilities::hasMeter(MeterKind kind) const {
         return alcMeter;
     }
     return false;
+}
+
+const ControlSet& RadioCapabilities::controls() const {
+    return controlSet != nullptr ? *controlSet : kNoControls;
 }
 
 std::span<const RadioCapabilities> AllRadioCapabilities() {

@@ -16,6 +16,8 @@ enum class DataModeCommand {
     Cmd1A04, // 1A 04 <data>: the IC-7200's form, 00 off, 01 on
 };
 
+struct ControlSet;
+
 // The four meters, each read with its own 15 sub-command.
 enum class MeterKind { Signal, Power, Swr, Alc };
 
@@ -30,10 +32,14 @@ struct RadioCapabilities {
     DataModeCommand dataMode;
     double ratedWatts;       // full output on its main band: what the power meter's 100 % means
     std::string_view source; // where the row was checked
+    // Gains, levels, attenuator, preamplifier and the rest (radio_controls.h); none when null.
+    const ControlSet* controlSet = nullptr;
 
     bool hasMeters() const { return signalMeter || powerMeter || swrMeter || alcMeter; }
     bool hasDataMode() const { return dataMode != DataModeCommand::None; }
     bool hasMeter(MeterKind kind) const;
+    // The row's controls, or an empty set.
+    const ControlSet& controls() const;
 };
 
 // Every row, in the model table's order.

@@ -17,9 +17,13 @@ bool IsReadRequest(const CivFrame& frame) {
     // 1A 00 and a channel's two bytes: the read of a whole memory channel.
     if (command == kCmdSettings && frame.bytes[kCivCommandByte + 1] == 0x00)
         return commandAndData == 4;
+    // The attenuator's read is its command alone.
+    if (command == kCmdAttenuator)
+        return commandAndData == 1;
     const bool later = command == kCmdTransmit || command == kCmdReadMeter ||
                        command == kCmdSettings || command == kCmdVfoFrequency ||
-                       command == kCmdVfoMode;
+                       command == kCmdVfoMode || command == kCmdLevel || command == kCmdFunction ||
+                       command == kCmdOffset;
     return later && commandAndData == 2;
 }
 

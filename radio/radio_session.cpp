@@ -297,6 +297,83 @@ void RadioSession::setScopeHalfSpan(std::int64_t halfSpanHz) {
     run([halfSpanHz](RadioWorker& radio) { radio.link().send(ScopeSpanCommand(halfSpanHz)); });
 }
 
+void RadioSession::dragControl(Control control, int value) {
+    if (!m_worker.controls().want(control, value))
+        return;
+    run([control](RadioWorker& radio) {
+        if (const std::optional<int> latest = radio.controls().takeWanted(control))
+            radio.controls().set(control, *latest);
+    });
+}
+
+namespace {
+
+// How long a control's answer is waited for: its frame and the answer at the slowest line,
+// with room to spare.
+constexpr std::chrono::milliseconds kControlAnswerWait{500};
+// A value heard this recently answers a client without asking the radio again.
+constexpr std::chrono::seconds kControlFresh{1};
+
+RadioSession::ControlAnswer AwaitControl(RadioWorker& radio, Control control, std::uint64_t seen) {
+    ControlsPoller& controls = radio.controls();
+    radio.awaitAnswer([&] { return controls.answers(control) > seen; }, kControlAnswerWait);
+    if (!controls.available(control))
+        return RadioSession::ControlAnswer::Unavailable;
+    return controls.answers(control) > seen ? RadioSession::ControlAnswer::Answered
+                                            : RadioSession::ControlAnswer::Unanswered;
+}
+
+} // namespace
+
+void RadioSession::setControl(Control control, int value, ControlDone done) {
+    auto answer = std::make_shared<ControlAnswer>(ControlAnswer::Unavailable);
+    run(
+        [control, value, answer](RadioWorker& radio) {
+            ControlsPoller& controls = radio.controls();
+            const std::uint64_t seen = controls.answers(control);
+            if (controls.set(control, value))
+                *answer = AwaitControl(radio, control, seen);
+        },
+        [answer, done = std::move(done)] { done(*answer); });
+}
+
+void RadioSession::refreshControl(Control control, ControlDone done) {
+    auto answer = std::make_shared<ControlAnswer>(ControlAnswer::Unavailable);
+    run(
+        [control, answer](RadioWorker& radio) {
+            ControlsPoller& controls = radio.controls();
+            if (!controls.available(control))
+                return;
+            const auto now = std::chrono::steady_clock::now();
+            if (controls.freshWithin(control, kControlFresh, now)) {
+                *answer = ControlAnswer::Answered;
+                return;
+            }
+            const std::uint64_t seen = controls.answers(control);
+            if (controls.read(control))
+                *answer = AwaitControl(radio, control, seen);
+        },
+        [answer, done = std::move(done)] { done(*answer); });
+}
+
+void RadioSession::exchangeVfos(std::function<void(bool)> done) {
+    if (!capabilities().controls().exchange) {
+        done(false);
+        return;
+    }
+    run(ExchangeVfos, [done = std::move(done)] { done(true); });
+}
+
+void RadioSession::equalizeVfosFromClient(Done done) {
+    emit splitShown(false);
+    run(
+        [](RadioWorker& radio) {
+            const RadioState& state = radio.state();
+            EqualizeVfos(radio, state.radioFreqMHz, state.modeIndex);
+        },
+        std::move(done));
+}
+
 void RadioSession::selectVfo(bool vfoB, Done done) {
     run([vfoB](RadioWorker& radio) { SelectVfo(radio, vfoB); }, std::move(done));
 }

@@ -115,6 +115,30 @@ class RadioSession : public QObject, private RadioDisplay {
     void writeMemory(int channel, std::optional<MemoryChannel> content,
                      std::function<void(const MemoryWriteOutcome&)> done);
 
+    // --- The other controls (radio_controls.h), where the radio has them.
+    // How the radio took a control's read or set.
+    enum class ControlAnswer {
+        Answered,    // it reported the value, or acknowledged the set (FB)
+        Unavailable, // it has no such control, or refused it (FA) now or before
+        Unanswered,  // nothing came in time
+    };
+    using ControlDone = std::function<void(ControlAnswer)>;
+    // The panel shows the controls: they are read now and about once a second while it does.
+    void setControlsShown(bool shown) { m_worker.setControlsShown(shown); }
+    // The operator moved a control: the latest value goes when the worker comes to it, so a drag
+    // that outruns the line sends only where the control ends up.
+    void dragControl(Control control, int value);
+    // A client's set, answered as the radio answered it.
+    void setControl(Control control, int value, ControlDone done);
+    // A client's read: a value heard from the radio within the last second answers at once,
+    // an older one is asked of the radio first (the radios do not report a knob turned).
+    void refreshControl(Control control, ControlDone done);
+    // 07 B0, the radio's own swap of VFO A and VFO B, then frequency and mode read back; done
+    // with false on a radio without it.
+    void exchangeVfos(std::function<void(bool)> done);
+    // A client's A=B: the A=B button's frames, with the frequency and mode the radio reported.
+    void equalizeVfosFromClient(Done done);
+
     // --- A network client's sets. The window shows them as the operator's own. Each is done
     // once the radio has answered it (Done's result says how). On a radio that acknowledges,
     // frequency, mode and split are one frame each with no pause in front (ClientSetsFrequency).

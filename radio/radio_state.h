@@ -2,6 +2,7 @@
 #pragma once
 
 #include "radio/modes.h"
+#include "radio/radio_controls.h"
 
 #include <cstdint>
 #include <optional>
@@ -49,6 +50,10 @@ struct RadioState {
     bool dataMode = false;
     // The meters' raw readings, 0 to 255, as the radio last answered them; empty before.
     std::optional<int> signalMeter, powerMeter, swrMeter, alcMeter;
+    // The other controls (radio_controls.h), each as the radio last reported or acknowledged it;
+    // a control the radio refused is not asked again until the port is reopened.
+    ControlValues controls{};
+    std::array<bool, kControlCount> controlRefused{};
     // The radio's answers to frequency reads taken so far: a step that needs the answer to its
     // own read waits for this to move.
     std::uint64_t frequencyAnswers = 0;

@@ -27,6 +27,8 @@ constexpr int kQuietWaitMs = 50;
 // Fewer bytes than this in one read, and the worker waits this long for more before it decodes.
 constexpr int kTrickleBytes = 32;
 constexpr std::chrono::milliseconds kTrickleWait{2};
+// The other controls are read once the line has had no operation for this long.
+constexpr std::chrono::milliseconds kQuietBeforeControlReads{500};
 
 // A wait on a quiet line ends in time for the link's next change (a retry, a poll, the radio
 // found silent).
@@ -57,6 +59,7 @@ void RadioWorker::start() {
     m_link.setFrameWatcher([this](const CivFrame& frame, std::uint64_t serial, bool read) {
         noteFrame(frame, serial, read);
     });
+    m_controls.reset(capabilities().controls());
     m_thread = std::thread([this] { run(); });
 }
 
@@ -302,6 +305,7 @@ void RadioWorker::ShowFrequency(const std::string& text) {
 
 void RadioWorker::RadioAnswered(std::uint8_t command, bool accepted) {
     m_display.RadioAnswered(command, accepted);
+    m_controls.answered(command, accepted);
     if (command == kCmdReadMeter && !accepted)
         m_meters.refused();
     if (command == kCmdTransmit)
@@ -379,6 +383,8 @@ void RadioWorker::ShowLongFrame(std::uint8_t command, std::uint8_t subCommand,
         takeVfoReport(command, subCommand, data);
         return;
     }
+    if (m_controls.takeReport(command, subCommand, data))
+        return;
     const std::optional<RadioReport> report = DecodeRadioReport(command, subCommand, data);
     if (!report)
         return;
@@ -397,7 +403,22 @@ void RadioWorker::tendTransmitter(Clock::time_point now) {
         publish();
 }
 
+void RadioWorker::setControlsShown(bool shown) {
+    m_controls.setPanelShown(shown);
+    wake();
+}
+
+// The controls are read only from a radio that has spoken, on a line that has had no operation
+// for a little while: their reads never come between the frames the operator asks for, nor
+// between a frame and its answer.
+void RadioWorker::pollControls(Clock::time_point now) {
+    if (m_link.isOpen() && !m_silence.silent() && m_decoder->framesFromRadio() > 0 &&
+        now - m_lastOperationEnd >= kQuietBeforeControlReads)
+        m_controls.poll(now);
+}
+
 void RadioWorker::quietenAfterReopen() {
+    m_controls.reset(capabilities().controls());
     m_meters.reset();
     m_transmitter.afterReopen();
     m_scope.quieten();
@@ -408,6 +429,7 @@ bool RadioWorker::runJob() {
     if (!job)
         return false;
     (*job)();
+    m_lastOperationEnd = Clock::now();
     m_decoder->followVfoFlag();
     {
         const std::lock_guard lock(m_mutex);
@@ -442,6 +464,7 @@ void RadioWorker::run() {
         if (runJob())
             continue;
         m_meters.poll(passStart, m_silence.silent());
+        pollControls(passStart);
         readIdle(passStart, nextChange);
     }
     // Quit: the transmitter off and the scope's data quiet, whatever ran before.

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "radio/civ_decoder.h"
+#include "radio/controls_poller.h"
 #include "radio/display.h"
 #include "radio/link_polling.h"
 #include "radio/memory_transfer.h"
@@ -102,6 +103,14 @@ class RadioWorker : private RadioDisplay {
     // The band scope and its data output, while the scope is shown (on the worker: a job).
     void showScope(bool shown) { m_scope.show(shown); }
 
+    // The other controls (radio_controls.h): their reads and sets, on the worker's thread.
+    ControlsPoller& controls() { return m_controls; }
+    // The controls panel is shown: its controls are read now and about once a second after.
+    // Safe from any thread.
+    void setControlsShown(bool shown);
+
+    // Reads on until answered() holds, for up to bound. True when it came to hold.
+    bool awaitAnswer(const std::function<bool()>& answered, std::chrono::milliseconds bound);
     // Reads on until the radio has answered every frequency read sent, and more answers than
     // `seen` have come; for up to bound. True when they came.
     bool awaitFrequencyAnswer(std::uint64_t seen, std::chrono::milliseconds bound);
@@ -148,6 +157,8 @@ class RadioWorker : private RadioDisplay {
     bool runJob();
     // Nothing to do: the port is read, waiting up to the link's next change on a quiet line.
     void readIdle(Clock::time_point passStart, Clock::time_point nextChange);
+    // Between operations, on a quiet line: the next read of the other controls.
+    void pollControls(Clock::time_point now);
     // After a reopen, before anything else: transmit off if the line went while transmitting,
     // and the scope's data output off.
     void quietenAfterReopen();
@@ -185,6 +196,8 @@ class RadioWorker : private RadioDisplay {
     std::uint64_t m_jobFirstSerial = 0;
     // A data-mode read waits its turn after a mode report.
     bool m_dataModeReadQueued = false;
+    ControlsPoller m_controls{m_link, m_state};
+    Clock::time_point m_lastOperationEnd{};
 
     std::atomic<bool> m_stop{false};
     mutable std::mutex m_mutex;

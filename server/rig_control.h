@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "radio/radio_controls.h"
+
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -28,7 +31,8 @@ struct RigMeters {
 // How a set went. Ok: the radio acknowledged it (or it is out, on a radio that sends no
 // acknowledgement). NoRadio: nothing was sent, as there is no open link. Refused: the program
 // or the radio would not do it. NoAnswer: the radio said nothing in time, or is silent.
-enum class RigResult { Ok, NoRadio, Refused, NoAnswer };
+// Unavailable: the radio has no such control, or refused it (FA).
+enum class RigResult { Ok, NoRadio, Refused, NoAnswer, Unavailable };
 // Called once for each set, on the server's thread, after the call that started the set has
 // returned or before; never from another thread.
 using RigDone = std::function<void(RigResult)>;
@@ -58,6 +62,10 @@ struct RigStatus {
     RigReach reach = RigReach::Answering;
     bool transmitting = false;
     RigMeters meters;
+    // The other controls (radio/radio_controls.h) as the radio reported or acknowledged them,
+    // and those it refused.
+    ControlValues controls{};
+    std::array<bool, kControlCount> controlRefused{};
 
     const RigVfoState& of(RigVfo which) const { return which == RigVfo::A ? vfoA : vfoB; }
     RigVfoState& of(RigVfo which) { return which == RigVfo::A ? vfoA : vfoB; }
@@ -82,6 +90,8 @@ struct RigLimits {
     bool signalMeter = false, powerMeter = false, swrMeter = false, alcMeter = false;
     // Full output: what the power meter's 100 % means.
     double ratedWatts = 0.0;
+    // Gains, levels, attenuator, preamplifier, RIT/XIT and the VFO swap, where it has them.
+    ControlSet controls;
 
     bool tunes(std::int64_t hz) const {
         for (const RigFrequencyRange& range : ranges)
@@ -115,4 +125,18 @@ class RigControl {
     virtual void recallMemory(int channel, RigDone done) = 0;
     // Keys (true) or unkeys the transmitter; done as the other sets.
     virtual void setPtt(bool on, RigDone done) = 0;
+
+    // A control set to a value in its own terms (radio/radio_controls.h): done once the radio
+    // acknowledged it (Ok), refused it or has no such control (Unavailable).
+    virtual void setControl(Control /*control*/, int /*value*/, RigDone done) {
+        done(RigResult::Unavailable);
+    }
+    // Before a client reads a control: done at once when its value is fresh, else once the
+    // radio has been asked for it and answered; status() then holds the answer.
+    virtual void refreshControl(Control /*control*/, RigDone done) { done(RigResult::Ok); }
+    // The VFO operations: A=B, the radio's swap, and the VFO button's change of VFO.
+    enum class VfoOperation { Copy, Exchange, Toggle };
+    virtual void vfoOperation(VfoOperation /*operation*/, RigDone done) {
+        done(RigResult::Unavailable);
+    }
 };

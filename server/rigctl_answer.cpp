@@ -53,6 +53,8 @@ struct Outcome {
     Set set; // empty: answered at once with the result
     // The transmitter state the set asks for, when it is a PTT set.
     std::optional<bool> ptt;
+    // A read that asks the radio first (set): its answer, from the state once that is done.
+    std::function<Result(const RigStatus&)> after;
 };
 
 Outcome Failed(int code) {
@@ -269,9 +271,295 @@ std::uint64_t LevelMask(const RigLimits& limits) {
     return mask;
 }
 
+// The other controls a client reads and sets as levels, with their bits in Hamlib's masks.
+enum class LevelUnit { Fraction, PreampDb, AttenuatorDb, Agc };
+struct ControlLevel {
+    std::string_view name;
+    int hamlibBit;
+    Control control;
+    LevelUnit unit;
+};
+constexpr std::array<ControlLevel, 8> kControlLevels{{
+    {"PREAMP", 0, Control::Preamp, LevelUnit::PreampDb},
+    {"ATT", 1, Control::Attenuator, LevelUnit::AttenuatorDb},
+    {"AF", 3, Control::AfGain, LevelUnit::Fraction},
+    {"RF", 4, Control::RfGain, LevelUnit::Fraction},
+    {"SQL", 5, Control::Squelch, LevelUnit::Fraction},
+    {"RFPOWER", 12, Control::RfPower, LevelUnit::Fraction},
+    {"MICGAIN", 13, Control::MicGain, LevelUnit::Fraction},
+    {"AGC", 17, Control::Agc, LevelUnit::Agc},
+}};
+
+// The controls a client switches as functions.
+struct ControlFunction {
+    std::string_view name;
+    int hamlibBit;
+    Control control;
+};
+constexpr std::array<ControlFunction, 5> kControlFunctions{{
+    {"NB", 1, Control::NoiseBlanker},
+    {"NR", 9, Control::NoiseReduction},
+    {"LOCK", 16, Control::Lock},
+    {"RIT", 24, Control::Rit},
+    {"XIT", 31, Control::Xit},
+}};
+
+// Hamlib's numbers for the AGC settings the radios have: fast, medium (the radio's MID), slow.
+constexpr std::array<std::pair<int, int>, 3> kAgcNumbers{
+    {{kAgcFast, 2}, {kAgcMid, 5}, {kAgcSlow, 3}}};
+
+// The dB of each step of a list (step n at n - 1), 0 for off.
+std::optional<int> StepDb(const std::array<int, 4>& steps, int step) {
+    if (step == 0)
+        return 0;
+    if (step < 0 || step > static_cast<int>(steps.size()) ||
+        steps[static_cast<std::size_t>(step - 1)] == 0)
+        return std::nullopt;
+    return steps[static_cast<std::size_t>(step - 1)];
+}
+
+std::optional<int> StepOfDb(const std::array<int, 4>& steps, int db) {
+    if (db == 0)
+        return 0;
+    const auto found = std::ranges::find(steps, db);
+    if (found == steps.end())
+        return std::nullopt;
+    return static_cast<int>(found - steps.begin()) + 1;
+}
+
+std::optional<std::string> WordLevel(const ControlLevel& level, int value, const ControlSet& set) {
+    switch (level.unit) {
+    case LevelUnit::Fraction:
+        return Decimal(static_cast<double>(value) / kLevelTop);
+    case LevelUnit::PreampDb:
+        if (const auto db = StepDb(set.preampDb, value))
+            return std::to_string(*db);
+        return std::nullopt;
+    case LevelUnit::AttenuatorDb:
+        return std::to_string(value);
+    case LevelUnit::Agc:
+        for (const auto& [radio, hamlib] : kAgcNumbers)
+            if (radio == value)
+                return std::to_string(hamlib);
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+std::optional<int> ParseLevel(const ControlLevel& level, std::string_view text,
+                              const ControlSet& set) {
+    if (level.unit == LevelUnit::Fraction) {
+        double fraction = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), fraction);
+        if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(fraction) ||
+            fraction < 0.0 || fraction > 1.0)
+            return std::nullopt;
+        return static_cast<int>(std::lround(fraction * kLevelTop));
+    }
+    const auto number = ParseWhole<int>(text);
+    if (!number)
+        return std::nullopt;
+    switch (level.unit) {
+    case LevelUnit::PreampDb:
+        return StepOfDb(set.preampDb, *number);
+    case LevelUnit::AttenuatorDb:
+        if (*number == 0 || std::ranges::find(set.attenuatorDb, *number) != set.attenuatorDb.end())
+            return number;
+        return std::nullopt;
+    case LevelUnit::Agc:
+        for (const auto& [radio, hamlib] : kAgcNumbers)
+            if (hamlib == *number)
+                return radio;
+        return std::nullopt;
+    case LevelUnit::Fraction:
+        break;
+    }
+    return std::nullopt;
+}
+
+template <typename Entry, std::size_t N>
+const Entry* Named(const std::array<Entry, N>& table, std::string_view name) {
+    const auto found = std::ranges::find(table, name, &Entry::name);
+    return found != table.end() ? &*found : nullptr;
+}
+
+Result Code(int code) {
+    Result result;
+    result.code = code;
+    return result;
+}
+
+// A control's read: the radio is asked first when what was heard of it is more than a second
+// old, and the answer is worded from what it said. A control it refused is not available.
+Outcome
+ReadControl(Control control,
+            std::function<std::vector<std::pair<std::string_view, std::string>>(int)> word) {
+    Outcome outcome;
+    outcome.set = [control](RigControl& r, RigDone done) {
+        r.refreshControl(control, std::move(done));
+    };
+    outcome.after = [control, word = std::move(word)](const RigStatus& status) {
+        const std::size_t slot = ControlSlot(control);
+        if (status.controlRefused[slot] || !status.controls[slot])
+            return Code(kRigctlNotAvailable);
+        Result result;
+        result.values = word(*status.controls[slot]);
+        if (result.values.empty())
+            return Code(kRigctlNotAvailable);
+        return result;
+    };
+    return outcome;
+}
+
+Outcome SetControl(Control control, int value) {
+    return Sets([control, value](RigControl& r, RigDone done) {
+        r.setControl(control, value, std::move(done));
+    });
+}
+
+bool Refused(const RigStatus& status, Control control) {
+    return status.controlRefused[ControlSlot(control)];
+}
+
+Outcome GetControlLevel(const ControlLevel& level, const RigStatus& status, const ControlSet& set) {
+    if (!set.hasControl(level.control) || Refused(status, level.control))
+        return Failed(kRigctlNotAvailable);
+    return ReadControl(level.control, [&level, set](int value) {
+        std::vector<std::pair<std::string_view, std::string>> values;
+        if (const auto word = WordLevel(level, value, set))
+            values.emplace_back(kUnkeyed, *word);
+        return values;
+    });
+}
+
+Outcome SetLevel(const RigctlCommand& command, const RigStatus& status, const RigLimits& limits) {
+    const ControlLevel* level = Named(kControlLevels, command.arguments[0]);
+    if (level == nullptr)
+        return Failed(kRigctlInvalidParameter);
+    if (!limits.controls.hasControl(level->control) || Refused(status, level->control))
+        return Failed(kRigctlNotAvailable);
+    const auto value = ParseLevel(*level, command.arguments[1], limits.controls);
+    if (!value)
+        return Failed(kRigctlInvalidParameter);
+    return SetControl(level->control, *value);
+}
+
+Outcome GetFunction(const RigctlCommand& command, const RigStatus& status,
+                    const RigLimits& limits) {
+    const ControlFunction* function = Named(kControlFunctions, command.arguments[0]);
+    if (function == nullptr)
+        return Failed(kRigctlInvalidParameter);
+    if (!limits.controls.hasControl(function->control) || Refused(status, function->control))
+        return Failed(kRigctlNotAvailable);
+    return ReadControl(function->control, [](int value) {
+        return std::vector<std::pair<std::string_view, std::string>>{
+            {kUnkeyed, value != 0 ? "1" : "0"}};
+    });
+}
+
+Outcome SetFunction(const RigctlCommand& command, const RigStatus& status,
+                    const RigLimits& limits) {
+    const ControlFunction* function = Named(kControlFunctions, command.arguments[0]);
+    const auto on = ParseWhole<int>(command.arguments[1]);
+    if (function == nullptr || !on)
+        return Failed(kRigctlInvalidParameter);
+    if (!limits.controls.hasControl(function->control) || Refused(status, function->control))
+        return Failed(kRigctlNotAvailable);
+    return SetControl(function->control, *on != 0 ? 1 : 0);
+}
+
+// RIT and XIT share the radio's one offset (21 00); each needs its own switch to be there.
+Outcome GetOffset(Control which, std::string_view key, const RigStatus& status,
+                  const RigLimits& limits) {
+    if (!limits.controls.hasControl(which) || !limits.controls.hasControl(Control::RitOffset) ||
+        Refused(status, Control::RitOffset))
+        return Failed(kRigctlNotAvailable);
+    return ReadControl(Control::RitOffset, [key](int hz) {
+        return std::vector<std::pair<std::string_view, std::string>>{{key, std::to_string(hz)}};
+    });
+}
+
+Outcome SetOffset(Control which, const RigctlCommand& command, const RigStatus& status,
+                  const RigLimits& limits) {
+    const auto hz = ParseWhole<int>(command.arguments[0]);
+    if (!hz)
+        return Failed(kRigctlInvalidParameter);
+    if (!limits.controls.hasControl(which) || !limits.controls.hasControl(Control::RitOffset) ||
+        Refused(status, Control::RitOffset))
+        return Failed(kRigctlNotAvailable);
+    if (std::abs(*hz) > limits.controls.maxOffsetHz)
+        return Failed(kRigctlInvalidParameter);
+    return SetControl(Control::RitOffset, *hz);
+}
+
+// Hamlib's VFO operations with their bits in its vfo_ops mask. A=B and the VFO button work on
+// every radio, with the frames the window's own buttons send; the swap needs the radio's 07 B0.
+struct VfoOperationName {
+    std::string_view name;
+    int hamlibBit;
+    std::optional<RigControl::VfoOperation> operation;
+};
+constexpr std::array<VfoOperationName, 13> kVfoOperations{{
+    {"CPY", 0, RigControl::VfoOperation::Copy},
+    {"XCHG", 1, RigControl::VfoOperation::Exchange},
+    {"FROM_VFO", 2, std::nullopt},
+    {"TO_VFO", 3, std::nullopt},
+    {"MCL", 4, std::nullopt},
+    {"UP", 5, std::nullopt},
+    {"DOWN", 6, std::nullopt},
+    {"BAND_UP", 7, std::nullopt},
+    {"BAND_DOWN", 8, std::nullopt},
+    {"LEFT", 9, std::nullopt},
+    {"RIGHT", 10, std::nullopt},
+    {"TUNE", 11, std::nullopt},
+    {"TOGGLE", 12, RigControl::VfoOperation::Toggle},
+}};
+
+bool HasVfoOperation(const VfoOperationName& op, const RigLimits& limits) {
+    if (!op.operation)
+        return false;
+    return *op.operation != RigControl::VfoOperation::Exchange || limits.controls.exchange;
+}
+
+Outcome VfoOperation(const RigctlCommand& command, const RigLimits& limits) {
+    const VfoOperationName* op = Named(kVfoOperations, command.arguments[0]);
+    if (op == nullptr)
+        return Failed(kRigctlInvalidParameter);
+    if (!HasVfoOperation(*op, limits))
+        return Failed(kRigctlNotAvailable);
+    return Sets([operation = *op->operation](RigControl& r, RigDone done) {
+        r.vfoOperation(operation, std::move(done));
+    });
+}
+
+// Power as a fraction of the radio's rated watts and milliwatts, either way; the frequency and
+// mode are checked but change nothing (the rating is the radio's main band's).
+Outcome ConvertPower(const RigctlCommand& command, const RigLimits& limits, bool toMilliwatts) {
+    double amount = 0;
+    const std::string_view text = command.arguments[0];
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), amount);
+    double hz = 0;
+    const std::string_view freq = command.arguments[1];
+    const auto [freqEnd, freqError] = std::from_chars(freq.data(), freq.data() + freq.size(), hz);
+    const bool parsed = error == std::errc() && end == text.data() + text.size() &&
+                        std::isfinite(amount) && amount >= 0.0 && freqError == std::errc() &&
+                        freqEnd == freq.data() + freq.size() && hz >= 0.0 &&
+                        ParseMode(command.arguments[2], limits);
+    if (!parsed || (toMilliwatts && amount > 1.0))
+        return Failed(kRigctlInvalidParameter);
+    if (limits.ratedWatts <= 0.0)
+        return Failed(kRigctlNotAvailable);
+    const double fullMilliwatts = limits.ratedWatts * 1000.0;
+    if (toMilliwatts)
+        return Values({{"Power mW", std::to_string(std::lround(amount * fullMilliwatts))}});
+    return Values({{"Power [0.0..1.0]", Fraction(amount / fullMilliwatts)}});
+}
+
 // A level the radio does not have is refused as rigctld refuses a level its radio lacks; one
 // it has but has not read yet is not available for now.
 Outcome GetLevel(const RigctlCommand& command, const RigStatus& status, const RigLimits& limits) {
+    if (const ControlLevel* control = Named(kControlLevels, command.arguments[0]))
+        return GetControlLevel(*control, status, limits.controls);
     const auto level = std::find_if(kLevels.begin(), kLevels.end(),
                                     [&](const Level& l) { return l.name == command.arguments[0]; });
     if (level == kLevels.end() || !level->has(limits))
@@ -391,6 +679,26 @@ Outcome Run(const RigctlCommand& command, RigControl& rig) {
         return Values({{"PTT", status.transmitting ? "1" : "0"}});
     case RigctlOp::GetLevel:
         return GetLevel(command, status, rig.limits());
+    case RigctlOp::SetLevel:
+        return SetLevel(command, status, rig.limits());
+    case RigctlOp::GetFunc:
+        return GetFunction(command, status, rig.limits());
+    case RigctlOp::SetFunc:
+        return SetFunction(command, status, rig.limits());
+    case RigctlOp::GetRit:
+        return GetOffset(Control::Rit, "RIT", status, rig.limits());
+    case RigctlOp::SetRit:
+        return SetOffset(Control::Rit, command, status, rig.limits());
+    case RigctlOp::GetXit:
+        return GetOffset(Control::Xit, "XIT", status, rig.limits());
+    case RigctlOp::SetXit:
+        return SetOffset(Control::Xit, command, status, rig.limits());
+    case RigctlOp::VfoOp:
+        return VfoOperation(command, rig.limits());
+    case RigctlOp::Power2mW:
+        return ConvertPower(command, rig.limits(), true);
+    case RigctlOp::MW2Power:
+        return ConvertPower(command, rig.limits(), false);
     case RigctlOp::SetMem: {
         const auto channel = ParseWhole<int>(args[0]);
         const RigLimits limits = rig.limits();
@@ -516,6 +824,62 @@ std::string Bandwidth(std::int64_t hz) {
     return text;
 }
 
+// The masks and lists of what the radio has, as \\dump_state and \\dump_caps give them.
+std::uint64_t ControlLevelMask(const RigLimits& limits) {
+    std::uint64_t mask = 0;
+    for (const ControlLevel& level : kControlLevels)
+        if (limits.controls.hasControl(level.control))
+            mask |= Bit(level.hamlibBit);
+    return mask;
+}
+
+std::uint64_t FunctionMask(const RigLimits& limits) {
+    std::uint64_t mask = 0;
+    for (const ControlFunction& function : kControlFunctions)
+        if (limits.controls.hasControl(function.control))
+            mask |= Bit(function.hamlibBit);
+    return mask;
+}
+
+std::uint64_t VfoOperationMask(const RigLimits& limits) {
+    std::uint64_t mask = 0;
+    for (const VfoOperationName& op : kVfoOperations)
+        if (HasVfoOperation(op, limits))
+            mask |= Bit(op.hamlibBit);
+    return mask;
+}
+
+int MaxOffset(const RigLimits& limits, Control which) {
+    const bool has =
+        limits.controls.hasControl(which) && limits.controls.hasControl(Control::RitOffset);
+    return has ? limits.controls.maxOffsetHz : 0;
+}
+
+// "-9.999kHz/+9.999kHz"
+std::string KiloHertzRange(int hz) {
+    char text[48];
+    std::snprintf(text, sizeof text, "-%.3fkHz/+%.3fkHz", hz / 1000.0, hz / 1000.0);
+    return hz == 0 ? "-0.0kHz/+0.0kHz" : text;
+}
+
+// "1dB 2dB", "None".
+std::string DecibelList(const std::array<int, 4>& steps, bool has) {
+    std::string text;
+    for (const int db : steps)
+        if (has && db != 0)
+            text += (text.empty() ? "" : " ") + std::to_string(db) + "dB";
+    return text.empty() ? "None" : text;
+}
+
+// "1 2 " as rigctld lists the steps; "0" for none.
+std::string StepList(const std::array<int, 4>& steps, bool has) {
+    std::string text;
+    for (const int db : steps)
+        if (has && db != 0)
+            text += std::to_string(db) + ' ';
+    return text.empty() ? "0" : text;
+}
+
 // Answers at once; nothing is handed to the transmitter.
 std::optional<bool> Answer(const RigctlAnswered& answered, std::string text, bool quit = false) {
     answered(RigctlAnswer{std::move(text), quit});
@@ -536,6 +900,8 @@ int RigctlCode(RigResult result) {
         return kRigctlIoError;
     case RigResult::NoAnswer:
         return kRigctlTimeout;
+    case RigResult::Unavailable:
+        return kRigctlNotAvailable;
     case RigResult::Refused:
         break;
     }
@@ -557,14 +923,24 @@ std::string RigctlDumpState(const RigLimits& limits) {
         text += Hex(m.hamlibBit) + ' ' + std::to_string(m.narrowHz) + '\n';
     }
     text += "0 0\n";
-    text += "0\n0\n0\n"; // largest RIT, XIT and IF shift
-    text += "0\n";       // announcements
-    text += "0\n0\n";    // preamplifiers, attenuators: none
-    // Functions got and set, levels got and set, parameters got and set: only the meters.
-    text += "0x0\n0x0\n" + Hex(LevelMask(limits)) + "\n0x0\n0x0\n0x0\n";
+    text += std::to_string(MaxOffset(limits, Control::Rit)) + '\n';
+    text += std::to_string(MaxOffset(limits, Control::Xit)) + '\n';
+    text += "0\n"; // largest IF shift
+    text += "0\n"; // announcements
+    text += StepList(limits.controls.preampDb, limits.controls.hasControl(Control::Preamp)) + '\n';
+    text +=
+        StepList(limits.controls.attenuatorDb, limits.controls.hasControl(Control::Attenuator)) +
+        '\n';
+    // Functions got and set, levels got and set, parameters got and set.
+    const std::string functions = Hex(FunctionMask(limits));
+    text += functions + '\n' + functions + '\n';
+    text += Hex(LevelMask(limits) | ControlLevelMask(limits)) + '\n' +
+            Hex(ControlLevelMask(limits)) + "\n0x0\n0x0\n";
     // Frequency and mode of either VFO are answered from what is known of it, so a client
     // reads VFO B without switching the radio to it.
-    text += "vfo_ops=0x0\n"
+    const std::string power = limits.ratedWatts > 0.0 ? "1" : "0";
+    text += "vfo_ops=" + Hex(VfoOperationMask(limits)) +
+            "\n"
             "ptt_type=" +
             Hex(limits.ptt ? kPttByRig : 0) +
             "\n"
@@ -577,8 +953,12 @@ std::string RigctlDumpState(const RigLimits& limits) {
             "has_get_freq=1\n"
             "has_set_conf=0\n"
             "has_get_conf=0\n"
-            "has_power2mW=0\n"
-            "has_mW2power=0\n"
+            "has_power2mW=" +
+            power +
+            "\n"
+            "has_mW2power=" +
+            power +
+            "\n"
             "timeout=0\n"
             "rig_model=" +
             std::to_string(kNetRigctlModel) + "\nrigctld_version=" + std::string(Version()) +
@@ -600,17 +980,37 @@ std::string RigctlDumpCaps(const RigLimits& limits) {
     text += "Has targetable VFO: Y\n";
     text += "Has async data support: N\n";
     text += "Announce: 0x0\n";
-    text += "Max RIT: -0.0kHz/+0.0kHz\nMax XIT: -0.0kHz/+0.0kHz\nMax IF-SHIFT: -0.0kHz/+0.0kHz\n";
-    text += "Preamp: None\nAttenuator: None\n";
-    text += "Get functions: \nSet functions: \nGet level: ";
+    text += "Max RIT: " + KiloHertzRange(MaxOffset(limits, Control::Rit)) +
+            "\nMax XIT: " + KiloHertzRange(MaxOffset(limits, Control::Xit)) +
+            "\nMax IF-SHIFT: -0.0kHz/+0.0kHz\n";
+    text +=
+        "Preamp: " +
+        DecibelList(limits.controls.preampDb, limits.controls.hasControl(Control::Preamp)) +
+        "\nAttenuator: " +
+        DecibelList(limits.controls.attenuatorDb, limits.controls.hasControl(Control::Attenuator)) +
+        "\n";
+    std::string functions;
+    for (const ControlFunction& function : kControlFunctions)
+        if (limits.controls.hasControl(function.control))
+            functions += std::string(function.name) + ' ';
+    text += "Get functions: " + functions + "\nSet functions: " + functions + "\nGet level: ";
+    std::string settable;
+    for (const ControlLevel& level : kControlLevels)
+        if (limits.controls.hasControl(level.control))
+            settable += std::string(level.name) + "(0..0/0) ";
+    text += settable;
     for (const Level& level : kLevels)
         if (level.has(limits))
             text += std::string(level.name) + "(0..0/0) ";
-    text += "\nSet level: \n";
+    text += "\nSet level: " + settable + "\n";
     text += "Get parameters: \nSet parameters: \n";
     text += "Mode list: " + ModeList() + "\n";
     text += "VFO list: VFOA VFOB \n";
-    text += "VFO Ops: \n";
+    text += "VFO Ops: ";
+    for (const VfoOperationName& op : kVfoOperations)
+        if (HasVfoOperation(op, limits))
+            text += std::string(op.name) + ' ';
+    text += "\n";
     text += "Memories:\n\t" + std::to_string(limits.minMemoryChannel) + ".." +
             std::to_string(limits.maxMemoryChannel) + ":   \tMEM\n";
     text += RangeCaps("TX", limits.txRanges);
@@ -625,26 +1025,38 @@ std::string RigctlDumpCaps(const RigLimits& limits) {
     for (const ModeRow& m : Modes())
         text += "\t" + std::string(m.rigctlName) + "\tNormal: " + Bandwidth(m.normalHz) +
                 ",\tNarrow: " + Bandwidth(m.narrowHz) + ",\tWide: 0.0 Hz\n";
-    for (const char* can : {"Can set Frequency:\tY",
-                            "Can get Frequency:\tY",
-                            "Can set Mode:\tY",
-                            "Can get Mode:\tY",
-                            "Can set VFO:\tY",
-                            "Can get VFO:\tY",
-                            limits.ptt ? "Can set PTT:\tY" : "Can set PTT:\tN",
-                            limits.ptt ? "Can get PTT:\tY" : "Can get PTT:\tN",
-                            "Can set Split Freq:\tY",
-                            "Can get Split Freq:\tY",
-                            "Can set Split Mode:\tY",
-                            "Can get Split Mode:\tY",
-                            "Can set Split VFO:\tY",
-                            "Can get Split VFO:\tY",
-                            "Can set Memory:\tY",
-                            "Can get Memory:\tY",
-                            "Can set Power Stat:\tN",
-                            "Can get Power Stat:\tY",
-                            "Can get VFO info:\tY",
-                            LevelMask(limits) != 0 ? "Can get Level:\tY" : "Can get Level:\tN"})
+    for (const char* can :
+         {"Can set Frequency:\tY",
+          "Can get Frequency:\tY",
+          "Can set Mode:\tY",
+          "Can get Mode:\tY",
+          "Can set VFO:\tY",
+          "Can get VFO:\tY",
+          limits.ptt ? "Can set PTT:\tY" : "Can set PTT:\tN",
+          limits.ptt ? "Can get PTT:\tY" : "Can get PTT:\tN",
+          "Can set Split Freq:\tY",
+          "Can get Split Freq:\tY",
+          "Can set Split Mode:\tY",
+          "Can get Split Mode:\tY",
+          "Can set Split VFO:\tY",
+          "Can get Split VFO:\tY",
+          "Can set Memory:\tY",
+          "Can get Memory:\tY",
+          "Can set Power Stat:\tN",
+          "Can get Power Stat:\tY",
+          "Can get VFO info:\tY",
+          LevelMask(limits) != 0 || ControlLevelMask(limits) != 0 ? "Can get Level:\tY"
+                                                                  : "Can get Level:\tN",
+          ControlLevelMask(limits) != 0 ? "Can set Level:\tY" : "Can set Level:\tN",
+          FunctionMask(limits) != 0 ? "Can get Func:\tY" : "Can get Func:\tN",
+          FunctionMask(limits) != 0 ? "Can set Func:\tY" : "Can set Func:\tN",
+          MaxOffset(limits, Control::Rit) != 0 ? "Can set RIT:\tY" : "Can set RIT:\tN",
+          MaxOffset(limits, Control::Rit) != 0 ? "Can get RIT:\tY" : "Can get RIT:\tN",
+          MaxOffset(limits, Control::Xit) != 0 ? "Can set XIT:\tY" : "Can set XIT:\tN",
+          MaxOffset(limits, Control::Xit) != 0 ? "Can get XIT:\tY" : "Can get XIT:\tN",
+          "Can do VFO Op:\tY",
+          limits.ratedWatts > 0.0 ? "Can convert power to mW:\tY" : "Can convert power to mW:\tN",
+          limits.ratedWatts > 0.0 ? "Can convert mW to power:\tY" : "Can convert mW to power:\tN"})
         text += std::string(can) + '\n';
     return text;
 }
@@ -688,9 +1100,10 @@ std::optional<bool> AnswerRigctlCommand(const RigctlCommand& command, RigControl
     Outcome outcome = Run(command, rig);
     if (!outcome.set)
         return Answer(answered, Word(command, outcome.result));
-    outcome.set(rig, [command, answered = std::move(answered)](RigResult result) {
-        Result done;
-        done.code = RigctlCode(result);
+    outcome.set(rig, [command, answered = std::move(answered), after = std::move(outcome.after),
+                      rig = &rig](RigResult result) {
+        const Result done =
+            result == RigResult::Ok && after ? after(rig->status()) : Code(RigctlCode(result));
         Answer(answered, Word(command, done));
     });
     return outcome.ptt;

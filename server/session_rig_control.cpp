@@ -107,6 +107,8 @@ RigStatus SessionRigControl::status() const {
         status.reach = RigReach::NotYet;
     status.transmitting = radio.transmitting;
     status.meters = {radio.signalMeter, radio.powerMeter, radio.swrMeter, radio.alcMeter};
+    status.controls = radio.controls;
+    status.controlRefused = radio.controlRefused;
     return status;
 }
 
@@ -125,6 +127,7 @@ RigLimits SessionRigControl::limits() const {
     limits.swrMeter = caps.swrMeter;
     limits.alcMeter = caps.alcMeter;
     limits.ratedWatts = caps.ratedWatts;
+    limits.controls = caps.controls();
     return limits;
 }
 
@@ -179,4 +182,60 @@ void SessionRigControl::setPtt(bool on, RigDone done) {
     }
     run(done ? done : RigDone([](RigResult) {}),
         [this, on](auto sent) { m_session.setTransmit(on, sent); });
+}
+
+namespace {
+
+RigResult ResultOf(RadioSession::ControlAnswer answer) {
+    switch (answer) {
+    case RadioSession::ControlAnswer::Answered:
+        return RigResult::Ok;
+    case RadioSession::ControlAnswer::Unavailable:
+        return RigResult::Unavailable;
+    case RadioSession::ControlAnswer::Unanswered:
+        break;
+    }
+    return RigResult::NoRadio;
+}
+
+} // namespace
+
+void SessionRigControl::setControl(Control control, int value, RigDone done) {
+    if (!m_session.radioAnswering()) {
+        done(RigResult::NoRadio);
+        return;
+    }
+    m_session.setControl(control, value,
+                         [done](RadioSession::ControlAnswer answer) { done(ResultOf(answer)); });
+}
+
+void SessionRigControl::refreshControl(Control control, RigDone done) {
+    // No radio to ask: the answer is what was heard last.
+    if (!m_session.radioAnswering()) {
+        done(RigResult::Ok);
+        return;
+    }
+    m_session.refreshControl(
+        control, [done](RadioSession::ControlAnswer answer) { done(ResultOf(answer)); });
+}
+
+void SessionRigControl::vfoOperation(VfoOperation operation, RigDone done) {
+    switch (operation) {
+    case VfoOperation::Copy:
+        run(done, [this](auto sent) { m_session.equalizeVfosFromClient(sent); });
+        return;
+    case VfoOperation::Toggle:
+        run(done, [this](auto sent) { m_session.selectVfo(!m_session.status().vfoB, sent); });
+        return;
+    case VfoOperation::Exchange:
+        if (!m_session.capabilities().controls().exchange) {
+            done(RigResult::Unavailable);
+            return;
+        }
+        run(done, [this, done](auto) {
+            m_session.exchangeVfos(
+                [done](bool swapped) { done(swapped ? RigResult::Ok : RigResult::Unavailable); });
+        });
+        return;
+    }
 }

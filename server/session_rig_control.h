@@ -41,6 +41,12 @@ class SessionRigControl : public RigControl {
     // Not wired to the radio yet: refused, and limits() says the radio has no PTT.
     void setPtt(bool on, RigDone done) override;
 
+    // Through the session's controls: answered as the radio answered.
+    void setControl(Control control, int value, RigDone done) override;
+    void refreshControl(Control control, RigDone done) override;
+    // A=B as the button sends it, the radio's own swap (07 B0) and the VFO button.
+    void vfoOperation(VfoOperation operation, RigDone done) override;
+
   private:
     // Hands the set to the session when the radio is there; done hears how it went.
     void run(const RigDone& done, const std::function<void(std::function<void(SetResult)>)>& set);

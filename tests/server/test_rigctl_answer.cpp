@@ -215,7 +215,7 @@ void TestRigctlAnswer::answers_data() {
 
     // Bad input: the report, and nothing sent.
     QTest::newRow("unknown short") << QByteArray("k") << QByteArray("RPRT -4\n") << none;
-    QTest::newRow("unknown long") << QByteArray("\\set_level RFPOWER 0.5")
+    QTest::newRow("unknown long") << QByteArray("\\set_parm BACKLIGHT 0.5")
                                   << QByteArray("RPRT -4\n") << none;
     QTest::newRow("unknown ends the line")
         << QByteArray("f k F 7000000 f") << QByteArray("14074000\nRPRT -4\n") << none;
@@ -359,8 +359,10 @@ void TestRigctlAnswer::transmitAnswers_data() {
     QTest::newRow("l unknown") << QByteArray("l FOO") << QByteArray("RPRT -1\n") << none;
     QTest::newRow("l lower case") << QByteArray("l swr") << QByteArray("RPRT -1\n") << none;
     QTest::newRow("l missing") << QByteArray("l") << QByteArray("RPRT -1\n") << none;
-    QTest::newRow("L stays unknown")
-        << QByteArray("L RFPOWER 0.5") << QByteArray("RPRT -4\n") << none;
+    // A radio without the control: not available, as rigctld answers for a level its radio
+    // lacks.
+    QTest::newRow("L without the control")
+        << QByteArray("L RFPOWER 0.5") << QByteArray("RPRT -11\n") << none;
 }
 
 void TestRigctlAnswer::transmitAnswers() {
@@ -394,7 +396,7 @@ void TestRigctlAnswer::parsesCommands_data() {
     QTest::newRow("extended prefixes")
         << QByteArray("+f ;m |v ,s")
         << QStringList{"+get_freq", ";get_mode", "|get_vfo", ",get_split_vfo"};
-    QTest::newRow("unknown stops") << QByteArray("f Z f") << QStringList{"get_freq", "?"};
+    QTest::newRow("unknown stops") << QByteArray("f k f") << QStringList{"get_freq", "?"};
     QTest::newRow("quit stops") << QByteArray("f q f") << QStringList{"get_freq", "quit"};
 }
 
@@ -488,11 +490,13 @@ void TestRigctlAnswer::dumpStateShape() {
                               "0 0 0 0 0 0 0\n"));
     QVERIFY(state.find("\n0x2 2400\n0x2 500\n") != std::string::npos);
     // The key lines, in rigctld's order, after the six masks; VFOs targetable for frequency
-    // and mode, so a client reads VFO B without selecting it.
-    const std::string keys = "0x0\nvfo_ops=0x0\nptt_type=0x0\ntargetable_vfo=0x3\nhas_set_vfo=1\n"
-                             "has_get_vfo=1\nhas_set_freq=1\nhas_get_freq=1\nhas_set_conf=0\n"
-                             "has_get_conf=0\nhas_power2mW=0\nhas_mW2power=0\ntimeout=0\n"
-                             "rig_model=2\nrigctld_version=orvex3 ";
+    // and mode, so a client reads VFO B without selecting it. A=B (CPY) and TOGGLE are the
+    // window's own buttons' frames, on every radio.
+    const std::string keys =
+        "0x0\nvfo_ops=0x1001\nptt_type=0x0\ntargetable_vfo=0x3\nhas_set_vfo=1\n"
+        "has_get_vfo=1\nhas_set_freq=1\nhas_get_freq=1\nhas_set_conf=0\n"
+        "has_get_conf=0\nhas_power2mW=0\nhas_mW2power=0\ntimeout=0\n"
+        "rig_model=2\nrigctld_version=orvex3 ";
     QVERIFY2(state.find(keys) != std::string::npos, state.c_str());
     QVERIFY(state.ends_with("\ndone\n"));
     const std::string caps = AnswerRigctlLine("\\dump_caps", rig).text;
@@ -513,7 +517,7 @@ void TestRigctlAnswer::dumpStateShape() {
 void TestRigctlAnswer::dumpStateOfATransmitter() {
     FakeRig rig = TransmittingRig();
     const std::string state = AnswerRigctlLine("\\dump_state", rig).text;
-    QVERIFY2(state.find("\n0x0\n0x0\n0x8174000000\n0x0\n0x0\n0x0\nvfo_ops=0x0\nptt_type=0x1\n"
+    QVERIFY2(state.find("\n0x0\n0x0\n0x8174000000\n0x0\n0x0\n0x0\nvfo_ops=0x1001\nptt_type=0x1\n"
                         "targetable_vfo=0x3\n") != std::string::npos,
              state.c_str());
     rig.range.swrMeter = rig.range.alcMeter = false;

@@ -29,6 +29,9 @@
 // A radio with transmit features (tools/README-sim.md) adds after b.filter what it has of:
 //   tx=on|off ptt=accepts|refuses smeter=N rfpower=N swr=N alc=N data=on|off data.filter=N
 // (the meters the levels the operator set, raw 0 to 255; data.filter 0 while data is off).
+// A radio with the other controls then adds those it has (README-sim.md):
+//   af=N rf=N sql=N txpower=N mic=N att=DB preamp=N nb=N nr=N agc=N lock=N offset=HZ rit=N xit=N
+// and refused=NAME,NAME when the operator made it refuse some.
 //
 // Every run also makes the symbolic link link() to its device, the stable path a program reopens
 // after "vanish" / "appear" or "hangup" (those two answer with the new device, which device()

@@ -3,6 +3,7 @@
 
 #include "tools/civ-sim/civ_frame.h"
 #include "tools/civ-sim/memory_bank.h"
+#include "tools/civ-sim/control_commands.h"
 #include "tools/civ-sim/radio_state.h"
 #include "tools/civ-sim/transmit_commands.h"
 
@@ -67,6 +68,7 @@ class CommandHandler {
     TransmitCommands m_transmit;
     MemoryBank m_memories;
     std::vector<Bytes> m_refused;
+    ControlCommands m_controls;
 };
 
 } // namespace civsim

@@ -54,7 +54,7 @@ std::string error(const std::string& message) {
 OperatorConsole::OperatorConsole(RadioState& state, CommandHandler& handler,
                                  const RadioModel& model, std::uint8_t address, LineControl& line)
     : m_state(state), m_handler(handler), m_model(model), m_address(address), m_line(line),
-      m_transmit(state, model) {}
+      m_transmit(state, model), m_controls(state.controls(), model) {}
 
 std::optional<std::string> OperatorConsole::execute(std::string_view line) {
     line = trim(line);
@@ -70,6 +70,8 @@ std::optional<std::string> OperatorConsole::execute(std::string_view line) {
     if (auto reply = m_transmit.execute(command, args))
         return reply;
     if (auto reply = m_handler.memories().execute(command, args))
+        return reply;
+    if (auto reply = m_controls.execute(command, args))
         return reply;
     if (command == "dial")
         return dial(args);
@@ -104,7 +106,8 @@ std::optional<std::string> OperatorConsole::execute(std::string_view line) {
                "transceive on|off | vanish | appear | hangup | raw HEX... | refuse HEX... | "
                "refuse none | flood N | memory N | "
                "state | signal MHZ DBM | signal clear | signals | scope | quit | " +
-               std::string(TransmitConsole::kHelp) + " | " + std::string(MemoryBank::kHelp);
+               std::string(TransmitConsole::kHelp) + " | " + std::string(MemoryBank::kHelp) +
+               " | " + std::string(ControlConsole::kHelp);
     return error("unknown command '" + std::string(command) + "' (try help)");
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "tools/civ-sim/control_console.h"
 #include "tools/civ-sim/hex.h"
 #include "tools/civ-sim/transmit_console.h"
 
@@ -50,6 +51,7 @@ class OperatorConsole {
     std::uint8_t m_address;
     LineControl& m_line;
     TransmitConsole m_transmit;
+    ControlConsole m_controls;
 };
 
 } // namespace civsim

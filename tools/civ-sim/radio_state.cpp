@@ -145,7 +145,8 @@ std::string RadioState::describe(const RadioModel& model, std::uint8_t address,
     line += " " + describeSetting("", operating());
     line += " " + describeSetting("a.", m_vfos[0]);
     line += " " + describeSetting("b.", m_vfos[1]);
-    return line + m_transmit.describe(transmitCapsFor(model));
+    return line + m_transmit.describe(transmitCapsFor(model)) +
+           m_controls.describe(controlCapsFor(model));
 }
 
 std::string RadioState::describeChannel(int number) const {

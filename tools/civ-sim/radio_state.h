@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "tools/civ-sim/control_state.h"
 #include "tools/civ-sim/transmit_state.h"
 
 #include <array>
@@ -73,6 +74,8 @@ class RadioState {
 
     TransmitState& transmit() { return m_transmit; }
     const TransmitState& transmit() const { return m_transmit; }
+    ControlState& controls() { return m_controls; }
+    const ControlState& controls() const { return m_controls; }
 
   private:
     Setting& operatingSetting();
@@ -87,6 +90,7 @@ class RadioState {
     bool m_poweredOn = true;
     bool m_transceive = true;
     TransmitState m_transmit;
+    ControlState m_controls;
 };
 
 // 14.200000: megahertz with six decimals, exact to the hertz.
