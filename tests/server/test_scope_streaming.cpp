@@ -59,12 +59,13 @@ int SweepsSent(const SimRadio& sim) {
 }
 
 // Until the radio has received nothing new for a while (the sweeps it sends are not frames of
-// the log, so a streaming line settles too).
+// the log, so a streaming line settles too). The while is longer than the worker leaves a quiet
+// line before it reads the radio's other controls after connecting, so those reads are done.
 void Settle(const SimRadio& sim) {
     qsizetype seen = -1;
     for (int round = 0; round < 30 && sim.frames().size() != seen; ++round) {
         seen = sim.frames().size();
-        QTest::qWait(250);
+        QTest::qWait(700);
     }
 }
 
