@@ -15,6 +15,7 @@
 #include "ui/about_dlg.h"
 #include "ui/app_icons.h"
 #include "ui/control_ids.h"
+#include "ui/controls_panel.h"
 #include "ui/program_settings.h"
 #include "ui/serialport.h"
 #include "ui/settings_dlg.h"
@@ -89,6 +90,8 @@ constexpr const char* kAboutText = "&About orvex3...";
 // The scope's height below the strip, and whether it was shown when the program last ran.
 constexpr int kScopeHeight = 260;
 constexpr const char* kScopeShownEntry = "scope";
+// Whether the controls panel was shown when the program last ran (hidden at first start).
+constexpr const char* kControlsShownEntry = "controls";
 constexpr const char* kTitle = "orvex3";
 
 // Columns line up only when every character is as wide as every other.
@@ -268,7 +271,7 @@ void COrvex3Dlg::WireStrip() {
     addAction(portKey);
     connect(portKey, &QAction::triggered, this, &COrvex3Dlg::OnSetSerialPort);
     m_strip->setToolTip(QStringLiteral(
-        "F3: Set Serial Port; F2: band scope; Ctrl+,: settings; right button: menu"));
+        "F3: Set Serial Port; F2: band scope; F4: controls; Ctrl+,: settings; right button: menu"));
 
     // Also in the strip's menu; in a typing field Ctrl+Z stays the field's own key.
     m_undoDelete = new QAction(QStringLiteral("&Undo Delete"), this);
@@ -296,6 +299,7 @@ void COrvex3Dlg::WireStrip() {
     scopeKey->setShortcutContext(Qt::WindowShortcut);
     addAction(scopeKey);
     connect(scopeKey, &QAction::triggered, this, &COrvex3Dlg::ToggleScope);
+    WireControlsPanel();
     // F1 to F3 are taken, and Ctrl+, is where desktop programs keep their settings.
     auto* settingsKey = new QAction(this);
     settingsKey->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
@@ -326,6 +330,36 @@ void COrvex3Dlg::WireStrip() {
     connect(&m_cmbStep, &QComboBox::currentIndexChanged, m_scope,
             [this](int index) { m_scope->setTuningStep(StepHz(index)); });
     m_scope->setTuningStep(StepHz(m_cmbStep.currentIndex()));
+}
+
+// The radio's other controls: a panel below the strip, on F4 and the strip's Controls button.
+void COrvex3Dlg::WireControlsPanel() {
+    m_controlsPanel = new ControlsPanel(this);
+    AddBelowPanel(m_controlsPanel);
+    auto* controlsKey = new QAction(this);
+    controlsKey->setShortcut(QKeySequence(Qt::Key_F4));
+    controlsKey->setShortcutContext(Qt::WindowShortcut);
+    addAction(controlsKey);
+    connect(controlsKey, &QAction::triggered, this, &COrvex3Dlg::ToggleControls);
+    m_controlsButton = m_strip->addButton(tr("Controls"), QStringLiteral("stripControlsButton"));
+    m_controlsButton->hide();
+    connect(m_controlsButton, &QPushButton::clicked, this, &COrvex3Dlg::ToggleControls);
+    connect(m_controlsPanel, &ControlsPanel::controlChanged, this,
+            [this](Control control, int value) { m_session.dragControl(control, value); });
+}
+
+void COrvex3Dlg::ToggleControls() {
+    if (!m_session.capabilities().controls().any()) {
+        return;
+    }
+    const bool shown = !m_controlsPanel->isVisibleTo(m_below);
+    WriteProfileInt(kSettingsSection, kControlsShownEntry, shown ? 1 : 0);
+    ShowControls(shown);
+}
+
+void COrvex3Dlg::ShowControls(bool shown) {
+    ShowBelowPanel(m_controlsPanel, shown, ControlsPanel::kHeight);
+    m_session.setControlsShown(shown);
 }
 
 void COrvex3Dlg::AddBelowPanel(QWidget* part) {
@@ -401,6 +435,12 @@ void COrvex3Dlg::StartRadioExtras() {
     if (m_session.hasScope() && GetProfileInt(kSettingsSection, kScopeShownEntry, 0) == 1) {
         ShowScope(true);
     }
+    const ControlSet& controls = caps.controls();
+    m_controlsButton->setVisible(controls.any());
+    m_controlsPanel->setControls(controls);
+    if (controls.any() && GetProfileInt(kSettingsSection, kControlsShownEntry, 0) == 1) {
+        ShowControls(true);
+    }
 }
 
 void COrvex3Dlg::ShowServerState(const RigServerState& state) {
@@ -446,6 +486,9 @@ void COrvex3Dlg::ShowRadioStatus() {
     raw.swr = radio.swrMeter;
     raw.alc = radio.alcMeter;
     m_strip->setMeters(StripReadingsFromRaw(raw, m_session.capabilities().ratedWatts));
+    if (m_controlsPanel->isVisibleTo(m_below)) {
+        m_controlsPanel->showValues(radio.controls, radio.controlRefused);
+    }
     m_scope->setTunedFrequency(std::llround(radio.radioFreqMHz * 1e6));
     m_scope->setVfoBFrequency(
         vfoBShown ? std::optional<std::int64_t>(std::llround(radio.vfoBMHz * 1e6)) : std::nullopt);
@@ -701,6 +744,9 @@ void COrvex3Dlg::OnSetSerialPort() {
     const bool scopeShown = m_scope->isVisible();
     if (scopeShown) {
         ShowScope(false);
+    }
+    if (m_controlsPanel->isVisibleTo(m_below)) {
+        ShowControls(false);
     }
     m_session.stop();
     CSerialport dialog(m_session.link(), {}, this);

@@ -23,6 +23,8 @@ class QAction;
 class QToolButton;
 class RadioLink;
 class RadioSession;
+class ControlsPanel;
+class QPushButton;
 class ScopeView;
 class StatusStrip;
 class WindowServer;
@@ -92,6 +94,10 @@ class COrvex3Dlg : public QDialog, public MainWindowControls, public HoldListenW
     StatusStrip& statusStrip() { return *m_strip; }
     ScopeView& scopeView() { return *m_scope; }
     void ToggleScope();
+    // The radio's other controls, below the strip (F4, or the strip's button), for a radio that
+    // has them.
+    ControlsPanel& controlsPanel() { return *m_controlsPanel; }
+    void ToggleControls();
     // A part of its own below the strip and above the scope (a panel), hidden until shown with
     // ShowBelowPanel.
     void AddBelowPanel(QWidget* part);
@@ -249,6 +255,8 @@ class COrvex3Dlg : public QDialog, public MainWindowControls, public HoldListenW
     void ApplySettings(const ProgramSettings& before, const ProgramSettings& after);
     // Shows or hides the scope, the window growing or shrinking by it.
     void ShowScope(bool shown);
+    void WireControlsPanel();
+    void ShowControls(bool shown);
     // After a station file that could not be loaded: moves it aside (or keeps the list from
     // being saved over it) and gives the operator's warning, which says what became of it.
     QString SetAsideUnreadStationFile(const std::string& loadFailure);
@@ -263,6 +271,8 @@ class COrvex3Dlg : public QDialog, public MainWindowControls, public HoldListenW
     QWidget* m_below = nullptr;
     StatusStrip* m_strip = nullptr;
     ScopeView* m_scope = nullptr;
+    ControlsPanel* m_controlsPanel = nullptr;
+    QPushButton* m_controlsButton = nullptr;
     WindowServer* m_server = nullptr;
     int m_panelWidth = 0;
     int m_panelHeight = 0;
