@@ -57,7 +57,7 @@ BenchOptions ParseOptions(const QApplication& app) {
         {"stream-seconds", "Length of the program's scope stream.", "s", "600"},
         {"only",
          "Comma-separated: startup, idle, report, flood, pacing, stalls, rigctl, replug, "
-         "polling, scope, transmit, stream, memories.",
+         "polling, scope, transmit, stream, memories, controls.",
          "list"},
         {"pacing-dump", "Write every frame of the pacing run to this CSV file.", "file"},
     };
@@ -136,6 +136,8 @@ int main(int argc, char** argv) {
          MeasureScopeStream},
         {"memories", "an IC-7300's memory channels read through the memory window", kBenchWindow,
          MeasureMemoryRead},
+        {"controls", "an IC-7300's AF slider dragged for a second", kBenchWindow,
+         MeasureControlsDrag},
     };
     ResultTable table;
     bool allRan = true;

@@ -51,6 +51,10 @@ bool MeasureScopeStream(const BenchOptions& options, ResultTable& table);
 // read's length and the window's longest stall during it.
 bool MeasureMemoryRead(const BenchOptions& options, ResultTable& table);
 
+// The controls panel's AF slider dragged for a second on an IC-7300: the sets at the radio, the
+// last one against where the slider ended, and the window's longest stall meanwhile.
+bool MeasureControlsDrag(const BenchOptions& options, ResultTable& table);
+
 // The start-up child (orvex3-bench --startup-child): orvex3's own start-up, printing
 // "shown <nanoseconds>" when its window first paints.
 int RunStartupChild(int argc, char** argv);

@@ -66,8 +66,11 @@ ControlsPanel::ControlsPanel(QWidget* parent) : QWidget(parent) {
     });
     switches->addWidget(m_agc);
     switches->addStretch();
-    switches->addWidget(addToggle(Control::Rit, tr("RIT")));
-    switches->addWidget(addToggle(Control::Xit, tr("XIT")));
+    grid->addLayout(switches, 2, 0, 1, 9);
+
+    auto* offset = new QHBoxLayout;
+    offset->addWidget(addToggle(Control::Rit, tr("RIT")));
+    offset->addWidget(addToggle(Control::Xit, tr("XIT")));
     m_offset = new QSpinBox(this);
     m_offset->setObjectName(QStringLiteral("controlOffset"));
     m_offset->setRange(-9999, 9999);
@@ -78,13 +81,15 @@ ControlsPanel::ControlsPanel(QWidget* parent) : QWidget(parent) {
         if (!m_showing)
             emit controlChanged(Control::RitOffset, hz);
     });
-    switches->addWidget(m_offset);
+    m_offset->setMinimumWidth(100);
+    offset->addWidget(m_offset);
     m_clear = new QPushButton(tr("CLEAR"), this);
     m_clear->setObjectName(QStringLiteral("controlClear"));
     m_clear->setFocusPolicy(Qt::NoFocus);
     connect(m_clear, &QPushButton::clicked, this, [this] { m_offset->setValue(0); });
-    switches->addWidget(m_clear);
-    grid->addLayout(switches, 2, 0, 1, 9);
+    offset->addWidget(m_clear);
+    offset->addStretch();
+    grid->addLayout(offset, 3, 0, 1, 9);
 
     m_clock.start();
     m_frame.setSingleShot(true);

@@ -34,7 +34,7 @@ class ControlsPanel : public QWidget {
     void showValues(const ControlValues& values, const std::array<bool, kControlCount>& refused);
 
     // The panel's height under the strip.
-    static constexpr int kHeight = 96;
+    static constexpr int kHeight = 132;
     // How often a held slider may ask: one paint frame at 60 Hz.
     static constexpr int kFrameMs = 16;
 
