@@ -824,29 +824,31 @@ std::string Bandwidth(std::int64_t hz) {
     return text;
 }
 
-// The masks and lists of what the radio has, as \\dump_state and \\dump_caps give them.
-std::uint64_t ControlLevelMask(const RigLimits& limits) {
+// The masks and lists of what the radio has, as \\dump_state and \\dump_caps give them: the
+// Hamlib bits of a table's entries that the radio has.
+template <typename Table, typename Has> std::uint64_t MaskOf(const Table& table, Has has) {
     std::uint64_t mask = 0;
-    for (const ControlLevel& level : kControlLevels)
-        if (limits.controls.hasControl(level.control))
-            mask |= Bit(level.hamlibBit);
+    for (const auto& entry : table)
+        if (has(entry))
+            mask |= Bit(entry.hamlibBit);
     return mask;
+}
+
+std::uint64_t ControlLevelMask(const RigLimits& limits) {
+    return MaskOf(kControlLevels, [&](const ControlLevel& level) {
+        return limits.controls.hasControl(level.control);
+    });
 }
 
 std::uint64_t FunctionMask(const RigLimits& limits) {
-    std::uint64_t mask = 0;
-    for (const ControlFunction& function : kControlFunctions)
-        if (limits.controls.hasControl(function.control))
-            mask |= Bit(function.hamlibBit);
-    return mask;
+    return MaskOf(kControlFunctions, [&](const ControlFunction& function) {
+        return limits.controls.hasControl(function.control);
+    });
 }
 
 std::uint64_t VfoOperationMask(const RigLimits& limits) {
-    std::uint64_t mask = 0;
-    for (const VfoOperationName& op : kVfoOperations)
-        if (HasVfoOperation(op, limits))
-            mask |= Bit(op.hamlibBit);
-    return mask;
+    return MaskOf(kVfoOperations,
+                  [&](const VfoOperationName& op) { return HasVfoOperation(op, limits); });
 }
 
 int MaxOffset(const RigLimits& limits, Control which) {
