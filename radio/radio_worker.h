@@ -109,8 +109,6 @@ class RadioWorker : private RadioDisplay {
     // Safe from any thread.
     void setControlsShown(bool shown);
 
-    // Reads on until answered() holds, for up to bound. True when it came to hold.
-    bool awaitAnswer(const std::function<bool()>& answered, std::chrono::milliseconds bound);
     // Reads on until the radio has answered every frequency read sent, and more answers than
     // `seen` have come; for up to bound. True when they came.
     bool awaitFrequencyAnswer(std::uint64_t seen, std::chrono::milliseconds bound);
