@@ -332,7 +332,7 @@ void COrvex3Dlg::WireStrip() {
     m_scope->setTuningStep(StepHz(m_cmbStep.currentIndex()));
 }
 
-// The radio's other controls: a panel below the strip, on F4 and the strip's Controls button.
+// The radio's other controls: a panel below the strip, on F4 and the strip's menu.
 void COrvex3Dlg::WireControlsPanel() {
     m_controlsPanel = new ControlsPanel(this);
     AddBelowPanel(m_controlsPanel);
@@ -341,9 +341,12 @@ void COrvex3Dlg::WireControlsPanel() {
     controlsKey->setShortcutContext(Qt::WindowShortcut);
     addAction(controlsKey);
     connect(controlsKey, &QAction::triggered, this, &COrvex3Dlg::ToggleControls);
-    m_controlsButton = m_strip->addButton(tr("Controls"), QStringLiteral("stripControlsButton"));
-    m_controlsButton->hide();
-    connect(m_controlsButton, &QPushButton::clicked, this, &COrvex3Dlg::ToggleControls);
+    // In the strip's menu: its row of buttons has no room left at the panel's width.
+    m_controlsAction = m_strip->addMenuEntry(tr("Controls panel"));
+    m_controlsAction->setObjectName(QStringLiteral("controlsPanelAction"));
+    m_controlsAction->setCheckable(true);
+    m_controlsAction->setVisible(false);
+    connect(m_controlsAction, &QAction::triggered, this, &COrvex3Dlg::ToggleControls);
     connect(m_controlsPanel, &ControlsPanel::controlChanged, this,
             [this](Control control, int value) { m_session.dragControl(control, value); });
 }
@@ -359,6 +362,7 @@ void COrvex3Dlg::ToggleControls() {
 
 void COrvex3Dlg::ShowControls(bool shown) {
     ShowBelowPanel(m_controlsPanel, shown, ControlsPanel::kHeight);
+    m_controlsAction->setChecked(shown);
     m_session.setControlsShown(shown);
 }
 
@@ -436,7 +440,7 @@ void COrvex3Dlg::StartRadioExtras() {
         ShowScope(true);
     }
     const ControlSet& controls = caps.controls();
-    m_controlsButton->setVisible(controls.any());
+    m_controlsAction->setVisible(controls.any());
     m_controlsPanel->setControls(controls);
     if (controls.any() && GetProfileInt(kSettingsSection, kControlsShownEntry, 0) == 1) {
         ShowControls(true);

@@ -24,7 +24,6 @@ class QToolButton;
 class RadioLink;
 class RadioSession;
 class ControlsPanel;
-class QPushButton;
 class ScopeView;
 class StatusStrip;
 class WindowServer;
@@ -94,8 +93,8 @@ class COrvex3Dlg : public QDialog, public MainWindowControls, public HoldListenW
     StatusStrip& statusStrip() { return *m_strip; }
     ScopeView& scopeView() { return *m_scope; }
     void ToggleScope();
-    // The radio's other controls, below the strip (F4, or the strip's button), for a radio that
-    // has them.
+    // The radio's other controls, below the strip (F4, or "Controls panel" in the strip's menu),
+    // for a radio that has them.
     ControlsPanel& controlsPanel() { return *m_controlsPanel; }
     void ToggleControls();
     // A part of its own below the strip and above the scope (a panel), hidden until shown with
@@ -272,7 +271,7 @@ class COrvex3Dlg : public QDialog, public MainWindowControls, public HoldListenW
     StatusStrip* m_strip = nullptr;
     ScopeView* m_scope = nullptr;
     ControlsPanel* m_controlsPanel = nullptr;
-    QPushButton* m_controlsButton = nullptr;
+    QAction* m_controlsAction = nullptr;
     WindowServer* m_server = nullptr;
     int m_panelWidth = 0;
     int m_panelHeight = 0;

@@ -10,6 +10,9 @@
 #include "tests/ui/window_fixture.h"
 #include "ui/controls_panel.h"
 
+#include <QAction>
+#include <QMenu>
+
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -22,8 +25,12 @@ namespace {
 constexpr std::uint8_t kIc706 = 0x48;
 constexpr std::uint8_t kIc7300 = 0x94;
 
-QPushButton* ControlsButton(COrvex3Dlg& w) {
-    return w.statusStrip().findChild<QPushButton*>(QStringLiteral("stripControlsButton"));
+// "Controls panel" in the strip's right-button menu.
+QAction* ControlsEntry(COrvex3Dlg& w) {
+    for (QAction* action : w.statusStrip().contextMenu()->actions())
+        if (action->objectName() == QStringLiteral("controlsPanelAction"))
+            return action;
+    return nullptr;
 }
 
 QSlider* Slider(COrvex3Dlg& w, const char* name) {
@@ -74,27 +81,31 @@ class TestControlsPanel : public QObject {
     void ic706GetsNoPanelAndNoFrame();
 };
 
-// Hidden at first start; F4 and the strip's button show and hide it below the strip, the window
+// Hidden at first start; F4 and the strip's menu show and hide it below the strip, the window
 // growing by it, and the next start shows it as it was left.
 void TestControlsPanel::hidesAndShowsRemembered() {
     const int shownHeight = [] {
         WindowFixture f(kIc7300);
         COrvex3Dlg& w = f.open();
-        const int stripBottom = w.statusStrip().geometry().bottom() + 1;
+        const int stripBottom =
+            w.statusStrip().mapTo(&w, QPoint(0, w.statusStrip().height())).y();
         [&] {
             QVERIFY(!w.controlsPanel().isVisible());
-            QVERIFY(ControlsButton(w)->isVisible());
+            QVERIFY(ControlsEntry(w) != nullptr && ControlsEntry(w)->isVisible());
+            QVERIFY(!ControlsEntry(w)->isChecked());
             QCOMPARE(w.height(), stripBottom);
             QTest::keyClick(&w, Qt::Key_F4);
             QVERIFY(w.controlsPanel().isVisible());
-            QCOMPARE(w.controlsPanel().geometry().top(), stripBottom);
+            QCOMPARE(w.controlsPanel().mapTo(&w, QPoint(0, 0)).y(), stripBottom);
             QCOMPARE(w.height(), stripBottom + ControlsPanel::kHeight);
             QCOMPARE(GetProfileInt(kSettingsSection, "controls", 0), 1);
-            QTest::mouseClick(ControlsButton(w), Qt::LeftButton);
+            QVERIFY(ControlsEntry(w)->isChecked());
+            ControlsEntry(w)->trigger();
             QVERIFY(!w.controlsPanel().isVisible());
             QCOMPARE(w.height(), stripBottom);
             QCOMPARE(GetProfileInt(kSettingsSection, "controls", 1), 0);
-            QTest::mouseClick(ControlsButton(w), Qt::LeftButton);
+            QVERIFY(!ControlsEntry(w)->isChecked());
+            QTest::keyClick(&w, Qt::Key_F4);
         }();
         w.OnQuit();
         return stripBottom + ControlsPanel::kHeight;
@@ -148,7 +159,7 @@ void TestControlsPanel::followsTheRadio() {
     SetPauseHook({});
     COrvex3Dlg& w = f.open(WindowFixture::Link::FromSettings);
     QTRY_COMPARE_WITH_TIMEOUT(Slider(w, "controlAF")->value(), 100, 5000);
-    QCOMPARE(Slider(w, "controlPWR")->value(), 255);
+    QTRY_COMPARE_WITH_TIMEOUT(Slider(w, "controlPWR")->value(), 255, 5000);
     auto* nb = w.controlsPanel().findChild<QPushButton*>(QStringLiteral("controlNB"));
     QVERIFY(nb != nullptr && !nb->isChecked());
     QCOMPARE(sim.send("control af 200"), QStringLiteral("ok"));
@@ -163,12 +174,12 @@ void TestControlsPanel::followsTheRadio() {
     sim.stop();
 }
 
-// The IC-706 has none of the controls: no button, F4 does nothing, nothing new is sent.
+// The IC-706 has none of the controls: no menu entry, F4 does nothing, nothing new is sent.
 void TestControlsPanel::ic706GetsNoPanelAndNoFrame() {
     WriteProfileInt(kSettingsSection, "controls", 1);
     WindowFixture f(kIc706);
     COrvex3Dlg& w = f.open();
-    QVERIFY(!ControlsButton(w)->isVisible());
+    QVERIFY(ControlsEntry(w) != nullptr && !ControlsEntry(w)->isVisible());
     QVERIFY(!w.controlsPanel().isVisible());
     QTest::keyClick(&w, Qt::Key_F4);
     QVERIFY(!w.controlsPanel().isVisible());
