@@ -65,7 +65,6 @@ ControlsPanel::ControlsPanel(QWidget* parent) : QWidget(parent) {
         emit controlChanged(Control::Agc, m_agc->itemData(index).toInt());
     });
     switches->addWidget(m_agc);
-    switches->addStretch();
     grid->addLayout(switches, 2, 0, 1, 9);
 
     auto* offset = new QHBoxLayout;
@@ -81,14 +80,15 @@ ControlsPanel::ControlsPanel(QWidget* parent) : QWidget(parent) {
         if (!m_showing)
             emit controlChanged(Control::RitOffset, hz);
     });
-    m_offset->setMinimumWidth(100);
+    m_offset->setMinimumWidth(96);
     offset->addWidget(m_offset);
     m_clear = new QPushButton(tr("CLEAR"), this);
     m_clear->setObjectName(QStringLiteral("controlClear"));
     m_clear->setFocusPolicy(Qt::NoFocus);
+    m_clear->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    m_clear->setMinimumWidth(56);
     connect(m_clear, &QPushButton::clicked, this, [this] { m_offset->setValue(0); });
     offset->addWidget(m_clear);
-    offset->addStretch();
     grid->addLayout(offset, 3, 0, 1, 9);
 
     m_clock.start();
@@ -102,7 +102,7 @@ QSlider* ControlsPanel::addSlider(Control control, const QString& name) {
     slider->setObjectName(QStringLiteral("control") + name);
     slider->setRange(0, kLevelTop);
     slider->setFocusPolicy(Qt::NoFocus);
-    slider->setMinimumWidth(110);
+    slider->setMinimumWidth(60);
     m_sliders[ControlSlot(control)] = slider;
     connect(slider, &QSlider::valueChanged, this, [this, control](int value) {
         if (!m_showing)
@@ -121,6 +121,9 @@ QPushButton* ControlsPanel::addToggle(Control control, const QString& name) {
     toggle->setObjectName(QStringLiteral("control") + name.toUpper().remove(QLatin1Char('.')));
     toggle->setCheckable(true);
     toggle->setFocusPolicy(Qt::NoFocus);
+    // The row fits the template's width: the buttons share it rather than ask for their own.
+    toggle->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    toggle->setMinimumWidth(44);
     m_toggles[ControlSlot(control)] = toggle;
     connect(toggle, &QPushButton::clicked, this,
             [this, control](bool on) { toggled(control, on); });

@@ -87,8 +87,7 @@ void TestControlsPanel::hidesAndShowsRemembered() {
     const int shownHeight = [] {
         WindowFixture f(kIc7300);
         COrvex3Dlg& w = f.open();
-        const int stripBottom =
-            w.statusStrip().mapTo(&w, QPoint(0, w.statusStrip().height())).y();
+        const int stripBottom = w.statusStrip().mapTo(&w, QPoint(0, w.statusStrip().height())).y();
         [&] {
             QVERIFY(!w.controlsPanel().isVisible());
             QVERIFY(ControlsEntry(w) != nullptr && ControlsEntry(w)->isVisible());
@@ -98,6 +97,8 @@ void TestControlsPanel::hidesAndShowsRemembered() {
             QVERIFY(w.controlsPanel().isVisible());
             QCOMPARE(w.controlsPanel().mapTo(&w, QPoint(0, 0)).y(), stripBottom);
             QCOMPARE(w.height(), stripBottom + ControlsPanel::kHeight);
+            // The template's panel keeps its width: the controls fit under it.
+            QCOMPARE(w.width(), w.panelSize().width());
             QCOMPARE(GetProfileInt(kSettingsSection, "controls", 0), 1);
             QVERIFY(ControlsEntry(w)->isChecked());
             ControlsEntry(w)->trigger();
