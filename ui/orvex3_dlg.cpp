@@ -336,16 +336,16 @@ void COrvex3Dlg::WireStrip() {
 void COrvex3Dlg::WireControlsPanel() {
     m_controlsPanel = new ControlsPanel(this);
     AddBelowPanel(m_controlsPanel);
-    auto* controlsKey = new QAction(this);
-    controlsKey->setShortcut(QKeySequence(Qt::Key_F4));
-    controlsKey->setShortcutContext(Qt::WindowShortcut);
-    addAction(controlsKey);
-    connect(controlsKey, &QAction::triggered, this, &COrvex3Dlg::ToggleControls);
-    // In the strip's menu: its row of buttons has no room left at the panel's width.
-    m_controlsAction = m_strip->addMenuEntry(tr("Controls panel"));
+    // F4, and in the strip's menu: its row of buttons has no room left at the panel's width.
+    // Hidden, and so without its key, on a radio without the controls.
+    m_controlsAction = new QAction(QStringLiteral("&Controls Panel"), this);
     m_controlsAction->setObjectName(QStringLiteral("controlsPanelAction"));
+    m_controlsAction->setShortcut(QKeySequence(Qt::Key_F4));
+    m_controlsAction->setShortcutContext(Qt::WindowShortcut);
     m_controlsAction->setCheckable(true);
     m_controlsAction->setVisible(false);
+    addAction(m_controlsAction);
+    m_strip->addMenuEntry(m_controlsAction);
     connect(m_controlsAction, &QAction::triggered, this, &COrvex3Dlg::ToggleControls);
     connect(m_controlsPanel, &ControlsPanel::controlChanged, this,
             [this](Control control, int value) { m_session.dragControl(control, value); });

@@ -25,7 +25,7 @@ namespace {
 constexpr std::uint8_t kIc706 = 0x48;
 constexpr std::uint8_t kIc7300 = 0x94;
 
-// "Controls panel" in the strip's right-button menu.
+// "Controls Panel" in the strip's right-button menu.
 QAction* ControlsEntry(COrvex3Dlg& w) {
     for (QAction* action : w.statusStrip().contextMenu()->actions())
         if (action->objectName() == QStringLiteral("controlsPanelAction"))
