@@ -334,7 +334,7 @@ void RadioSession::setControl(Control control, int value, ControlDone done) {
             if (controls.set(control, value))
                 *answer = AwaitControl(radio, control, seen);
         },
-        [answer, done = std::move(done)] { done(*answer); });
+        [answer, done = std::move(done)](SetResult) { done(*answer); });
 }
 
 void RadioSession::refreshControl(Control control, ControlDone done) {
@@ -353,15 +353,15 @@ void RadioSession::refreshControl(Control control, ControlDone done) {
             if (controls.read(control))
                 *answer = AwaitControl(radio, control, seen);
         },
-        [answer, done = std::move(done)] { done(*answer); });
+        [answer, done = std::move(done)](SetResult) { done(*answer); });
 }
 
-void RadioSession::exchangeVfos(std::function<void(bool)> done) {
+void RadioSession::exchangeVfos(Done done) {
     if (!capabilities().controls().exchange) {
-        done(false);
+        done(SetResult::Refused);
         return;
     }
-    run(ExchangeVfos, [done = std::move(done)] { done(true); });
+    run(ExchangeVfos, std::move(done));
 }
 
 void RadioSession::equalizeVfosFromClient(Done done) {

@@ -133,9 +133,9 @@ class RadioSession : public QObject, private RadioDisplay {
     // A client's read: a value heard from the radio within the last second answers at once,
     // an older one is asked of the radio first (the radios do not report a knob turned).
     void refreshControl(Control control, ControlDone done);
-    // 07 B0, the radio's own swap of VFO A and VFO B, then frequency and mode read back; done
-    // with false on a radio without it.
-    void exchangeVfos(std::function<void(bool)> done);
+    // 07 B0, the radio's own swap of VFO A and VFO B, then frequency and mode read back; refused
+    // on a radio without it.
+    void exchangeVfos(Done done);
     // A client's A=B: the A=B button's frames, with the frequency and mode the radio reported.
     void equalizeVfosFromClient(Done done);
 

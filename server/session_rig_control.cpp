@@ -195,7 +195,7 @@ RigResult ResultOf(RadioSession::ControlAnswer answer) {
     case RadioSession::ControlAnswer::Unanswered:
         break;
     }
-    return RigResult::NoRadio;
+    return RigResult::NoAnswer;
 }
 
 } // namespace
@@ -232,10 +232,7 @@ void SessionRigControl::vfoOperation(VfoOperation operation, RigDone done) {
             done(RigResult::Unavailable);
             return;
         }
-        run(done, [this, done](auto) {
-            m_session.exchangeVfos(
-                [done](bool swapped) { done(swapped ? RigResult::Ok : RigResult::Unavailable); });
-        });
+        run(done, [this](auto sent) { m_session.exchangeVfos(sent); });
         return;
     }
 }
