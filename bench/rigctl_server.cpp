@@ -2,6 +2,7 @@
 #include "bench/bench_clock.h"
 #include "bench/measurements.h"
 #include "bench/rigctl_client.h"
+#include "bench/sample_stats.h"
 #include "bench/window_rig.h"
 
 #include <atomic>
@@ -12,18 +13,18 @@
 
 // A client of the window's rigctld-protocol server, on a thread of its own as another program
 // would be: get-frequency round trips, set-frequency from the request to its frame and to its
-// answer, a second client's get while a set runs, and one client's gets every 2 ms while another
-// sets the frequency every 200 ms.
+// answer (the radio's acknowledgement), a second client's get while a set runs, 50 sets sent in
+// one write with another client reading beside them, and one client's gets every 2 ms while
+// another sets the frequency every 200 ms.
 
 namespace {
 
 constexpr int kGets = 2000;
 constexpr int kSets = 100;
-// SendFrequency's own pause before its frame.
-constexpr double kSetPauseMs = 20.0;
-// Between sets: a set is answered once its sequence (the pause, the frame, the reads of frequency
-// and mode 100 ms apart) is out, about 120 ms, so that each set meets an idle worker.
+// Between sets: each meets an idle worker and a quiet line.
 constexpr auto kBetweenSets = std::chrono::milliseconds(200);
+// Sets sent in one write, and another client's reads beside them, one every 2 ms.
+constexpr int kPipelinedSets = 50;
 // The reads beside another client's sets: one every 2 ms for 10 s, 50 sets.
 constexpr auto kBusyLength = std::chrono::seconds(10);
 constexpr auto kBusyReadGap = std::chrono::milliseconds(2);
@@ -99,6 +100,61 @@ BusyReads ReadBesideSets(quint16 port) {
     return result;
 }
 
+// 50 sets in one write, as a tracker that falls behind sends them: all answered, the radio at
+// the last, and another client reading every 2 ms meanwhile.
+BenchRow MeasurePipelinedSets(WindowRig& rig, quint16 port) {
+    std::string lines;
+    std::int64_t lastHz = 0;
+    for (int i = 0; i < kPipelinedSets; ++i) {
+        lastHz = 7'100'000 + 100 * (i + 1);
+        lines += "F " + std::to_string(lastHz) + "\n";
+    }
+    double allAnsweredMs = 0.0;
+    std::size_t ok = 0;
+    std::vector<double> reads;
+    WindowRig::RunBeside([&] {
+        RigctlClient setter;
+        RigctlClient reader;
+        if (!setter.open(port) || !reader.open(port))
+            return;
+        std::atomic<bool> done{false};
+        std::thread beside([&] {
+            while (!done) {
+                const std::int64_t start = NowNanos();
+                if (!reader.ask("f\n").empty())
+                    reads.push_back(double(NowNanos() - start) / kNanosPerMilli);
+                std::this_thread::sleep_for(kBusyReadGap);
+            }
+        });
+        const std::int64_t start = NowNanos();
+        setter.send(lines);
+        for (int i = 0; i < kPipelinedSets; ++i)
+            if (setter.readLine() == "RPRT 0\n")
+                ++ok;
+        allAnsweredMs = double(NowNanos() - start) / kNanosPerMilli;
+        done = true;
+        beside.join();
+    });
+    const std::string state = rig.sim().command("state");
+    char freq[32];
+    std::snprintf(freq, sizeof freq, " freq=%.6f ", double(lastHz) / 1e6);
+    const bool atLast = state.find(freq) != std::string::npos;
+    BenchRow row =
+        ValueRow("rigctl_pipelined_sets_ms",
+                 "rigctl 50 pipelined F from one client: all answered (ms)", allAnsweredMs, 1);
+    row.target = "< 1000, all RPRT 0, radio at the last";
+    row.met = ok == kPipelinedSets && atLast && allAnsweredMs < 1000.0;
+    const SampleStats readStats = Summarise(reads);
+    char note[300];
+    std::snprintf(note, sizeof note,
+                  "%zu of %d answered RPRT 0, the radio %s the last value; another client's \"f\" "
+                  "every 2 ms meanwhile: p99 %.3f ms over %zu reads, longest %.3f ms",
+                  ok, kPipelinedSets, atLast ? "at" : "NOT at", readStats.p99, reads.size(),
+                  readStats.max);
+    row.note = note;
+    return row;
+}
+
 } // namespace
 
 bool MeasureRigctlServer(const BenchOptions& options, ResultTable& table) {
@@ -156,16 +212,14 @@ bool MeasureRigctlServer(const BenchOptions& options, ResultTable& table) {
         const auto frame = SetFrequencyFrame(set.hz);
         for (const auto& write : writes)
             if (write.nanos >= set.askedNanos && write.bytes == frame) {
-                toWrite.push_back(double(write.nanos - set.askedNanos) / kNanosPerMilli -
-                                  kSetPauseMs);
+                toWrite.push_back(double(write.nanos - set.askedNanos) / kNanosPerMilli);
                 break;
             }
         for (const WireEvent& event : events)
             if (event.kind == WireEvent::Kind::Received && event.bytes == frame &&
                 event.usec * kNanosPerMicro >= set.askedNanos) {
                 toRadio.push_back(double(event.usec * kNanosPerMicro - set.askedNanos) /
-                                      kNanosPerMilli -
-                                  kSetPauseMs);
+                                  kNanosPerMilli);
                 break;
             }
     }
@@ -177,31 +231,32 @@ bool MeasureRigctlServer(const BenchOptions& options, ResultTable& table) {
     get.note = "a client on loopback asks \"f\" and reads the answer, one at a time";
     table.add(get);
 
-    BenchRow write =
-        DistributionRow("rigctl_set_to_write_ms",
-                        "rigctl set frequency to its frame written, less 20 ms (ms)", toWrite);
+    BenchRow write = DistributionRow("rigctl_set_to_write_ms",
+                                     "rigctl set frequency to its frame written (ms)", toWrite);
     write.target = "median < 1";
     write.met = toWrite.size() == sets.size() && !toWrite.empty() && write.stats->median < 1.0;
     char note[300];
     std::snprintf(note, sizeof note,
-                  "%zu of %d sets answered; from the client's request to the program's write of "
-                  "the set-frequency frame, less SendFrequency's own 20 ms pause (its sleep's "
-                  "lateness on a busy machine stays in)",
+                  "%zu of %d sets answered RPRT 0; from the client's request to the program's "
+                  "write of the set-frequency frame, which has no pause in front on an idle line",
                   sets.size(), kSets);
     write.note = note;
     table.add(write);
 
-    BenchRow radio =
-        DistributionRow("rigctl_set_to_radio_ms",
-                        "rigctl set frequency to its frame at the radio, less 20 ms (ms)", toRadio);
+    BenchRow radio = DistributionRow(
+        "rigctl_set_to_radio_ms", "rigctl set frequency to its frame at the radio (ms)", toRadio);
+    radio.target = "median < 1";
+    radio.met = toRadio.size() == sets.size() && !toRadio.empty() && radio.stats->median < 1.0;
     radio.note = "to the simulator's log of the frame's last byte; the pseudo-terminal carries "
                  "the bytes at once, where a serial line at 19200 baud adds 5.7 ms";
     table.add(radio);
 
     BenchRow answered = DistributionRow(
         "rigctl_set_answer_ms", "rigctl set frequency: request to its answer (ms)", toAnswer);
-    answered.note = "the client's wait: the set is answered once its frames are out (its 20 ms "
-                    "pause, the frame, and the reads of frequency and mode 100 ms apart)";
+    answered.target = "median < 15";
+    answered.met = !toAnswer.empty() && answered.stats->median < 15.0;
+    answered.note = "the client's wait: the set is answered once the radio has acknowledged its "
+                    "frame (FB), the simulator's 5 ms reply time and the line's bytes included";
     table.add(answered);
 
     BenchRow behind =
@@ -210,6 +265,8 @@ bool MeasureRigctlServer(const BenchOptions& options, ResultTable& table) {
     behind.note = "a second client asks \"f\" just after the first sent its set, while the worker "
                   "runs the set's sequence";
     table.add(behind);
+
+    table.add(MeasurePipelinedSets(rig, port));
 
     const BusyReads busy = ReadBesideSets(port);
     BenchRow beside = DistributionRow(

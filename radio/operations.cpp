@@ -197,6 +197,14 @@ bool ClientSetsSplit(RadioWorker& radio, bool on) {
     return true;
 }
 
+void ReadVfoB(RadioWorker& radio) {
+    if (!ReadsEitherVfo(radio.link().address()))
+        return;
+    const std::uint8_t which = radio.state().vfoB ? kSelectedVfo : kOtherVfo;
+    radio.link().send({kCmdVfoFrequency, which});
+    radio.link().send({kCmdVfoMode, which});
+}
+
 void TurnSplitOn(RadioWorker& radio) {
     radio.link().sendAfter(20, {kCmdSplit, kSplitOn});
 }

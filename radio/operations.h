@@ -64,6 +64,10 @@ bool ClientSetsFrequency(RadioWorker& radio, double mhz);
 bool ClientSetsMode(RadioWorker& radio, int modeIndex, bool narrow);
 bool ClientSetsSplit(RadioWorker& radio, bool on);
 
+// VFO B's frequency and mode, read without switching to it (25 01 and 26 01), on the radios
+// that read either VFO; nothing on the others.
+void ReadVfoB(RadioWorker& radio);
+
 // Selects the channel, copies it to the VFO and asks where the radio is now.
 void RecallMemory(RadioWorker& radio, int channel);
 // Enter's first frame: split as the offset has it.

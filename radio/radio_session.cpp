@@ -410,6 +410,10 @@ void RadioSession::setVfoBMode(int modeIndex, bool data, Done done) {
         std::move(done));
 }
 
+void RadioSession::readVfoB(Done done) {
+    run(ReadVfoB, std::move(done));
+}
+
 void RadioSession::recallMemoryFromClient(int channel, Done done) {
     emit memoryChannelShown(channel);
     run([channel](RadioWorker& radio) { RecallMemory(radio, channel); }, std::move(done));

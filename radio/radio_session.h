@@ -156,6 +156,8 @@ class RadioSession : public QObject, private RadioDisplay {
     // data: VFO B's data mode with it, set while the radio is on VFO B.
     void setVfoBMode(int modeIndex, bool data, Done done);
     void recallMemoryFromClient(int channel, Done done);
+    // VFO B's frequency and mode read without switching (25 01, 26 01), on the radios that can.
+    void readVfoB(Done done);
 
   signals:
     void frequencyShown(const QString& text);

@@ -6,6 +6,7 @@
 #include "radio/civ_commands.h"
 #include "radio/civ_requests.h"
 #include "radio/freq_codec.h"
+#include "radio/operations.h"
 #include "radio/radio_link.h"
 #include "radio/radio_reports.h"
 #include "radio/scope_commands.h"
@@ -127,6 +128,17 @@ void RadioWorker::finishSets(Clock::time_point now) {
         m_setsAwaited = m_ledger.awaited();
     }
     m_changed.notify_all();
+}
+
+// Once for each time split goes on: a radio that refuses the reads is not asked again and again.
+void RadioWorker::readVfoBWhenNeeded() {
+    if (!m_state.split)
+        m_vfoBReadQueued = false;
+    if (m_vfoBReadQueued || !m_state.split || m_state.vfoBMHz > 0.0 ||
+        !ReadsEitherVfo(m_link.address()) || !m_link.isOpen() || m_silence.silent())
+        return;
+    m_vfoBReadQueued = true;
+    post([this] { ReadVfoB(*this); });
 }
 
 void RadioWorker::forgetMeters() {
@@ -461,6 +473,7 @@ void RadioWorker::run() {
         const auto nextChange = tendLink(passStart);
         tendTransmitter(passStart);
         finishSets(passStart);
+        readVfoBWhenNeeded();
         if (runJob())
             continue;
         m_meters.poll(passStart, m_silence.silent());

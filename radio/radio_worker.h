@@ -174,6 +174,8 @@ class RadioWorker : private RadioDisplay {
                        std::span<const std::uint8_t> data);
     // While the radio cannot be heard its meters read nothing.
     void forgetMeters();
+    // Split on and VFO B not known, on a radio that reads it without switching: it is read.
+    void readVfoBWhenNeeded();
 
     RadioLink& m_link;
     RadioDisplay& m_display;
@@ -194,6 +196,7 @@ class RadioWorker : private RadioDisplay {
     std::uint64_t m_jobFirstSerial = 0;
     // A data-mode read waits its turn after a mode report.
     bool m_dataModeReadQueued = false;
+    bool m_vfoBReadQueued = false;
     ControlsPoller m_controls{m_link, m_state};
     Clock::time_point m_lastOperationEnd{};
 

@@ -87,6 +87,7 @@ struct RigLimits {
     // What the radio has beyond tuning (radio/radio_capabilities.h).
     bool ptt = false;
     bool dataMode = false;
+    bool readsEitherVfo = false;
     bool signalMeter = false, powerMeter = false, swrMeter = false, alcMeter = false;
     // Full output: what the power meter's 100 % means.
     double ratedWatts = 0.0;
@@ -110,6 +111,9 @@ class RigControl {
     // ready is called once the radio has first answered, or after bound, on the server's thread
     // (at once where nothing is awaited).
     virtual void awaitRadio(std::function<void()> ready) { ready(); }
+    // On a radio that reads either VFO without switching (limits().readsEitherVfo), VFO B is
+    // read; ready is called once it has answered or the bound has passed.
+    virtual void readVfoB(std::function<void()> ready) { ready(); }
 
     // Each set is sent the way the operator's own action of the same kind is, after the sets
     // asked for before it; done tells when its frames are out.

@@ -617,6 +617,28 @@ std::optional<int> ReachError(const RigStatus& status) {
     return kRigctlTimeout;
 }
 
+// A read of VFO B while nothing is known of it, on a radio that can read it as it is.
+bool ReadsVfoB(const RigctlCommand& command, RigControl& rig) {
+    if (!command.info || command.argumentsMissing || !rig.limits().readsEitherVfo)
+        return false;
+    const RigStatus status = rig.status();
+    if (status.reach != RigReach::Answering ||
+        (status.vfoB.frequencyHz > 0 && status.vfoB.mode.has_value()))
+        return false;
+    switch (command.info->op) {
+    case RigctlOp::GetSplitFreq:
+    case RigctlOp::GetSplitMode:
+        return true;
+    case RigctlOp::GetFreq:
+    case RigctlOp::GetMode:
+        return TargetOf(command, status) == RigVfo::B;
+    case RigctlOp::GetVfoInfo:
+        return ParseVfo(command.arguments[0], status.vfo) == RigVfo::B;
+    default:
+        return false;
+    }
+}
+
 Outcome Run(const RigctlCommand& command, RigControl& rig) {
     if (command.argumentsMissing)
         return Failed(kRigctlInvalidParameter);
@@ -1091,6 +1113,13 @@ std::optional<bool> AnswerRigctlCommand(const RigctlCommand& command, RigControl
         return Answer(answered, RigctlReport(kRigctlNotImplemented));
     default:
         break;
+    }
+    // VFO B not known, on a radio that reads it without switching: read first.
+    if (ReadsVfoB(command, rig)) {
+        rig.readVfoB([command, &rig, answered = std::move(answered)] {
+            Answer(answered, Word(command, Run(command, rig).result));
+        });
+        return std::nullopt;
     }
     // Before the radio's first answer a read waits for it, within the bound.
     if (ReadsRadio(command.info->op) && rig.status().reach == RigReach::NotYet) {

@@ -69,6 +69,14 @@ void SessionRigControl::awaitRadio(std::function<void()> ready) {
                  std::chrono::steady_clock::now() + m_session.answerBound());
 }
 
+void SessionRigControl::readVfoB(std::function<void()> ready) {
+    if (!m_session.radioAnswering()) {
+        ready();
+        return;
+    }
+    m_session.readVfoB([ready = std::move(ready)](SetResult) { ready(); });
+}
+
 void SessionRigControl::run(const RigDone& done,
                             const std::function<void(RadioSession::Done)>& set) {
     if (!m_session.radioAnswering()) {
@@ -122,6 +130,7 @@ RigLimits SessionRigControl::limits() const {
     const RadioCapabilities& caps = m_session.capabilities();
     limits.ptt = caps.pttSet;
     limits.dataMode = caps.hasDataMode();
+    limits.readsEitherVfo = ReadsEitherVfo(m_session.link().address());
     limits.signalMeter = caps.signalMeter;
     limits.powerMeter = caps.powerMeter;
     limits.swrMeter = caps.swrMeter;

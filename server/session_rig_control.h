@@ -21,6 +21,7 @@ class SessionRigControl : public RigControl {
     RigLimits limits() const override;
     // Looks again every few milliseconds, within the bound of the line's speed.
     void awaitRadio(std::function<void()> ready) override;
+    void readVfoB(std::function<void()> ready) override;
 
     // As a typed frequency: the frequency, then VFO B when a transmit offset is set; then the
     // radio is asked for it, so that the next answer is the radio's own.

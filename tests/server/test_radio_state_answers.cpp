@@ -130,13 +130,19 @@ void TestRadioStateAnswers::windowOperationThenRigctl_data() {
     QTest::newRow("mode button") << "CW" << QByteArray("m\n") << QStringList{"CW", "2400"};
     QTest::newRow("split ticked by hand")
         << "split" << QByteArray("s\nx\n") << QStringList{"1", "VFOB", "RPRT -11"};
+    // The IC-7300 reads VFO B as it is (25 01, 26 01).
+    QTest::newRow("IC-7300 split ticked by hand")
+        << "split" << QByteArray("x\ni\n") << QStringList{"LSB", "2400", "7050000"};
 }
 
 void TestRadioStateAnswers::windowOperationThenRigctl() {
     QFETCH(QString, operation);
     QFETCH(QByteArray, asked);
     QFETCH(QStringList, answers);
-    QVERIFY(openWindow());
+    if (QString(QTest::currentDataTag()).startsWith("IC-7300"))
+        QVERIFY(openWindow({"--model", "IC-7300", "--no-echo"}, "94   -   IC-7300"));
+    else
+        QVERIFY(openWindow());
     COrvex3Dlg& w = *m_window;
     if (operation.startsWith("type "))
         TypeInto(w.m_edtFrequency, operation.mid(5));
@@ -277,9 +283,13 @@ void TestRadioStateAnswers::refusedSetShownInTheStrip() {
 // X PKTUSB programs VFO B with its data mode on while the radio is on VFO B, and x reads it.
 void TestRadioStateAnswers::dataModeOnVfoB() {
     QVERIFY(openWindow({"--model", "IC-7300", "--no-echo"}, "94   -   IC-7300"));
-    const qsizetype mark = m_sim->frames().size();
-    QCOMPARE(Ask(m_port, "S 1 VFOB\nX PKTUSB -1\nx\n", 4),
-             (QStringList{"RPRT 0", "RPRT 0", "PKTUSB", "2400"}));
+    // Split on: the IC-7300's VFO B is read as it is, once.
+    qsizetype mark = m_sim->frames().size();
+    QCOMPARE(Ask(m_port, "S 1 VFOB\n", 1), QStringList{"RPRT 0"});
+    QTRY_VERIFY(m_sim->receivedHex(mark).contains("FE FE 94 E0 26 01 FD"));
+    Settle(*m_sim);
+    mark = m_sim->frames().size();
+    QCOMPARE(Ask(m_port, "X PKTUSB -1\nx\n", 3), (QStringList{"RPRT 0", "PKTUSB", "2400"}));
     const QStringList frames = m_sim->receivedHex(mark);
     const qsizetype onB = frames.indexOf("FE FE 94 E0 07 01 FD");
     const qsizetype data = frames.indexOf("FE FE 94 E0 1A 06 01 01 FD");
