@@ -338,8 +338,7 @@ void RadioWorker::ShowMode(int modeIndex) {
         return;
     const ModeRow* row = ModeAt(modeIndex);
     const bool wasData = m_state.dataMode;
-    m_state.dataMode = false;
-    (m_state.vfoB ? m_state.vfoBDataMode : m_state.vfoADataMode) = false;
+    StoreVfoDataMode(m_state, m_state.vfoB, false);
     if (row == nullptr || !row->dataForm || !wasData || m_dataModeReadQueued)
         return;
     m_dataModeReadQueued = true;
@@ -355,8 +354,7 @@ void RadioWorker::takeVfoReport(std::uint8_t command, std::uint8_t which,
     if (command == kCmdVfoFrequency) {
         if (data.size() != m_link.model().frequencyBytes)
             return;
-        const double mhz = DecodeFrequency(data.data(), data.size()).mhz;
-        (vfoB ? m_state.vfoBMHz : m_state.vfoAMHz) = mhz;
+        StoreVfoFrequency(m_state, vfoB, DecodeFrequency(data.data(), data.size()).mhz);
         return;
     }
     if (data.size() < 3)
@@ -364,18 +362,8 @@ void RadioWorker::takeVfoReport(std::uint8_t command, std::uint8_t which,
     const int modeIndex = ModeIndexForCivCode(data[0]);
     if (modeIndex == kNoMode)
         return;
-    const ModeRow* row = ModeAt(modeIndex);
-    const bool dataOn = data[1] != kDataModeOff && row->dataForm;
-    const bool narrow = data[2] == kFilterNarrow;
-    if (vfoB) {
-        m_state.vfoBModeIndex = modeIndex;
-        m_state.vfoBNarrow = narrow;
-        m_state.vfoBDataMode = dataOn;
-    } else {
-        m_state.vfoAModeIndex = modeIndex;
-        m_state.vfoANarrow = narrow;
-        m_state.vfoADataMode = dataOn;
-    }
+    StoreVfoMode(m_state, vfoB, modeIndex, data[2] == kFilterNarrow);
+    StoreVfoDataMode(m_state, vfoB, data[1] != kDataModeOff && ModeAt(modeIndex)->dataForm);
 }
 
 // A refused meter read comes back as FA to the controller with the meter's command: the read
@@ -405,8 +393,7 @@ void RadioWorker::ShowLongFrame(std::uint8_t command, std::uint8_t subCommand,
     else if (const auto* meter = std::get_if<MeterReport>(&*report))
         m_meters.take(*meter);
     else if (const auto* dataMode = std::get_if<DataModeReport>(&*report)) {
-        m_state.dataMode = dataMode->on;
-        (m_state.vfoB ? m_state.vfoBDataMode : m_state.vfoADataMode) = m_state.dataMode;
+        StoreVfoDataMode(m_state, m_state.vfoB, dataMode->on);
     }
 }
 

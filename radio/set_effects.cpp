@@ -25,15 +25,15 @@ bool HasDataForm(int modeIndex) {
     return row != nullptr && row->dataForm;
 }
 
-// The frequency of one VFO: the selected one's is also what the radio is on now.
-void SetFrequencyOf(RadioState& state, bool vfoB, double mhz) {
+} // namespace
+
+void StoreVfoFrequency(RadioState& state, bool vfoB, double mhz) {
     (vfoB ? state.vfoBMHz : state.vfoAMHz) = mhz;
     if (state.vfoB == vfoB)
         state.radioFreqMHz = mhz;
 }
 
-// A mode without a data form ends data mode on that VFO, as the radios do.
-void SetModeOf(RadioState& state, bool vfoB, int modeIndex, bool narrow) {
+void StoreVfoMode(RadioState& state, bool vfoB, int modeIndex, bool narrow) {
     const bool data = HasDataForm(modeIndex) && (vfoB ? state.vfoBDataMode : state.vfoADataMode);
     if (vfoB) {
         state.vfoBModeIndex = modeIndex;
@@ -51,11 +51,13 @@ void SetModeOf(RadioState& state, bool vfoB, int modeIndex, bool narrow) {
     }
 }
 
-void SetDataModeOf(RadioState& state, bool vfoB, bool on) {
+void StoreVfoDataMode(RadioState& state, bool vfoB, bool on) {
     (vfoB ? state.vfoBDataMode : state.vfoADataMode) = on;
     if (state.vfoB == vfoB)
         state.dataMode = on;
 }
+
+namespace {
 
 // The radio is on this VFO now: the current values are the ones known of it.
 void LoadVfo(RadioState& state, bool vfoB) {
@@ -100,7 +102,7 @@ std::optional<SetEffect> FrequencyEffect(std::span<const std::uint8_t> data, boo
     if (data.size() != model.frequencyBytes)
         return std::nullopt;
     const double mhz = DecodeFrequency(data.data(), data.size()).mhz;
-    return SetEffect{[vfoB, mhz](RadioState& s) { SetFrequencyOf(s, vfoB, mhz); },
+    return SetEffect{[vfoB, mhz](RadioState& s) { StoreVfoFrequency(s, vfoB, mhz); },
                      FormatFrequency(mhz) + " MHz", SetEffect::Kind::Frequency, vfoB};
 }
 
@@ -115,13 +117,13 @@ std::optional<SetEffect> ModeEffect(std::span<const std::uint8_t> data, bool vfo
     const bool narrow = hasFilter && data[1] == kFilterNarrow;
     return SetEffect{[=](RadioState& s) {
                          const bool known = vfoB ? s.vfoBNarrow : s.vfoB ? s.vfoANarrow : s.narrow;
-                         SetModeOf(s, vfoB, modeIndex, hasFilter ? narrow : known);
+                         StoreVfoMode(s, vfoB, modeIndex, hasFilter ? narrow : known);
                      },
                      ModeName(modeIndex), SetEffect::Kind::Mode, vfoB};
 }
 
 std::optional<SetEffect> DataModeEffect(bool on, bool vfoB, int modeIndex) {
-    return SetEffect{[on, vfoB](RadioState& s) { SetDataModeOf(s, vfoB, on); },
+    return SetEffect{[on, vfoB](RadioState& s) { StoreVfoDataMode(s, vfoB, on); },
                      on ? "data mode in " + ModeName(modeIndex) : "data mode off"};
 }
 
@@ -181,7 +183,7 @@ std::optional<SetEffect> EffectOfFrame(std::span<const std::uint8_t> commandAndD
             effect->apply = [mode = std::move(effect->apply), vfoB,
                              on = data[2] != kDataModeOff](RadioState& s) {
                 mode(s);
-                SetDataModeOf(s, vfoB, on);
+                StoreVfoDataMode(s, vfoB, on);
             };
         return effect;
     }

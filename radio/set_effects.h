@@ -27,6 +27,13 @@ struct SetEffect {
     bool vfoB = false;
 };
 
+// One VFO's frequency, mode and filter, or data mode, as the radio acknowledged or read them;
+// those of the VFO the radio is on are also what it is on now. A mode without a data form ends
+// data mode on that VFO, as the radios do.
+void StoreVfoFrequency(RadioState& state, bool vfoB, double mhz);
+void StoreVfoMode(RadioState& state, bool vfoB, int modeIndex, bool narrow);
+void StoreVfoDataMode(RadioState& state, bool vfoB, bool on);
+
 // Nothing for a frame that sets nothing the radio state holds.
 std::optional<SetEffect> EffectOfFrame(std::span<const std::uint8_t> commandAndData,
                                        const RadioState& state, const RadioModel& model);
