@@ -79,6 +79,7 @@ class TestRadioStateAnswers : public QObject {
     void refusedSetShownInTheStrip_data();
     void refusedSetShownInTheStrip();
     void dataModeOnVfoB();
+    void modeReportEndsTheDataForm();
 
   private:
     // The window on a simulated radio (IC-706 at 19200 by default), showing its first report,
@@ -296,6 +297,20 @@ void TestRadioStateAnswers::dataModeOnVfoB() {
     const qsizetype backOnA = frames.lastIndexOf("FE FE 94 E0 07 00 FD");
     QVERIFY2(onB >= 0 && data > onB && backOnA > data, qPrintable(frames.join('\n')));
     QCOMPARE(Ask(m_port, "m\n", 1), QStringList{"USB"});
+}
+
+// After M PKTUSB the radio's own mode changes (CW, then USB) say no data form until the radio
+// says data again: never PKTCW, and USB after CW, as the radio has it.
+void TestRadioStateAnswers::modeReportEndsTheDataForm() {
+    QVERIFY(openWindow({"--model", "IC-7300", "--no-echo"}, "94   -   IC-7300"));
+    QCOMPARE(Ask(m_port, "M PKTUSB -1\nm\n", 3), (QStringList{"RPRT 0", "PKTUSB", "2400"}));
+    QCOMPARE(m_sim->send("mode CW"), QStringLiteral("ok"));
+    QTRY_COMPARE(Ask(m_port, "m\n", 1), QStringList{"CW"});
+    QCOMPARE(m_sim->send("mode USB"), QStringLiteral("ok"));
+    QTRY_COMPARE(Ask(m_port, "m\n", 1), QStringList{"USB"});
+    Settle(*m_sim);
+    QCOMPARE(Ask(m_port, "m\n", 1), QStringList{"USB"});
+    QCOMPARE(m_sim->stateFields().value("data"), QStringLiteral("off"));
 }
 
 QTEST_MAIN(TestRadioStateAnswers)
