@@ -132,6 +132,7 @@ int main(int argc, char** argv) {
          MeasureScopeView},
         {"transmit", "an IC-7300 keyed by a rigctl client, then idle with meters", kBenchWindow,
          MeasureTransmitAndMeters},
+        {"morse", "an IC-7300 in CW sent Morse by a rigctl client", kBenchWindow, MeasureMorse},
         {"stream", "an IC-7300 streaming sweeps to the window at 115200 baud", kBenchWindow,
          MeasureScopeStream},
         {"memories", "an IC-7300's memory channels read through the memory window", kBenchWindow,

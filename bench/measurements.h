@@ -43,6 +43,8 @@ bool MeasureScopeView(const BenchOptions& options, ResultTable& table);
 // An IC-7300 at 115200 baud: a rigctl client's T 1 and T 0 to their frames at the radio through
 // the window's server; the real program idle with its meters read and with them off.
 bool MeasureTransmitAndMeters(const BenchOptions& options, ResultTable& table);
+// A rigctl client's Morse line to the first 17 frame at an IC-7300 in CW.
+bool MeasureMorse(const BenchOptions& options, ResultTable& table);
 // The IC-7300 streaming sweeps to the window with the scope shown: sweeps drawn against sent and
 // sweep to screen in the bench's window, CPU share and memory growth of the real program.
 bool MeasureScopeStream(const BenchOptions& options, ResultTable& table);

@@ -4,6 +4,7 @@
 // the login gate in front of them: "\password" lines with the secret of the password "fuzz"
 // (887175e515cd3b479f6ae6fb1a76138e, in the seed corpus), wrong, short and long ones.
 #include "fuzz/fuzz_require.h"
+#include "radio/cw_text.h"
 #include "radio/modes.h"
 #include "server/rigctl_answer.h"
 #include "server/rigctl_gate.h"
@@ -14,6 +15,9 @@
 #include <string_view>
 
 namespace {
+
+// As the server takes them: the longest Morse message fits with its command.
+constexpr std::size_t kLongestLine = 1100;
 
 // A radio that checks what it is asked to do: only values the server has checked reach it.
 class CheckingRig : public RigControl {
@@ -68,6 +72,30 @@ class CheckingRig : public RigControl {
         FuzzRequire(range.ptt, "PTT only on a radio that has it");
         ++actions;
         state.transmitting = on;
+        done(RigResult::Ok);
+    }
+
+    void sendMorse(std::string text, RigDone done) override {
+        FuzzRequire(range.cw, "Morse only on a radio that keys it");
+        FuzzRequire(!text.empty() && CwTextProblem(text).empty(),
+                    "only text the radio can key, within the length");
+        ++actions;
+        done(actions % 2 == 0 ? RigResult::Refused : RigResult::Ok);
+    }
+    void stopMorse(RigDone done) override {
+        FuzzRequire(range.cw, "Morse only on a radio that keys it");
+        ++actions;
+        done(RigResult::Ok);
+    }
+    void waitMorse(RigDone done) override {
+        FuzzRequire(range.cw, "Morse only on a radio that keys it");
+        done(RigResult::Ok);
+    }
+    void setKeyerSpeed(int wpm, RigDone done) override {
+        FuzzRequire(range.cw && wpm >= kSlowestWpm && wpm <= kFastestWpm,
+                    "a keyer speed in range, on a radio that keys Morse");
+        ++actions;
+        state.keyerWpm = wpm;
         done(RigResult::Ok);
     }
 
@@ -142,6 +170,8 @@ void CheckLine(std::string_view line, CheckingRig& rig) {
         if (command.info && !command.argumentsMissing)
             FuzzRequire(command.arguments.size() == std::size_t(command.info->argumentCount),
                         "every argument, or a mark that some are missing");
+        if (command.info && command.info->restOfLine)
+            FuzzRequire(&command == &commands.back(), "nothing read after the rest of a line");
     }
     const int before = rig.actions;
     const RigctlAnswer answer = AnswerRigctlLine(line, rig);
@@ -159,14 +189,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         {1'800'000, 2'000'000}, {3'500'000, 30'000'000}, {144'000'000, 146'000'000}};
     rig.state.vfoA = {14'074'000, RigModeSetting{}};
     rig.state.radioOn = true;
-    // Half the inputs meet a radio that transmits and has meters and data mode, half one that
-    // has none of them; one meter is not read yet.
+    // Half the inputs meet a radio that transmits, keys Morse and has meters and data mode, half
+    // one that has none of them; one meter is not read yet.
     const bool full = size % 2 == 0;
-    rig.range.ptt = rig.range.dataMode = full;
+    rig.range.ptt = rig.range.dataMode = rig.range.cw = full;
     rig.range.signalMeter = rig.range.powerMeter = rig.range.swrMeter = rig.range.alcMeter = full;
     rig.range.ratedWatts = full ? 100.0 : 0.0;
     rig.state.meters = {255, 0, 120, std::nullopt};
-    RigctlLineSplitter splitter(1024);
+    RigctlLineSplitter splitter(kLongestLine);
     // A client from another computer with a login to make: a minute to log in, a second a
     // command, so a long input also runs out of time.
     std::int64_t now = 0;
@@ -178,7 +208,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         bytes,
         [&](std::string_view line) {
             FuzzRequire(line.find_first_of("\r\n") == std::string_view::npos && !line.empty() &&
-                            line.size() <= 1024,
+                            line.size() <= kLongestLine,
                         "a line without its end, within the limit");
             ++lines;
             CheckLine(line, rig);

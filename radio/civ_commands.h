@@ -25,8 +25,9 @@ inline constexpr std::uint8_t kCmdLevel = 0x14;
 inline constexpr std::uint8_t kCmdFunction = 0x16;
 inline constexpr std::uint8_t kCmdOffset = 0x21;
 // Meter reads, settings (data mode among them) and transmit: only for a radio whose row of the
-// capability table (radio_capabilities.h) has the command.
+// capability table (radio_capabilities.h) has the command; Morse (17) too.
 inline constexpr std::uint8_t kCmdReadMeter = 0x15;
+inline constexpr std::uint8_t kCmdSendCw = 0x17;
 inline constexpr std::uint8_t kCmdSettings = 0x1A;
 inline constexpr std::uint8_t kCmdTransmit = 0x1C;
 inline constexpr std::uint8_t kCmdScope = 0x27;
@@ -59,6 +60,12 @@ inline constexpr std::uint8_t kFunctionLock = 0x50;
 inline constexpr std::uint8_t kOffsetFrequency = 0x00;
 inline constexpr std::uint8_t kOffsetRit = 0x01;
 inline constexpr std::uint8_t kOffsetXit = 0x02;
+
+// Sub-command of 14: the keyer's speed, two BCD bytes 00 00 to 02 55 (6 to 48 WPM).
+inline constexpr std::uint8_t kLevelKeySpeed = 0x0C;
+
+// 17 with this one byte stops the Morse the radio is keying.
+inline constexpr std::uint8_t kCwStop = 0xFF;
 
 // Sub-commands of 15: the meters, each read as two BCD bytes 00 00 to 02 55.
 inline constexpr std::uint8_t kMeterSignal = 0x02;

@@ -30,9 +30,11 @@ constexpr std::string_view kClassic = "the program's original list: none of thes
 
 // Checked against Hamlib 4.5.4 (`rigctl -m N -u`: "Can set PTT", "Can get PTT", "Get level"
 // RAWSTR / RFPOWER_METER / SWR / ALC, packet modes in "Mode list"); the IC-9700's data mode from
-// Hamlib's later ic9700.c, which drives it where 4.5 listed no packet mode.
+// Hamlib's later ic9700.c, which drives it where 4.5 listed no packet mode. Morse (the last
+// column) on the radios whose Hamlib 4.5.4 backend sends it with 17 and sets KEYSPD with 14 0C;
+// the IC-785x of that list is not in the model table.
 constexpr std::array<RadioCapabilities, 31> kCapabilities{{
-    // address, PTT set, PTT read, S, power, SWR, ALC, data mode, watts, source
+    // address, PTT set, PTT read, S, power, SWR, ALC, data mode, watts, source, controls, Morse
     {0x04, false, false, false, false, false, false, None, 0, kClassic},
     {0x1E, false, false, false, false, false, false, None, 0, kClassic},
     {0x26, false, false, false, false, false, false, None, 0, kClassic},
@@ -56,18 +58,22 @@ constexpr std::array<RadioCapabilities, 31> kCapabilities{{
     {0x6E, true, false, true, true, true, true, None, 100, "Hamlib 4.5 model 3057"},
     {0x70, true, true, true, true, true, true, None, 100, "Hamlib 4.5 model 3060"},
     {0x76, true, true, true, true, true, true, Cmd1A04, 100, "Hamlib 4.5 model 3061"},
-    {0x7A, true, true, true, true, true, true, Cmd1A06, 100, "Hamlib 4.5 model 3063"},
-    {0x7C, true, true, true, false, true, false, Cmd1A06, 100, "Hamlib 4.5 model 3068"},
-    {0x80, true, true, true, true, true, true, Cmd1A06, 100, "Hamlib 4.5 model 3067"},
-    {0x88, true, true, true, true, true, true, Cmd1A06, 100, "Hamlib 4.5 model 3070"},
+    {0x7A, true, true, true, true, true, true, Cmd1A06, 100, "Hamlib 4.5 model 3063", nullptr,
+     true},
+    {0x7C, true, true, true, false, true, false, Cmd1A06, 100, "Hamlib 4.5 model 3068", nullptr,
+     true},
+    {0x80, true, true, true, true, true, true, Cmd1A06, 100, "Hamlib 4.5 model 3067", nullptr,
+     true},
+    {0x88, true, true, true, true, true, true, Cmd1A06, 100, "Hamlib 4.5 model 3070", nullptr,
+     true},
     {0x94, true, true, true, true, true, true, Cmd1A06, 100, "Hamlib 4.5 model 3073",
-     &kIc7300Controls},
+     &kIc7300Controls, true},
     {0x98, true, true, true, true, true, true, Cmd1A06, 100, "Hamlib 4.5 model 3078",
-     &kIc7610Controls},
+     &kIc7610Controls, true},
     {0xA2, true, true, true, true, true, true, Cmd1A06, 100,
-     "Hamlib 4.5 model 3081; data mode: Hamlib's ic9700.c", &kIc9700Controls},
+     "Hamlib 4.5 model 3081; data mode: Hamlib's ic9700.c", &kIc9700Controls, true},
     {0xA4, true, true, true, true, true, true, Cmd1A06, 10, "Hamlib 4.5 model 3085",
-     &kIc705Controls},
+     &kIc705Controls, true},
 }};
 
 constexpr RadioCapabilities kNothing{0x00, false, false, false, false, false, false, None, 0, ""};

@@ -5,8 +5,8 @@
 #include <string_view>
 
 // What each radio of the model table can do beyond tuning and modes: transmit on command, report
-// its meters, switch data mode. Keyed by CI-V address like the model table. A radio is sent a
-// frame of one of these kinds only where its row says it has the command; the first thirteen
+// its meters, switch data mode, key Morse. Keyed by CI-V address like the model table. A radio is
+// sent a frame of one of these kinds only where its row says it has the command; the first thirteen
 // radios and any address no row has get none of them, so their traffic stays what it always was.
 
 // How a radio sets and reads data mode (USB-D and the like).
@@ -34,6 +34,7 @@ struct RadioCapabilities {
     std::string_view source; // where the row was checked
     // Gains, levels, attenuator, preamplifier and the rest (radio_controls.h); none when null.
     const ControlSet* controlSet = nullptr;
+    bool cw = false; // keys Morse from text (17, 17 FF) at the keyer speed of 14 0C
 
     bool hasMeters() const { return signalMeter || powerMeter || swrMeter || alcMeter; }
     bool hasDataMode() const { return dataMode != DataModeCommand::None; }

@@ -2,6 +2,7 @@
 #include "radio/radio_reports.h"
 
 #include "radio/civ_commands.h"
+#include "radio/cw_text.h"
 #include "radio/meter_scale.h"
 
 namespace {
@@ -56,6 +57,15 @@ std::optional<RadioReport> DecodeDataMode(std::uint8_t subCommand,
     return report;
 }
 
+std::optional<RadioReport> DecodeKeyerSpeed(std::uint8_t subCommand,
+                                            std::span<const std::uint8_t> data) {
+    const auto level = ParseMeterValue(data);
+    if (subCommand != kLevelKeySpeed || !level) {
+        return std::nullopt;
+    }
+    return KeyerSpeedReport{WpmForKeyerLevel(*level)};
+}
+
 } // namespace
 
 std::optional<RadioReport> DecodeRadioReport(std::uint8_t command, std::uint8_t subCommand,
@@ -67,6 +77,8 @@ std::optional<RadioReport> DecodeRadioReport(std::uint8_t command, std::uint8_t 
         return DecodeMeter(subCommand, data);
     case kCmdSettings:
         return DecodeDataMode(subCommand, data);
+    case kCmdLevel:
+        return DecodeKeyerSpeed(subCommand, data);
     default:
         return std::nullopt;
     }

@@ -425,3 +425,51 @@ void RadioSession::setPollInterval(std::chrono::milliseconds interval) {
     m_link.setPollInterval(interval);
     run([](RadioWorker&) {});
 }
+
+RadioSession::CwAnswered RadioSession::onSessionThread(CwAnswered answered) {
+    if (!answered)
+        return {};
+    return [this, answered = std::move(answered)](CwResult result) {
+        toSessionThread([answered, result] { answered(result); });
+    };
+}
+
+// A radio that does not key Morse is sent nothing of it.
+void RadioSession::sendMorse(std::string text, CwAnswered answered) {
+    if (!capabilities().cw) {
+        if (answered)
+            answered(CwResult::Refused);
+        return;
+    }
+    run([text = std::move(text), answered = onSessionThread(std::move(answered))](
+            RadioWorker& radio) { radio.cw().send(text, answered); });
+}
+
+void RadioSession::stopMorse() {
+    if (capabilities().cw)
+        m_worker.requestCwStop();
+}
+
+void RadioSession::whenMorseKeyed(CwAnswered done) {
+    if (!capabilities().cw) {
+        done(CwResult::Sent);
+        return;
+    }
+    run([done = onSessionThread(std::move(done))](RadioWorker& radio) {
+        radio.cw().whenKeyed(done);
+    });
+}
+
+void RadioSession::setKeyerSpeed(int wpm, Done done) {
+    if (!capabilities().cw) {
+        if (done)
+            done(SetResult::Refused);
+        return;
+    }
+    run([wpm](RadioWorker& radio) { radio.cw().sendSpeed(wpm); }, std::move(done));
+}
+
+void RadioSession::readKeyerSpeed() {
+    if (capabilities().cw)
+        run([](RadioWorker& radio) { radio.cw().readSpeed(); });
+}

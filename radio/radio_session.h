@@ -139,6 +139,18 @@ class RadioSession : public QObject, private RadioDisplay {
     // A client's A=B: the A=B button's frames, with the frequency and mode the radio reported.
     void equalizeVfosFromClient(Done done);
 
+    // --- Morse, on a radio that keys it (capabilities().cw); the text checked already
+    // (cw_text.h). answered hears how the message's first frame went.
+    using CwAnswered = std::function<void(CwResult)>;
+    void sendMorse(std::string text, CwAnswered answered = {});
+    // 17 FF at once, between the frames of an operation under way; what waits is dropped.
+    void stopMorse();
+    // done hears once everything sent should have been keyed at the keyer's speed.
+    void whenMorseKeyed(CwAnswered done);
+    // 14 0C, then read back; the speed shown is the radio's answer.
+    void setKeyerSpeed(int wpm, Done done = {});
+    void readKeyerSpeed();
+
     // --- A network client's sets. The window shows them as the operator's own. Each is done
     // once the radio has answered it (Done's result says how). On a radio that acknowledges,
     // frequency, mode and split are one frame each with no pause in front (ClientSetsFrequency).
@@ -186,6 +198,8 @@ class RadioSession : public QObject, private RadioDisplay {
     void ShowSweep(const ScopeSweep& sweep) override;
 
     void run(std::function<void(RadioWorker&)> operation, Done done = {});
+    // The answer, called on the worker's thread, delivered on the session's.
+    CwAnswered onSessionThread(CwAnswered answered);
     // Hands news from the worker's thread to the session's, in order.
     void toSessionThread(std::function<void()> call);
     // On the session's thread: emits what the worker has told so far.

@@ -54,6 +54,12 @@ struct RadioState {
     // a control the radio refused is not asked again until the port is reopened.
     ControlValues controls{};
     std::array<bool, kControlCount> controlRefused{};
+    // Morse: the keyer's speed as the radio last answered it (words per minute; empty before);
+    // the text not yet keyed, as far as the speed tells; why the last message stopped short
+    // ("CW refused: the radio is in USB"), empty once the next one starts.
+    std::optional<int> keyerWpm;
+    std::string cwWaiting;
+    std::string cwNote;
     // The radio's answers to frequency reads taken so far: a step that needs the answer to its
     // own read waits for this to move.
     std::uint64_t frequencyAnswers = 0;

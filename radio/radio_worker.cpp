@@ -248,6 +248,7 @@ bool RadioWorker::readPort(int waitMs, Clock::time_point notAfter) {
 void RadioWorker::readUntil(Clock::time_point deadline) {
     for (auto now = Clock::now(); now < deadline && !m_stop; now = Clock::now()) {
         tendTransmitter(now);
+        tendCw(now);
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - now);
         if (!m_link.isOpen()) {
             std::this_thread::sleep_until(deadline);
@@ -287,6 +288,7 @@ RadioWorker::Clock::time_point RadioWorker::tendLink(Clock::time_point now) {
             m_transmitter.lineWent();
             forgetMeters();
             m_ledger.abandon(SetResult::NoRadio);
+            m_cw.lineLost(now);
             const std::lock_guard lock(m_mutex);
             m_setsAwaited = 0;
         }
@@ -324,6 +326,8 @@ void RadioWorker::RadioAnswered(std::uint8_t command, bool accepted) {
         m_transmitter.answered(accepted);
     if (command == kCmdSettings)
         m_memories.answered(accepted);
+    if (command == kCmdSendCw)
+        m_cw.answered(accepted);
     m_ledger.answered(m_link.pendingAnswers().lastTaken(), accepted, m_state);
 }
 
@@ -394,7 +398,8 @@ void RadioWorker::ShowLongFrame(std::uint8_t command, std::uint8_t subCommand,
         m_meters.take(*meter);
     else if (const auto* dataMode = std::get_if<DataModeReport>(&*report)) {
         StoreVfoDataMode(m_state, m_state.vfoB, dataMode->on);
-    }
+    } else if (const auto* speed = std::get_if<KeyerSpeedReport>(&*report))
+        m_state.keyerWpm = speed->wpm;
 }
 
 void RadioWorker::tendTransmitter(Clock::time_point now) {
@@ -416,8 +421,14 @@ void RadioWorker::pollControls(Clock::time_point now) {
         m_controls.poll(now);
 }
 
+void RadioWorker::tendCw(Clock::time_point now) {
+    if (capabilities().cw && m_cw.tend(now))
+        publish();
+}
+
 void RadioWorker::quietenAfterReopen() {
     m_controls.reset(capabilities().controls());
+    m_cw.afterReopen();
     m_meters.reset();
     m_transmitter.afterReopen();
     m_scope.quieten();
@@ -461,13 +472,17 @@ void RadioWorker::run() {
         tendTransmitter(passStart);
         finishSets(passStart);
         readVfoBWhenNeeded();
+        tendCw(passStart);
         if (runJob())
             continue;
         m_meters.poll(passStart, m_silence.silent());
         pollControls(passStart);
         readIdle(passStart, nextChange);
     }
-    // Quit: the transmitter off and the scope's data quiet, whatever ran before.
+    // Quit: the keying stopped, the transmitter off and the scope's data quiet, whatever ran
+    // before.
+    if (capabilities().cw)
+        m_cw.stopAtQuit(Clock::now());
     m_transmitter.atQuit();
     m_scope.quieten();
     SetThreadPause({});

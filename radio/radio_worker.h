@@ -3,6 +3,7 @@
 
 #include "radio/civ_decoder.h"
 #include "radio/controls_poller.h"
+#include "radio/cw_sender.h"
 #include "radio/display.h"
 #include "radio/link_polling.h"
 #include "radio/memory_transfer.h"
@@ -108,6 +109,13 @@ class RadioWorker : private RadioDisplay {
     // The controls panel is shown: its controls are read now and about once a second after.
     // Safe from any thread.
     void setControlsShown(bool shown);
+    // The Morse sender, on a radio that keys it (capabilities().cw); on the worker's thread.
+    CwSender& cw() { return m_cw; }
+    // Morse stopped as soon as can be, as transmit off is. Safe from any thread.
+    void requestCwStop() {
+        m_cw.requestStop();
+        wake();
+    }
 
     // Reads on until the radio has answered every frequency read sent, and more answers than
     // `seen` have come; for up to bound. True when they came.
@@ -151,6 +159,7 @@ class RadioWorker : private RadioDisplay {
     void wake();
     // Between operations and in their pauses.
     void tendTransmitter(Clock::time_point now);
+    void tendCw(Clock::time_point now);
     // One job, if one waits; true when it ran.
     bool runJob();
     // Nothing to do: the port is read, waiting up to the link's next change on a quiet line.
@@ -199,6 +208,7 @@ class RadioWorker : private RadioDisplay {
     bool m_vfoBReadQueued = false;
     ControlsPoller m_controls{m_link, m_state};
     Clock::time_point m_lastOperationEnd{};
+    CwSender m_cw{m_link, m_state};
 
     std::atomic<bool> m_stop{false};
     mutable std::mutex m_mutex;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 // What the network server asks of the program: act on the radio the way the operator's own
@@ -66,6 +67,8 @@ struct RigStatus {
     // and those it refused.
     ControlValues controls{};
     std::array<bool, kControlCount> controlRefused{};
+    // The keyer's speed in words per minute, as the radio answered it; empty before.
+    std::optional<int> keyerWpm;
 
     const RigVfoState& of(RigVfo which) const { return which == RigVfo::A ? vfoA : vfoB; }
     RigVfoState& of(RigVfo which) { return which == RigVfo::A ? vfoA : vfoB; }
@@ -93,6 +96,8 @@ struct RigLimits {
     double ratedWatts = 0.0;
     // Gains, levels, attenuator, preamplifier, RIT/XIT and the VFO swap, where it has them.
     ControlSet controls;
+    // Keys Morse sent as text, at a keyer speed that can be set and read.
+    bool cw = false;
 
     bool tunes(std::int64_t hz) const {
         for (const RigFrequencyRange& range : ranges)
@@ -143,4 +148,12 @@ class RigControl {
     virtual void vfoOperation(VfoOperation /*operation*/, RigDone done) {
         done(RigResult::Unavailable);
     }
+    // Morse, where limits() says cw. The text (checked already) is done once the radio has
+    // acknowledged its first frame, Refused when the radio refused one.
+    virtual void sendMorse(std::string text, RigDone done) = 0;
+    // Stops the keying at once and drops what waits.
+    virtual void stopMorse(RigDone done) = 0;
+    // Done once everything sent should have been keyed at the keyer's speed.
+    virtual void waitMorse(RigDone done) = 0;
+    virtual void setKeyerSpeed(int wpm, RigDone done) = 0;
 };

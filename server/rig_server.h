@@ -33,8 +33,8 @@ class RigServer : public QObject {
   public:
     static constexpr int kMaxClients = 16;
     // Longest line taken, without its line end; a longer one is answered with a protocol error
-    // and dropped through its line end.
-    static constexpr qsizetype kMaxLineBytes = 1024;
+    // and dropped through its line end. The longest Morse message fits with its command.
+    static constexpr qsizetype kMaxLineBytes = 1100;
     // Answers waiting for a client that does not read them; past this the client is dropped.
     static constexpr qint64 kMaxUnsentBytes = 64 * 1024;
     // Commands read ahead of the one running; past this the client's input waits in its socket.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "server/rigctl_answer.h"
 
+#include "radio/cw_text.h"
 #include "radio/meter_scale.h"
 #include "radio/modes.h"
 
@@ -263,8 +264,16 @@ const std::array<Level, 6> kLevels{{
      [](int raw, const RigLimits&) { return Fraction(AlcFractionFromRaw(raw)); }},
 }};
 
+// The keyer's speed, the one level a client may set as well as read.
+constexpr std::string_view kKeySpeed = "KEYSPD";
+constexpr std::uint64_t kKeySpeedBit = Bit(14);
+
+std::uint64_t SetLevelMask(const RigLimits& limits) {
+    return limits.cw ? kKeySpeedBit : 0;
+}
+
 std::uint64_t LevelMask(const RigLimits& limits) {
-    std::uint64_t mask = 0;
+    std::uint64_t mask = SetLevelMask(limits);
     for (const Level& level : kLevels)
         if (level.has(limits))
             mask |= level.hamlibBit;
@@ -432,7 +441,11 @@ Outcome GetControlLevel(const ControlLevel& level, const RigStatus& status, cons
     });
 }
 
+Outcome SetKeySpeed(const RigctlCommand& command, const RigLimits& limits);
+
 Outcome SetLevel(const RigctlCommand& command, const RigStatus& status, const RigLimits& limits) {
+    if (command.arguments[0] == kKeySpeed)
+        return SetKeySpeed(command, limits);
     const ControlLevel* level = Named(kControlLevels, command.arguments[0]);
     if (level == nullptr)
         return Failed(kRigctlInvalidParameter);
@@ -555,9 +568,24 @@ Outcome ConvertPower(const RigctlCommand& command, const RigLimits& limits, bool
     return Values({{"Power [0.0..1.0]", Fraction(amount / fullMilliwatts)}});
 }
 
+// "L KEYSPD 30": words per minute, in the keyer's range.
+Outcome SetKeySpeed(const RigctlCommand& command, const RigLimits& limits) {
+    if (!limits.cw)
+        return Failed(kRigctlNotAvailable);
+    const auto wpm = ParseWhole<int>(command.arguments[1]);
+    if (!wpm || *wpm < kSlowestWpm || *wpm > kFastestWpm)
+        return Failed(kRigctlInvalidParameter);
+    return Sets([wpm](RigControl& r, RigDone done) { r.setKeyerSpeed(*wpm, std::move(done)); });
+}
+
 // A level the radio does not have is refused as rigctld refuses a level its radio lacks; one
 // it has but has not read yet is not available for now.
 Outcome GetLevel(const RigctlCommand& command, const RigStatus& status, const RigLimits& limits) {
+    if (command.arguments[0] == kKeySpeed) {
+        if (!limits.cw || !status.keyerWpm)
+            return Failed(kRigctlNotAvailable);
+        return Values({{kUnkeyed, std::to_string(*status.keyerWpm)}});
+    }
     if (const ControlLevel* control = Named(kControlLevels, command.arguments[0]))
         return GetControlLevel(*control, status, limits.controls);
     const auto level = std::find_if(kLevels.begin(), kLevels.end(),
@@ -637,6 +665,17 @@ bool ReadsVfoB(const RigctlCommand& command, RigControl& rig) {
     default:
         return false;
     }
+}
+
+// "b TEXT": refused whole when the radio cannot key a character of it, or it is too long.
+Outcome SendMorse(const RigctlCommand& command, const RigLimits& limits) {
+    if (!limits.cw)
+        return Failed(kRigctlNotAvailable);
+    if (!CwTextProblem(command.arguments[0]).empty())
+        return Failed(kRigctlInvalidParameter);
+    return Sets([text = command.arguments[0]](RigControl& r, RigDone done) {
+        r.sendMorse(text, std::move(done));
+    });
 }
 
 Outcome Run(const RigctlCommand& command, RigControl& rig) {
@@ -721,6 +760,16 @@ Outcome Run(const RigctlCommand& command, RigControl& rig) {
         return ConvertPower(command, rig.limits(), true);
     case RigctlOp::MW2Power:
         return ConvertPower(command, rig.limits(), false);
+    case RigctlOp::SendMorse:
+        return SendMorse(command, rig.limits());
+    case RigctlOp::StopMorse:
+        if (!rig.limits().cw)
+            return Failed(kRigctlNotAvailable);
+        return Sets([](RigControl& r, RigDone done) { r.stopMorse(std::move(done)); });
+    case RigctlOp::WaitMorse:
+        if (!rig.limits().cw)
+            return Failed(kRigctlNotAvailable);
+        return Sets([](RigControl& r, RigDone done) { r.waitMorse(std::move(done)); });
     case RigctlOp::SetMem: {
         const auto channel = ParseWhole<int>(args[0]);
         const RigLimits limits = rig.limits();
@@ -959,7 +1008,7 @@ std::string RigctlDumpState(const RigLimits& limits) {
     const std::string functions = Hex(FunctionMask(limits));
     text += functions + '\n' + functions + '\n';
     text += Hex(LevelMask(limits) | ControlLevelMask(limits)) + '\n' +
-            Hex(ControlLevelMask(limits)) + "\n0x0\n0x0\n";
+            Hex(ControlLevelMask(limits) | SetLevelMask(limits)) + "\n0x0\n0x0\n";
     // Frequency and mode of either VFO are answered from what is known of it, so a client
     // reads VFO B without switching the radio to it.
     const std::string power = limits.ratedWatts > 0.0 ? "1" : "0";
@@ -1026,7 +1075,11 @@ std::string RigctlDumpCaps(const RigLimits& limits) {
     for (const Level& level : kLevels)
         if (level.has(limits))
             text += std::string(level.name) + "(0..0/0) ";
-    text += "\nSet level: " + settable + "\n";
+    const std::string keySpeed = std::string(kKeySpeed) + "(" + std::to_string(kSlowestWpm) + ".." +
+                                 std::to_string(kFastestWpm) + "/1) ";
+    if (limits.cw)
+        text += keySpeed;
+    text += "\nSet level: " + settable + (limits.cw ? keySpeed : std::string()) + "\n";
     text += "Get parameters: \nSet parameters: \n";
     text += "Mode list: " + ModeList() + "\n";
     text += "VFO list: VFOA VFOB \n";
@@ -1071,7 +1124,7 @@ std::string RigctlDumpCaps(const RigLimits& limits) {
           "Can get VFO info:\tY",
           LevelMask(limits) != 0 || ControlLevelMask(limits) != 0 ? "Can get Level:\tY"
                                                                   : "Can get Level:\tN",
-          ControlLevelMask(limits) != 0 ? "Can set Level:\tY" : "Can set Level:\tN",
+          ControlLevelMask(limits) != 0 || limits.cw ? "Can set Level:\tY" : "Can set Level:\tN",
           FunctionMask(limits) != 0 ? "Can get Func:\tY" : "Can get Func:\tN",
           FunctionMask(limits) != 0 ? "Can set Func:\tY" : "Can set Func:\tN",
           MaxOffset(limits, Control::Rit) != 0 ? "Can set RIT:\tY" : "Can set RIT:\tN",
@@ -1080,7 +1133,10 @@ std::string RigctlDumpCaps(const RigLimits& limits) {
           MaxOffset(limits, Control::Xit) != 0 ? "Can get XIT:\tY" : "Can get XIT:\tN",
           "Can do VFO Op:\tY",
           limits.ratedWatts > 0.0 ? "Can convert power to mW:\tY" : "Can convert power to mW:\tN",
-          limits.ratedWatts > 0.0 ? "Can convert mW to power:\tY" : "Can convert mW to power:\tN"})
+          limits.ratedWatts > 0.0 ? "Can convert mW to power:\tY" : "Can convert mW to power:\tN",
+          limits.cw ? "Can send Morse:\tY" : "Can send Morse:\tN",
+          limits.cw ? "Can stop Morse:\tY" : "Can stop Morse:\tN",
+          limits.cw ? "Can wait Morse:\tY" : "Can wait Morse:\tN"})
         text += std::string(can) + '\n';
     return text;
 }

@@ -34,6 +34,9 @@ const std::vector<RigctlCommandInfo> kCommands = {
     {RigctlOp::VfoOp, 'G', "vfo_op", 1, true},
     {RigctlOp::Power2mW, '2', "power2mW", 3},
     {RigctlOp::MW2Power, '4', "mW2power", 3},
+    {RigctlOp::SendMorse, 'b', "send_morse", 1, false, true},
+    {RigctlOp::StopMorse, '\0', "stop_morse", 0},
+    {RigctlOp::WaitMorse, '\0', "wait_morse", 0},
     {RigctlOp::GetPowerStat, '\0', "get_powerstat", 0},
     {RigctlOp::GetLockMode, '\0', "get_lock_mode", 0},
     {RigctlOp::GetVfoInfo, '\0', "get_vfo_info", 1},
@@ -110,6 +113,17 @@ class LineScanner {
         return m_line.substr(start, m_pos - start);
     }
 
+    // Everything left on the line after the blanks that follow the command, without a carriage
+    // return at its end.
+    std::string_view rest() {
+        skipBlanks();
+        std::string_view left = m_line.substr(m_pos);
+        m_pos = m_line.size();
+        while (!left.empty() && left.back() == '\r')
+            left.remove_suffix(1);
+        return left;
+    }
+
   private:
     void skipBlanks() {
         while (m_pos < m_line.size() && IsBlank(m_line[m_pos]))
@@ -145,6 +159,14 @@ std::vector<RigctlCommand> ParseRigctlLine(std::string_view line) {
         }
         if (command.info->targetsVfo)
             command.vfo = scanner.vfoName();
+        if (command.info->restOfLine) {
+            const std::string_view text = scanner.rest();
+            command.argumentsMissing = text.empty();
+            if (!text.empty())
+                command.arguments.emplace_back(text);
+            commands.push_back(std::move(command));
+            break;
+        }
         for (int i = 0; i < command.info->argumentCount; ++i) {
             const std::string_view argument = scanner.word();
             if (argument.empty()) {

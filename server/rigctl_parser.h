@@ -40,6 +40,9 @@ enum class RigctlOp {
     VfoOp,
     Power2mW,
     MW2Power,
+    SendMorse,
+    StopMorse,
+    WaitMorse,
     GetPowerStat,
     GetLockMode,
     GetVfoInfo,
@@ -57,6 +60,8 @@ struct RigctlCommandInfo {
     int argumentCount;
     // May name the VFO it is for before its arguments.
     bool targetsVfo = false;
+    // Its one argument is the rest of the line, blanks and all ("b CQ TEST").
+    bool restOfLine = false;
 };
 
 struct RigctlCommand {

@@ -117,6 +117,7 @@ RigStatus SessionRigControl::status() const {
     status.meters = {radio.signalMeter, radio.powerMeter, radio.swrMeter, radio.alcMeter};
     status.controls = radio.controls;
     status.controlRefused = radio.controlRefused;
+    status.keyerWpm = radio.keyerWpm;
     return status;
 }
 
@@ -137,6 +138,7 @@ RigLimits SessionRigControl::limits() const {
     limits.alcMeter = caps.alcMeter;
     limits.ratedWatts = caps.ratedWatts;
     limits.controls = caps.controls();
+    limits.cw = caps.cw;
     return limits;
 }
 
@@ -207,6 +209,21 @@ RigResult ResultOf(RadioSession::ControlAnswer answer) {
     return RigResult::NoAnswer;
 }
 
+RigResult RigResultOf(CwResult result) {
+    switch (result) {
+    case CwResult::Sent:
+    case CwResult::Stopped:
+        return RigResult::Ok;
+    case CwResult::Refused:
+        return RigResult::Refused;
+    case CwResult::NoAnswer:
+        return RigResult::NoAnswer;
+    case CwResult::NoRadio:
+        break;
+    }
+    return RigResult::NoRadio;
+}
+
 } // namespace
 
 void SessionRigControl::setControl(Control control, int value, RigDone done) {
@@ -244,4 +261,24 @@ void SessionRigControl::vfoOperation(VfoOperation operation, RigDone done) {
         run(done, [this](auto sent) { m_session.exchangeVfos(sent); });
         return;
     }
+}
+
+void SessionRigControl::sendMorse(std::string text, RigDone done) {
+    run(done, [this, &text, done](auto) {
+        m_session.sendMorse(std::move(text),
+                            [done](CwResult result) { done(RigResultOf(result)); });
+    });
+}
+
+void SessionRigControl::stopMorse(RigDone done) {
+    m_session.stopMorse();
+    done(RigResult::Ok);
+}
+
+void SessionRigControl::waitMorse(RigDone done) {
+    m_session.whenMorseKeyed([done](CwResult result) { done(RigResultOf(result)); });
+}
+
+void SessionRigControl::setKeyerSpeed(int wpm, RigDone done) {
+    run(done, [this, wpm](auto sent) { m_session.setKeyerSpeed(wpm, sent); });
 }

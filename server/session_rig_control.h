@@ -41,6 +41,13 @@ class SessionRigControl : public RigControl {
     void recallMemory(int channel, RigDone done) override;
     // Not wired to the radio yet: refused, and limits() says the radio has no PTT.
     void setPtt(bool on, RigDone done) override;
+    // Morse through the session's sender; a message answers once its first frame is
+    // acknowledged, Refused when the radio refused it.
+    void sendMorse(std::string text, RigDone done) override;
+    // Sent whatever the radio's state, as transmit off is.
+    void stopMorse(RigDone done) override;
+    void waitMorse(RigDone done) override;
+    void setKeyerSpeed(int wpm, RigDone done) override;
 
     // Through the session's controls: answered as the radio answered.
     void setControl(Control control, int value, RigDone done) override;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/orvex3_dlg.h"
 
+#include "controls/cw_panel.h"
 #include "controls/hold_listen_control.h"
 #include "controls/status_strip.h"
 #include "platform/settings.h"
@@ -270,8 +271,8 @@ void COrvex3Dlg::WireStrip() {
     portKey->setShortcutContext(Qt::WindowShortcut);
     addAction(portKey);
     connect(portKey, &QAction::triggered, this, &COrvex3Dlg::OnSetSerialPort);
-    m_strip->setToolTip(QStringLiteral(
-        "F3: Set Serial Port; F2: band scope; F4: controls; Ctrl+,: settings; right button: menu"));
+    m_strip->setToolTip(QStringLiteral("F3: Set Serial Port; F2: band scope; F4: controls; F6: CW; "
+                                       "Ctrl+,: settings; right button: menu"));
 
     // Also in the strip's menu; in a typing field Ctrl+Z stays the field's own key.
     m_undoDelete = new QAction(QStringLiteral("&Undo Delete"), this);
@@ -330,6 +331,7 @@ void COrvex3Dlg::WireStrip() {
     connect(&m_cmbStep, &QComboBox::currentIndexChanged, m_scope,
             [this](int index) { m_scope->setTuningStep(StepHz(index)); });
     m_scope->setTuningStep(StepHz(m_cmbStep.currentIndex()));
+    BuildCwPanel();
 }
 
 // The radio's other controls: a panel below the strip, on F4 and the strip's menu.
@@ -434,6 +436,7 @@ void COrvex3Dlg::StartRadioExtras() {
     m_session.setMetersShown(meters);
     m_session.setTransmitLimit(static_cast<int>(LoadTransmitLimit().count()));
     m_strip->setScopeAvailable(m_session.hasScope());
+    StartCwPanel();
     m_scope->setScopeLayout(ScopeLayoutForAddress(m_session.link().address()));
     ShowLinkOnStrip();
     if (m_session.hasScope() && GetProfileInt(kSettingsSection, kScopeShownEntry, 0) == 1) {
@@ -470,11 +473,15 @@ void COrvex3Dlg::ShowLinkOnStrip() {
 
 void COrvex3Dlg::ShowRadioStatus() {
     const RadioState radio = m_session.status();
+    ShowCwStatus();
     m_strip->setTransmitting(radio.transmitting);
     // What the radio refused, beside why a transmission ended.
     std::string note = radio.transmitNote;
     if (!radio.refusal.empty())
         note = note.empty() ? radio.refusal : note + " \u00b7 " + radio.refusal;
+    // And why a Morse message stopped short.
+    if (!radio.cwNote.empty())
+        note = note.empty() ? radio.cwNote : note + " \u00b7 " + radio.cwNote;
     m_strip->setTransmitNote(QString::fromStdString(note));
     m_strip->setDataMode(radio.dataMode);
     const bool vfoBShown = radio.split || radio.offsetKHz != 0;

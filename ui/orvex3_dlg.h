@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <optional>
 
+class CwPanel;
 class MemoryManager;
 class MemoryWindow;
 class QAction;
@@ -103,6 +104,14 @@ class COrvex3Dlg : public QDialog, public MainWindowControls, public HoldListenW
     // Shows or hides a part below the panel, the window growing by height or shrinking by the
     // part's height.
     void ShowBelowPanel(QWidget* part, bool shown, int height);
+
+    // --- Morse (orvex3_dlg_cw.cpp): the panel below the strip (F6, or the strip's CW button)
+    // for a radio that keys Morse, its six messages on F7 to F12.
+    CwPanel& cwPanel() { return *m_cwPanel; }
+    void ToggleCwPanel();
+    // Checks the text and hands it to the radio; a character the radio cannot key, or a text too
+    // long, sends nothing and the panel says why. typed: the text line's, cleared once sent.
+    void SendCw(const QString& text, bool typed);
     // The template's panel, in pixels: the window's least size without anything below it.
     QSize panelSize() const { return {m_panelWidth, m_panelHeight}; }
     // The radio's memory channels (F5, or the strip's menu), for a radio whose channel layout is
@@ -256,6 +265,12 @@ class COrvex3Dlg : public QDialog, public MainWindowControls, public HoldListenW
     void ShowScope(bool shown);
     void WireControlsPanel();
     void ShowControls(bool shown);
+    void BuildCwPanel();
+    // For the radio now on the link: the strip's button, and the panel as it was last left.
+    void StartCwPanel();
+    void ShowCwPanel(bool shown);
+    // The speed and the text still waiting, from the session's status.
+    void ShowCwStatus();
     // After a station file that could not be loaded: moves it aside (or keeps the list from
     // being saved over it) and gives the operator's warning, which says what became of it.
     QString SetAsideUnreadStationFile(const std::string& loadFailure);
@@ -272,6 +287,9 @@ class COrvex3Dlg : public QDialog, public MainWindowControls, public HoldListenW
     ScopeView* m_scope = nullptr;
     ControlsPanel* m_controlsPanel = nullptr;
     QAction* m_controlsAction = nullptr;
+    CwPanel* m_cwPanel = nullptr;
+    QPushButton* m_cwButton = nullptr;
+    std::array<QAction*, 6> m_cwMessageKeys{};
     WindowServer* m_server = nullptr;
     int m_panelWidth = 0;
     int m_panelHeight = 0;

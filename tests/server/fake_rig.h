@@ -59,6 +59,21 @@ class FakeRig : public RigControl {
             [this, on] { state.transmitting = on; });
     }
 
+    void sendMorse(std::string text, RigDone done) override {
+        run(std::move(done), QStringLiteral("sendMorse %1").arg(QString::fromStdString(text)),
+            [] {});
+    }
+    void stopMorse(RigDone done) override {
+        run(std::move(done), QStringLiteral("stopMorse"), [] {});
+    }
+    void waitMorse(RigDone done) override {
+        run(std::move(done), QStringLiteral("waitMorse"), [] {});
+    }
+    void setKeyerSpeed(int wpm, RigDone done) override {
+        run(std::move(done), QStringLiteral("setKeyerSpeed %1").arg(wpm),
+            [this, wpm] { state.keyerWpm = wpm; });
+    }
+
     // Ends the held sets, oldest first.
     void finishHeld() {
         auto now = std::exchange(held, {});

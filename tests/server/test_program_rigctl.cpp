@@ -3,7 +3,7 @@
 // rigctl client on the port its settings name: the client drives the radio through it. A
 // server switched off in the settings takes no client and the program works on. With a
 // password, clients log in within the time the settings give, and neither the password nor its
-// secret is ever in what the program prints.
+// secret is ever in what the program prints. SIGTERM stops the Morse the radio is keying.
 
 #include "platform/settings.h"
 #include "server/rigctl_secret.h"
@@ -88,6 +88,7 @@ class TestProgramRigctl : public QObject {
     void secretOnTheCommandLine();
     void passwordNeverInTheOutput();
     void loginWithinTheSetTime();
+    void sigtermStopsTheKeying();
 
   private:
     std::unique_ptr<SimRadio> m_sim;
@@ -271,6 +272,28 @@ void TestProgramRigctl::loginWithinTheSetTime() {
     app.sendSignal(SIGTERM);
     QVERIFY(app.waitForExit(kStartMs));
     QVERIFY2(app.output().contains("closed: it did not log in in time"), qPrintable(app.output()));
+}
+
+// The program ended by SIGTERM while an IC-7300 keys a long message a client sent: the radio is
+// told to stop before the program goes.
+void TestProgramRigctl::sigtermStopsTheKeying() {
+    m_sim->stop();
+    m_sim = std::make_unique<SimRadio>(QStringList{"--model", "IC-7300"});
+    QVERIFY(m_sim->start());
+    QCOMPARE(m_sim->send("mode CW"), QStringLiteral("ok"));
+    SaveConnectionToSim(m_sim->device(), "94   -   IC-7300");
+    const quint16 port = FreePort();
+    WriteProfileInt(kSettingsSection, kServerPortEntry, port);
+    AppProcess app(UseTemporarySettings(), m_work.path());
+    QVERIFY(app.start());
+    QVERIFY2(QTest::qWaitFor([port] { return Answers(port); }, kStartMs), qPrintable(app.output()));
+    QVERIFY(Replies(port, "b CQ CQ TEST DE K1ABC K1ABC K1ABC TEST", "RPRT 0\n"));
+    QTRY_COMPARE(m_sim->receivedMorse().size(), 2);
+    app.sendSignal(SIGTERM);
+    QVERIFY(app.waitForExit(kStartMs));
+    QCOMPARE(app.exitCode(), 0);
+    QCOMPARE(m_sim->receivedMorse().last(), QStringLiteral("stop"));
+    QCOMPARE(m_sim->keyed().waiting, QString());
 }
 
 QTEST_GUILESS_MAIN(TestProgramRigctl)

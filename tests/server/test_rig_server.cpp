@@ -128,7 +128,7 @@ void TestRigServer::answersOverTheNetwork_data() {
     QTest::newRow("lock mode") << QByteArray("\\get_lock_mode\n") << QByteArray("0\nRPRT 0\n");
     QTest::newRow("unknown backslash command")
         << QByteArray("+\\stream_caps\n") << QByteArray("RPRT -4\n");
-    QTest::newRow("unknown") << QByteArray("\\send_morse CQ\n") << QByteArray("RPRT -4\n");
+    QTest::newRow("unknown") << QByteArray("\\send_dtmf 1\n") << QByteArray("RPRT -4\n");
     QTest::newRow("bad argument") << QByteArray("F 7,074\n") << QByteArray("RPRT -1\n");
     QTest::newRow("NUL bytes") << QByteArray("\0\0\n", 3) << QByteArray("RPRT -4\n");
     QTest::newRow("empty lines") << QByteArray("\n\n\nf\n") << QByteArray("14074000\n");
@@ -240,8 +240,9 @@ void TestRigServer::longLineRefusedAndDiscarded_data() {
     QTest::addColumn<int>("length");
     QTest::addColumn<QByteArray>("answer");
     // "f" padded with blanks to the length, without its line end.
-    QTest::newRow("1024 bytes taken") << 1024 << QByteArray("14074000\n");
-    QTest::newRow("1025 bytes refused") << 1025 << QByteArray("RPRT -8\n");
+    constexpr int longest = int(RigServer::kMaxLineBytes);
+    QTest::newRow("the longest taken") << longest << QByteArray("14074000\n");
+    QTest::newRow("one byte more refused") << longest + 1 << QByteArray("RPRT -8\n");
     QTest::newRow("64 KiB refused") << 65536 << QByteArray("RPRT -8\n");
 }
 
@@ -252,7 +253,7 @@ void TestRigServer::longLineRefusedAndDiscarded() {
     QVERIFY(client.connected());
     // A set hides at the end of the long line: refused lines send nothing.
     QByteArray line = "f" + QByteArray(length - 1, ' ');
-    if (length > 1024)
+    if (length > RigServer::kMaxLineBytes)
         line = "F 7000000" + QByteArray(length - 9, ' ');
     client.send(line + "\nv\n");
     QCOMPARE(client.lines(int(answer.count('\n')) + 1), answer + "VFOA\n");

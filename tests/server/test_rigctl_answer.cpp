@@ -27,6 +27,9 @@ class TestRigctlAnswer : public QObject {
     void powerStatusIsTheRadios();
     void dumpStateShape();
     void dumpStateOfATransmitter();
+    void morseAnswers_data();
+    void morseAnswers();
+    void morseAdvertised();
     void everyCommandHasAShortOrLongName();
 };
 
@@ -533,6 +536,88 @@ void TestRigctlAnswer::dumpStateOfATransmitter() {
              caps.c_str());
     QVERIFY(caps.find("Can set PTT:\tY\nCan get PTT:\tY\n") != std::string::npos);
     QVERIFY(caps.find("Can get Level:\tY\n") != std::string::npos);
+}
+
+// A radio that keys Morse: b takes the rest of the line, checked whole before anything goes.
+void TestRigctlAnswer::morseAnswers_data() {
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<QStringList>("actions");
+    const QStringList none;
+    const QByteArray longest(1024, 'E');
+
+    QTest::newRow("b") << QByteArray("b CQ TEST") << QByteArray("RPRT 0\n")
+                       << QStringList{"sendMorse CQ TEST"};
+    QTest::newRow("b keeps its blanks and the rest of the line")
+        << QByteArray("b  5NN  TU f\r") << QByteArray("RPRT 0\n")
+        << QStringList{"sendMorse 5NN  TU f"};
+    QTest::newRow("+b") << QByteArray("+b CQ") << QByteArray("send_morse: CQ\nRPRT 0\n")
+                        << QStringList{"sendMorse CQ"};
+    QTest::newRow("long send_morse, every mark")
+        << QByteArray("\\send_morse /?.-,:'()=+\"@ ^AR 09az") << QByteArray("RPRT 0\n")
+        << QStringList{"sendMorse /?.-,:'()=+\"@ ^AR 09az"};
+    QTest::newRow("after other commands")
+        << QByteArray("f b CQ") << QByteArray("14074000\nRPRT 0\n") << QStringList{"sendMorse CQ"};
+    QTest::newRow("1024 characters") << "b " + longest << QByteArray("RPRT 0\n")
+                                     << QStringList{"sendMorse " + QString::fromLatin1(longest)};
+    QTest::newRow("1025 refused whole") << "b " + longest + 'E' << QByteArray("RPRT -1\n") << none;
+    QTest::newRow("a character the radio cannot key")
+        << QByteArray("b CQ ~ TEST") << QByteArray("RPRT -1\n") << none;
+    QTest::newRow("a byte outside ASCII")
+        << QByteArray("b CQ \xC3\xA9") << QByteArray("RPRT -1\n") << none;
+    QTest::newRow("b without text") << QByteArray("b   ") << QByteArray("RPRT -1\n") << none;
+    QTest::newRow("stop") << QByteArray("\\stop_morse") << QByteArray("RPRT 0\n")
+                          << QStringList{"stopMorse"};
+    QTest::newRow("wait") << QByteArray("\\wait_morse") << QByteArray("RPRT 0\n")
+                          << QStringList{"waitMorse"};
+    QTest::newRow("L KEYSPD") << QByteArray("L KEYSPD 30") << QByteArray("RPRT 0\n")
+                              << QStringList{"setKeyerSpeed 30"};
+    QTest::newRow("+L KEYSPD") << QByteArray("+L KEYSPD 6")
+                               << QByteArray("set_level: KEYSPD 6\nRPRT 0\n")
+                               << QStringList{"setKeyerSpeed 6"};
+    QTest::newRow("L KEYSPD too fast")
+        << QByteArray("L KEYSPD 49") << QByteArray("RPRT -1\n") << none;
+    QTest::newRow("L KEYSPD not a number")
+        << QByteArray("L KEYSPD 2x") << QByteArray("RPRT -1\n") << none;
+    QTest::newRow("l KEYSPD not read yet")
+        << QByteArray("l KEYSPD") << QByteArray("RPRT -11\n") << none;
+    QTest::newRow("set then read") << QByteArray("L KEYSPD 25 l KEYSPD")
+                                   << QByteArray("RPRT 0\n25\n") << QStringList{"setKeyerSpeed 25"};
+}
+
+void TestRigctlAnswer::morseAnswers() {
+    FakeRig rig = ReportingRig();
+    rig.range.cw = true;
+    CheckRow(rig);
+    // A radio that does not key Morse refuses what the other carries out, and is sent nothing.
+    QFETCH(QStringList, actions);
+    if (actions.isEmpty())
+        return;
+    FakeRig without = ReportingRig();
+    QFETCH(QByteArray, line);
+    const RigctlAnswer got =
+        AnswerRigctlLine(std::string_view(line.constData(), std::size_t(line.size())), without);
+    QVERIFY2(QByteArray::fromStdString(got.text).contains("RPRT -11\n"), got.text.c_str());
+    QCOMPARE(without.actions, QStringList{});
+}
+
+// KEYSPD (Hamlib's level bit 14) read and set, and the Morse commands, only where the radio
+// keys Morse.
+void TestRigctlAnswer::morseAdvertised() {
+    FakeRig rig = ReportingRig();
+    rig.range.cw = true;
+    const std::string state = AnswerRigctlLine("\\dump_state", rig).text;
+    QVERIFY2(state.find("\n0x0\n0x0\n0x4000\n0x4000\n0x0\n0x0\nvfo_ops=") != std::string::npos,
+             state.c_str());
+    const std::string caps = AnswerRigctlLine("\\dump_caps", rig).text;
+    QVERIFY(caps.find("Get level: KEYSPD(6..48/1) \nSet level: KEYSPD(6..48/1) \n") !=
+            std::string::npos);
+    for (const char* can : {"Can set Level:\tY\n", "Can send Morse:\tY\n", "Can stop Morse:\tY\n",
+                            "Can wait Morse:\tY\n"})
+        QVERIFY2(caps.find(can) != std::string::npos, can);
+    FakeRig without = ReportingRig();
+    QVERIFY(AnswerRigctlLine("\\dump_caps", without).text.find("Can send Morse:\tN\n") !=
+            std::string::npos);
 }
 
 void TestRigctlAnswer::everyCommandHasAShortOrLongName() {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/support/sim_radio.h"
 
+#include <QRegularExpression>
+
 #include <QDeadlineTimer>
 #include <QThread>
 #include <QtDebug>
@@ -169,6 +171,27 @@ void SimRadio::stop() {
         m_process.kill();
         m_process.waitForFinished(kStopTimeoutMs);
     }
+}
+
+QStringList SimRadio::receivedMorse(qsizetype from) const {
+    QStringList texts;
+    const QList<SimFrame> all = frames();
+    for (qsizetype i = from; i < all.size(); ++i) {
+        const QByteArray& bytes = all[i].bytes;
+        if (!all[i].toRadio || bytes.size() < 6 || quint8(bytes[4]) != 0x17)
+            continue;
+        const QByteArray text = bytes.mid(5, bytes.size() - 6);
+        texts << (text == QByteArray("\xFF") ? QStringLiteral("stop") : QString::fromLatin1(text));
+    }
+    return texts;
+}
+
+SimRadio::Keyed SimRadio::keyed() {
+    static const QRegularExpression form(QStringLiteral("keyed \"(.*)\" waiting \"(.*)\"$"));
+    const auto match = form.match(send(QStringLiteral("cw")));
+    if (!match.hasMatch())
+        return {QStringLiteral("?"), QStringLiteral("?")};
+    return {match.captured(1), match.captured(2)};
 }
 
 QStringList SimRadio::receivedHex(qsizetype from) const {

@@ -76,6 +76,16 @@ class SimRadio {
     // The frames it received from index from of frames() on, in upper-case hex
     // ("FE FE 48 E0 03 FD").
     QStringList receivedHex(qsizetype from = 0) const;
+    // The texts of the Morse frames (17) it received from index from of frames() on; 17 FF as
+    // "stop".
+    QStringList receivedMorse(qsizetype from = 0) const;
+    // The keyer's answer to "cw" (the radios that key Morse): what it keyed so far and what
+    // still waits; "?" in both when the answer is not that.
+    struct Keyed {
+        QString keyed;
+        QString waiting;
+    };
+    Keyed keyed();
     // Polls the log until such a frame is logged (at or after index from).
     bool waitForFrame(const QByteArray& bytes, int timeoutMs, bool toRadio = true,
                       qsizetype from = 0);

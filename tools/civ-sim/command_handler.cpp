@@ -37,7 +37,8 @@ constexpr std::uint8_t kFilterNarrow = 0x02;
 
 CommandHandler::CommandHandler(RadioState& state, const RadioModel& model, std::uint8_t address)
     : m_state(state), m_model(model), m_address(address), m_transmit(state, transmitCapsFor(model)),
-      m_memories(state, model), m_controls(state.controls(), controlCapsFor(model)) {}
+      m_memories(state, model), m_controls(state.controls(), controlCapsFor(model)),
+      m_keyer(state, model) {}
 
 Bytes CommandHandler::answer(const CivFrame& frame) {
     const std::uint8_t to = frame.from;
@@ -54,6 +55,8 @@ Bytes CommandHandler::answer(const CivFrame& frame) {
         return answerOf(to, *memory);
     if (const auto transmit = m_transmit.answer(*frame.command, data))
         return answerOf(to, *transmit);
+    if (const auto keyer = m_keyer.answer(*frame.command, data, nowNanos()))
+        return answerOf(to, *keyer);
     if (const auto control = m_controls.answer(*frame.command, data))
         return answerOf(to, *control);
     switch (*frame.command) {

@@ -2,8 +2,9 @@
 #pragma once
 
 #include "tools/civ-sim/civ_frame.h"
-#include "tools/civ-sim/memory_bank.h"
 #include "tools/civ-sim/control_commands.h"
+#include "tools/civ-sim/cw_keyer.h"
+#include "tools/civ-sim/memory_bank.h"
 #include "tools/civ-sim/radio_state.h"
 #include "tools/civ-sim/transmit_commands.h"
 
@@ -32,9 +33,14 @@ class CommandHandler {
     Bytes frequencyReport() const;
     Bytes modeReport() const;
 
-    // What the last answer changed or refused of transmit and data mode, for the wire log.
-    std::optional<std::string> takeNote() { return m_transmit.takeNote(); }
-
+    // What the last answer changed or refused of transmit, data mode and the keyer, for the
+    // wire log.
+    std::optional<std::string> takeNote() {
+        if (auto note = m_keyer.takeNote())
+            return note;
+        return m_transmit.takeNote();
+    }
+    CwKeyer& keyer() { return m_keyer; }
     MemoryBank& memories() { return m_memories; }
 
   private:
@@ -69,6 +75,7 @@ class CommandHandler {
     MemoryBank m_memories;
     std::vector<Bytes> m_refused;
     ControlCommands m_controls;
+    CwKeyer m_keyer;
 };
 
 } // namespace civsim

@@ -2,6 +2,7 @@
 #include "tools/civ-sim/operator_console.h"
 
 #include "tools/civ-sim/bcd.h"
+#include "tools/civ-sim/clock.h"
 #include "tools/civ-sim/command_handler.h"
 #include "tools/civ-sim/line_control.h"
 #include "tools/civ-sim/radio_model.h"
@@ -63,8 +64,8 @@ std::optional<std::string> OperatorConsole::execute(std::string_view line) {
     const auto space = std::min(line.find_first_of(" \t"), line.size());
     const std::string_view command = line.substr(0, space);
     const std::string_view args = trim(line.substr(space));
-    static constexpr std::array<std::string_view, 10> kBare{
-        "off", "on", "unplug", "plug", "vanish", "appear", "hangup", "state", "quit", "help"};
+    static constexpr std::array<std::string_view, 11> kBare{
+        "off", "on", "unplug", "plug", "vanish", "appear", "hangup", "state", "quit", "help", "cw"};
     if (!args.empty() && std::find(kBare.begin(), kBare.end(), command) != kBare.end())
         return error(std::string(command) + " takes no arguments");
     if (auto reply = m_transmit.execute(command, args))
@@ -73,6 +74,8 @@ std::optional<std::string> OperatorConsole::execute(std::string_view line) {
         return reply;
     if (auto reply = m_controls.execute(command, args))
         return reply;
+    if (command == "cw")
+        return m_handler.keyer().report(nowNanos());
     if (command == "dial")
         return dial(args);
     if (command == "mode")
@@ -105,7 +108,7 @@ std::optional<std::string> OperatorConsole::execute(std::string_view line) {
         return "commands: dial MHZ | mode NAME [narrow] | off | on | unplug | plug | "
                "transceive on|off | vanish | appear | hangup | raw HEX... | refuse HEX... | "
                "refuse none | flood N | memory N | "
-               "state | signal MHZ DBM | signal clear | signals | scope | quit | " +
+               "state | cw | signal MHZ DBM | signal clear | signals | scope | quit | " +
                std::string(TransmitConsole::kHelp) + " | " + std::string(MemoryBank::kHelp) +
                " | " + std::string(ControlConsole::kHelp);
     return error("unknown command '" + std::string(command) + "' (try help)");
