@@ -89,12 +89,7 @@ void TestControlsSim::initTestCase() {
 }
 
 void TestControlsSim::cleanup() {
-    if (m_fixture && m_fixture->isOpen())
-        m_fixture->window().OnQuit();
-    m_fixture.reset();
-    if (m_sim)
-        m_sim->stop();
-    m_sim.reset();
+    CloseWindowThenSimulator(m_fixture, m_sim);
 }
 
 bool TestControlsSim::openWindow(const QStringList& simArgs, const std::string& radioRow,

@@ -94,12 +94,7 @@ class TestRadioStateAnswers : public QObject {
 };
 
 void TestRadioStateAnswers::cleanup() {
-    if (m_fixture && m_fixture->isOpen())
-        m_fixture->window().OnQuit();
-    m_fixture.reset();
-    if (m_sim)
-        m_sim->stop();
-    m_sim.reset();
+    CloseWindowThenSimulator(m_fixture, m_sim);
 }
 
 bool TestRadioStateAnswers::openWindow(const QStringList& simArgs, const std::string& row,

@@ -150,12 +150,7 @@ void TestSessionResponsive::initTestCase() {
 }
 
 void TestSessionResponsive::cleanupTestCase() {
-    if (m_fixture && m_fixture->isOpen())
-        m_fixture->window().OnQuit();
-    m_fixture.reset();
-    if (m_sim)
-        m_sim->stop();
-    m_sim.reset();
+    CloseWindowThenSimulator(m_fixture, m_sim);
 }
 
 bool TestSessionResponsive::openWindow() {

@@ -91,12 +91,7 @@ void TestWindowServerSim::init() {
 }
 
 void TestWindowServerSim::cleanup() {
-    if (m_fixture && m_fixture->isOpen())
-        m_fixture->window().OnQuit();
-    m_fixture.reset();
-    if (m_sim)
-        m_sim->stop();
-    m_sim.reset();
+    CloseWindowThenSimulator(m_fixture, m_sim);
 }
 
 bool TestWindowServerSim::openWindow(bool settle) {

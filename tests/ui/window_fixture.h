@@ -72,3 +72,16 @@ class WindowFixture {
     std::unique_ptr<COrvex3Dlg> m_window;
     std::unique_ptr<WindowServer> m_server;
 };
+
+// Quits the window as the operator's Quit does (its last frames still reach a radio that
+// listens), then stops the simulator; either may already be gone.
+template <class Simulator>
+void CloseWindowThenSimulator(std::unique_ptr<WindowFixture>& fixture,
+                              std::unique_ptr<Simulator>& simulator) {
+    if (fixture && fixture->isOpen())
+        fixture->window().OnQuit();
+    fixture.reset();
+    if (simulator)
+        simulator->stop();
+    simulator.reset();
+}
