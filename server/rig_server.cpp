@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <chrono>
 #include <deque>
+#include <utility>
+#include <vector>
 
 struct RigServer::Client {
     std::uint64_t id = 0;
@@ -22,6 +24,8 @@ struct RigServer::Client {
     std::deque<RigctlCommand> waiting;
     // A set of this client's waits for the radio; its next command waits for it.
     bool busy = false;
+    // Sets that the one of their kind right behind them replaced: they are answered as it is.
+    std::vector<RigctlCommand> replaced;
     // Quit was asked or the client is being dropped: nothing more is read or run.
     bool closing = false;
     // Its last PTT set keyed the transmitter: when it goes, the transmitter is unkeyed.
@@ -279,7 +283,7 @@ void RigServer::runNextCommands() {
         Client* client = clientOf(id);
         if (!client || client->closing || client->busy || client->waiting.empty())
             continue;
-        const RigctlCommand command = std::move(client->waiting.front());
+        RigctlCommand command = std::move(client->waiting.front());
         client->waiting.pop_front();
         client->busy = true;
         if (!letThrough(*client, command))
@@ -288,12 +292,26 @@ void RigServer::runNextCommands() {
             answered(id, RigctlReport(kRigctlProtocolError), false); // a line too long
             continue;
         }
+        // A tracker that outruns the radio has only its newest frequency sent; every set is
+        // still answered, in order.
+        if (!client->waiting.empty() &&
+            RigctlSetReplaces(command, client->waiting.front(), m_rig)) {
+            client->replaced.push_back(std::move(command));
+            client->busy = false;
+            if (client->socket->bytesAvailable() > 0)
+                readFrom(*client); // its place in the queue is free again
+            continue;
+        }
         // The answer may come before this returns, or later; the client may be gone by then.
         // Keying counts from the moment the set is handed over, so a client that leaves while
         // its T 1 is under way still has the transmitter unkeyed.
-        const std::optional<bool> ptt =
-            AnswerRigctlCommand(command, m_rig, [this, id](const RigctlAnswer& answer) {
-                answered(id, answer.text, answer.quit);
+        const std::optional<bool> ptt = AnswerRigctlCommand(
+            command, m_rig,
+            [this, id, replaced = std::exchange(client->replaced, {})](const RigctlAnswer& answer) {
+                std::string text;
+                for (const RigctlCommand& older : replaced)
+                    text += RigctlSetAnswer(older, answer.code);
+                answered(id, text + answer.text, answer.quit);
             });
         if (ptt)
             if (Client* c = clientOf(id))

@@ -954,9 +954,32 @@ std::string StepList(const std::array<int, 4>& steps, bool has) {
 }
 
 // Answers at once; nothing is handed to the transmitter.
-std::optional<bool> Answer(const RigctlAnswered& answered, std::string text, bool quit = false) {
-    answered(RigctlAnswer{std::move(text), quit});
+std::optional<bool> Answer(const RigctlAnswered& answered, std::string text, bool quit = false,
+                           int code = kRigctlOk) {
+    answered(RigctlAnswer{std::move(text), quit, code});
     return std::nullopt;
+}
+
+// The result worded as the command's answer.
+std::optional<bool> Answer(const RigctlAnswered& answered, const RigctlCommand& command,
+                           const Result& result) {
+    return Answer(answered, Word(command, result), false, result.code);
+}
+
+// The single-value sets of which only the newest of a run counts. Not PTT: a T 1 then T 0 is a
+// transmission, however short, not a value.
+bool Replaceable(RigctlOp op) {
+    switch (op) {
+    case RigctlOp::SetFreq:
+    case RigctlOp::SetMode:
+    case RigctlOp::SetVfo:
+    case RigctlOp::SetSplitVfo:
+    case RigctlOp::SetSplitFreq:
+    case RigctlOp::SetSplitMode:
+        return true;
+    default:
+        return false;
+    }
 }
 
 } // namespace
@@ -1144,7 +1167,7 @@ std::string RigctlDumpCaps(const RigLimits& limits) {
 std::optional<bool> AnswerRigctlCommand(const RigctlCommand& command, RigControl& rig,
                                         RigctlAnswered answered) {
     if (!command.info)
-        return Answer(answered, RigctlReport(kRigctlNotImplemented));
+        return Answer(answered, RigctlReport(kRigctlNotImplemented), false, kRigctlNotImplemented);
     const bool extended = command.separator != '\0';
     const std::string separator(1, command.separator);
     switch (command.info->op) {
@@ -1166,34 +1189,47 @@ std::optional<bool> AnswerRigctlCommand(const RigctlCommand& command, RigControl
     case RigctlOp::Password:
         // No login is asked for (the server's gate answers it when one is). The extended
         // answer would echo the argument: it is not worded at all.
-        return Answer(answered, RigctlReport(kRigctlNotImplemented));
+        return Answer(answered, RigctlReport(kRigctlNotImplemented), false, kRigctlNotImplemented);
     default:
         break;
     }
     // VFO B not known, on a radio that reads it without switching: read first.
     if (ReadsVfoB(command, rig)) {
         rig.readVfoB([command, &rig, answered = std::move(answered)] {
-            Answer(answered, Word(command, Run(command, rig).result));
+            Answer(answered, command, Run(command, rig).result);
         });
         return std::nullopt;
     }
     // Before the radio's first answer a read waits for it, within the bound.
     if (ReadsRadio(command.info->op) && rig.status().reach == RigReach::NotYet) {
         rig.awaitRadio([command, &rig, answered = std::move(answered)] {
-            Answer(answered, Word(command, Run(command, rig).result));
+            Answer(answered, command, Run(command, rig).result);
         });
         return std::nullopt;
     }
     Outcome outcome = Run(command, rig);
     if (!outcome.set)
-        return Answer(answered, Word(command, outcome.result));
+        return Answer(answered, command, outcome.result);
     outcome.set(rig, [command, answered = std::move(answered), after = std::move(outcome.after),
                       rig = &rig](RigResult result) {
         const Result done =
             result == RigResult::Ok && after ? after(rig->status()) : Code(RigctlCode(result));
-        Answer(answered, Word(command, done));
+        Answer(answered, command, done);
     });
     return outcome.ptt;
+}
+
+bool RigctlSetReplaces(const RigctlCommand& older, const RigctlCommand& newer, RigControl& rig) {
+    if (!older.info || !newer.info || older.info->op != newer.info->op ||
+        !Replaceable(older.info->op) || older.vfo != newer.vfo || older.argumentsMissing ||
+        newer.argumentsMissing)
+        return false;
+    // A bad argument is answered its own error, in its turn.
+    return Run(older, rig).set && Run(newer, rig).set;
+}
+
+std::string RigctlSetAnswer(const RigctlCommand& command, int code) {
+    return Word(command, Code(code));
 }
 
 RigctlAnswer AnswerRigctlLine(std::string_view line, RigControl& rig) {

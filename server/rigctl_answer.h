@@ -26,6 +26,8 @@ struct RigctlAnswer {
     std::string text;
     // The client asked to end its session; the text is its last answer.
     bool quit = false;
+    // The result the text reports (kRigctlOk for a get answered with its values).
+    int code = kRigctlOk;
 };
 using RigctlAnswered = std::function<void(RigctlAnswer)>;
 
@@ -37,6 +39,13 @@ using RigctlAnswered = std::function<void(RigctlAnswer)>;
 // so that the caller knows who keyed it before the set is done.
 std::optional<bool> AnswerRigctlCommand(const RigctlCommand& command, RigControl& rig,
                                         RigctlAnswered answered);
+// A client's set that the set right behind it makes pointless: the same single-value set
+// (frequency, mode, VFO, split; never PTT) of the same VFO, both with arguments that pass their
+// checks. Only the newer then goes to the radio, and the older is answered with its result
+// (RigctlSetAnswer). A set of another kind in between keeps both.
+bool RigctlSetReplaces(const RigctlCommand& older, const RigctlCommand& newer, RigControl& rig);
+// A set's answer, worded for the command, reporting the code.
+std::string RigctlSetAnswer(const RigctlCommand& command, int code);
 // Every command of one line, in order, for a radio that carries out each set before the call
 // that asks for it returns; the answers follow one another.
 RigctlAnswer AnswerRigctlLine(std::string_view line, RigControl& rig);

@@ -13,7 +13,7 @@
 // A radio for the server's tests: every set is written down as a line ("setFrequency 7074000")
 // and changes the state the way the radio would report it. Without a radio (radioOn false) a
 // set does nothing and is done with NoRadio. A set is done at once, or, while holdDone is set,
-// when the test calls finishHeld().
+// when the test calls finishHeld(); either way with setResult.
 class FakeRig : public RigControl {
   public:
     RigStatus state;
@@ -21,6 +21,8 @@ class FakeRig : public RigControl {
     QStringList actions;
     bool holdDone = false;
     std::vector<std::function<void()>> held;
+    // How the sets that reach it are done (held ones: as finishHeld() finds it).
+    RigResult setResult = RigResult::Ok;
 
     RigStatus status() const override { return state; }
     RigLimits limits() const override { return range; }
@@ -96,9 +98,9 @@ class FakeRig : public RigControl {
         actions << action;
         change();
         if (holdDone)
-            held.push_back([done = std::move(done)] { done(RigResult::Ok); });
+            held.push_back([this, done = std::move(done)] { done(setResult); });
         else
-            done(RigResult::Ok);
+            done(setResult);
     }
 };
 

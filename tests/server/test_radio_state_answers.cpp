@@ -17,6 +17,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QTcpSocket>
 #include <QTest>
 
@@ -71,6 +72,9 @@ class TestRadioStateAnswers : public QObject {
     void windowOperationThenRigctl();
     void pipelinedSetThenRead_data();
     void pipelinedSetThenRead();
+    void pipelinedSetsOfOneKind_data();
+    void pipelinedSetsOfOneKind();
+    void alternatingSetsAllGo();
     void hamlibKeysAndReads();
     void goodbyeLeavesTheRadioKeyed();
     void setToASilentRadio();
@@ -169,6 +173,82 @@ void TestRadioStateAnswers::pipelinedSetThenRead() {
     QFETCH(QStringList, answers);
     QVERIFY(openWindow({"--model", "IC-7300", "--no-echo"}, "94   -   IC-7300"));
     QCOMPARE(Ask(m_port, asked, int(answers.size())), answers);
+}
+
+// The received frames that hold this frequency's BCD (IC-7300: five bytes, lowest first).
+QList<qsizetype> FramesWithFrequency(const QStringList& frames, std::int64_t hz) {
+    QString bcd;
+    for (int i = 0; i < 5; ++i, hz /= 100)
+        bcd += QStringLiteral(" %1%2").arg(hz / 10 % 10).arg(hz % 10);
+    QList<qsizetype> found;
+    for (qsizetype i = 0; i < frames.size(); ++i)
+        if (frames[i].contains(bcd + " FD"))
+            found << i;
+    return found;
+}
+
+// Frequency sets pipelined faster than the radio takes them: each is answered in its turn, as
+// the newest of its run was, and only the newest goes to the radio; a bad one in between is
+// answered its own error and parts the runs.
+void TestRadioStateAnswers::pipelinedSetsOfOneKind_data() {
+    QTest::addColumn<QByteArray>("asked");
+    QTest::addColumn<QStringList>("answers");
+    QByteArray twenty;
+    QStringList twentyAnswers;
+    for (int i = 1; i <= 20; ++i) {
+        twenty += "F " + QByteArray::number(7070000 + i * 100) + "\n";
+        twentyAnswers << "RPRT 0";
+    }
+    QTest::newRow("20 F") << twenty + "f\n" << twentyAnswers + QStringList{"7072000"};
+    QTest::newRow("extended answers echo their own")
+        << QByteArray("+F 7071000\n+F 7072000\n+F 7073000\nf\n")
+        << QStringList{"set_freq: 7071000",
+                       "RPRT 0",
+                       "set_freq: 7072000",
+                       "RPRT 0",
+                       "set_freq: 7073000",
+                       "RPRT 0",
+                       "7073000"};
+    QTest::newRow("a bad one between")
+        << QByteArray("F 7071000\nF 7072000\nF 7.0x\nF 7073000\nF 7074000\nf\n")
+        << QStringList{"RPRT 0", "RPRT 0", "RPRT -1", "RPRT 0", "RPRT 0", "7074000"};
+}
+
+void TestRadioStateAnswers::pipelinedSetsOfOneKind() {
+    QFETCH(QByteArray, asked);
+    QFETCH(QStringList, answers);
+    QVERIFY(openWindow({"--model", "IC-7300", "--no-echo"}, "94   -   IC-7300"));
+    const qsizetype mark = m_sim->frames().size();
+    QCOMPARE(Ask(m_port, asked, int(answers.size())), answers);
+    const QStringList frames = m_sim->receivedHex(mark);
+    const qsizetype sets = answers.count(QStringLiteral("RPRT 0"));
+    const qsizetype sent = frames.filter(QRegularExpression("^FE FE 94 E0 05 ")).size();
+    QVERIFY2(sent > 0 && sent < sets, qPrintable(frames.join('\n')));
+    const std::int64_t last = answers.last().toLongLong();
+    QCOMPARE(FramesWithFrequency(frames, last).size(), 1);
+    QCOMPARE(m_sim->stateFields().value("a.freq"),
+             QString::number(static_cast<double>(last) / 1e6, 'f', 6));
+}
+
+// A tracker's F, I, F, I: each set parts the others' runs, so every pair goes, in order.
+void TestRadioStateAnswers::alternatingSetsAllGo() {
+    QVERIFY(openWindow({"--model", "IC-7300", "--no-echo"}, "94   -   IC-7300"));
+    QCOMPARE(Ask(m_port, "S 1 VFOB\n", 1), QStringList{"RPRT 0"});
+    Settle(*m_sim);
+    const qsizetype mark = m_sim->frames().size();
+    QCOMPARE(Ask(m_port, "F 14201000\nI 14251000\nF 14202000\nI 14252000\nf\ni\n", 6),
+             (QStringList{"RPRT 0", "RPRT 0", "RPRT 0", "RPRT 0", "14202000", "14252000"}));
+    const QStringList frames = m_sim->receivedHex(mark);
+    qsizetype previous = -1;
+    for (const std::int64_t hz : {14201000, 14251000, 14202000, 14252000}) {
+        const QList<qsizetype> at = FramesWithFrequency(frames, hz);
+        QVERIFY2(at.size() == 1 && at.first() > previous,
+                 qPrintable(QString::number(hz) + '\n' + frames.join('\n')));
+        previous = at.first();
+    }
+    const auto state = m_sim->stateFields();
+    QCOMPARE(state.value("a.freq"), QStringLiteral("14.202000"));
+    QCOMPARE(state.value("b.freq"), QStringLiteral("14.252000"));
 }
 
 // Hamlib's own client keys, reads, unkeys and reads.

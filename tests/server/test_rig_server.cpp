@@ -82,6 +82,8 @@ class TestRigServer : public QObject {
     void clientThatStopsReadingIsDropped();
     void clientVanishingMidCommand();
     void vanishedClientsWaitingCommandsAreForgotten();
+    void setsOfOneKindReplaced_data();
+    void setsOfOneKindReplaced();
     void quitClosesTheConnection();
     void portInUseSaysWhy();
     void settingsChooseWhereToListen_data();
@@ -340,11 +342,12 @@ void TestRigServer::vanishedClientsWaitingCommandsAreForgotten() {
     m_rig->holdDone = true;
     Client leaving(listen());
     QVERIFY(leaving.connected());
+    leaving.send("F 7000001\n");
+    QTRY_COMPARE(m_rig->held.size(), std::size_t(1));
     QByteArray sets;
-    for (int i = 1; i <= 200; ++i)
+    for (int i = 2; i <= 200; ++i)
         sets += "F " + QByteArray::number(7'000'000 + i) + "\n";
     leaving.send(sets);
-    QTRY_COMPARE(m_rig->held.size(), std::size_t(1));
     QCOMPARE(leaving.socket().bytesToWrite(), 0);
     const linger reset{1, 0};
     QCOMPARE(::setsockopt(int(leaving.socket().socketDescriptor()), SOL_SOCKET, SO_LINGER, &reset,
@@ -355,6 +358,52 @@ void TestRigServer::vanishedClientsWaitingCommandsAreForgotten() {
     m_rig->finishHeld();
     QTest::qWait(50);
     QCOMPARE(m_rig->actions, QStringList{"setFrequency 7000001"});
+}
+
+// While the radio carries out a client's F, what it sends behind it waits: of a run of sets of
+// one kind only the newest is carried out, another kind in between parts the runs, and every
+// set is answered as the radio answered the one carried out for it.
+void TestRigServer::setsOfOneKindReplaced_data() {
+    QTest::addColumn<QByteArray>("behind");
+    QTest::addColumn<QStringList>("actions"); // after the first F
+    QTest::addColumn<int>("result");
+    const int ok = int(RigResult::Ok);
+    QTest::newRow("a run of F") << QByteArray("F 7000002\nF 7000003\nF 7000004\n")
+                                << QStringList{"setFrequency 7000004"} << ok;
+    QTest::newRow("F, I, F, I") << QByteArray("I 14100000\nF 7000002\nI 14100001\nF 7000003\n")
+                                << QStringList{"setSplitFrequency 14100000", "setFrequency 7000002",
+                                               "setSplitFrequency 14100001", "setFrequency 7000003"}
+                                << ok;
+    QTest::newRow("V between, V run")
+        << QByteArray("F 7000002\nV VFOB\nV VFOA\nF 7000003\nF 7000004\n")
+        << QStringList{"setFrequency 7000002", "selectVfo A", "setFrequency 7000004"} << ok;
+    QTest::newRow("F for each VFO")
+        << QByteArray("F VFOA 7000002\nF VFOB 7000003\n")
+        << QStringList{"setFrequency 7000002", "setSplitFrequency 7000003"} << ok;
+    QTest::newRow("the newest refused")
+        << QByteArray("F 7000002\nF 7000003\n") << QStringList{"setFrequency 7000003"}
+        << int(RigResult::Refused);
+}
+
+void TestRigServer::setsOfOneKindReplaced() {
+    QFETCH(QByteArray, behind);
+    QFETCH(QStringList, actions);
+    QFETCH(int, result);
+    m_rig->holdDone = true;
+    Client client(listen());
+    QVERIFY(client.connected());
+    client.send("F 7000001\n");
+    QTRY_COMPARE(m_rig->held.size(), std::size_t(1));
+    client.send(behind);
+    QTest::qWait(30); // read and waiting behind the first
+    m_rig->setResult = RigResult(result);
+    m_rig->holdDone = false;
+    m_rig->finishHeld();
+    const QByteArray answer =
+        QByteArray("RPRT ") + QByteArray::number(RigctlCode(RigResult(result))) + "\n";
+    const int sets = int(behind.count('\n')) + 1;
+    QCOMPARE(client.lines(sets), answer.repeated(sets));
+    QCOMPARE(m_rig->actions, QStringList{"setFrequency 7000001"} + actions);
 }
 
 // A script's "printf 'f\n' | nc host 4532": the commands sent before the client shut its side
