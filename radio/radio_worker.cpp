@@ -341,9 +341,8 @@ void RadioWorker::ShowMode(int modeIndex) {
     if (!m_decoding || !read)
         return;
     const ModeRow* row = ModeAt(modeIndex);
-    const bool wasData = m_state.dataMode;
     StoreVfoDataMode(m_state, m_state.vfoB, false);
-    if (row == nullptr || !row->dataForm || !wasData || m_dataModeReadQueued)
+    if (row == nullptr || !row->dataForm || m_dataModeReadQueued)
         return;
     m_dataModeReadQueued = true;
     post([this, request = *read] {

@@ -163,8 +163,8 @@ void TestControlsSim::copyAndExchange() {
     Settle(*m_sim);
     mark = m_sim->frames().size();
     const QString out = HamlibClient::run(m_port, {"G XCHG", "f"}, 400);
-    QCOMPARE(m_sim->receivedHex(mark),
-             (QStringList{"FE FE 94 E0 07 B0 FD", "FE FE 94 E0 03 FD", "FE FE 94 E0 04 FD"}));
+    QCOMPARE(m_sim->receivedHex(mark), (QStringList{"FE FE 94 E0 07 B0 FD", "FE FE 94 E0 03 FD",
+                                                    "FE FE 94 E0 04 FD", "FE FE 94 E0 1A 06 FD"}));
     const auto state = m_sim->stateFields();
     QCOMPARE(state.value("a.freq"), QStringLiteral("14.200000"));
     QCOMPARE(state.value("b.freq"), QStringLiteral("7.100000"));

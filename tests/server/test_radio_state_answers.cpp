@@ -386,6 +386,11 @@ void TestRadioStateAnswers::modeReportEndsTheDataForm() {
     Settle(*m_sim);
     QCOMPARE(Ask(m_port, "m\n", 1), QStringList{"USB"});
     QCOMPARE(m_sim->stateFields().value("data"), QStringLiteral("off"));
+
+    // Data turned on at the radio itself: the mode report that follows is read out.
+    QCOMPARE(m_sim->send("data on"), QStringLiteral("ok"));
+    QCOMPARE(m_sim->send("mode USB"), QStringLiteral("ok"));
+    QTRY_COMPARE(Ask(m_port, "m\n", 1), QStringList{"PKTUSB"});
 }
 
 QTEST_MAIN(TestRadioStateAnswers)

@@ -177,6 +177,9 @@ void TestStrip::refusedTransmitIsShown() {
     f.transcript().feedHex("FE FE E0 94 FB FD FE FE E0 94 FB FD "
                            "FE FE E0 94 03 00 00 20 14 00 FD FE FE E0 94 04 01 01 FD");
     QTRY_COMPARE(w.m_edtFrequency.text(), QStringLiteral("14.200000"));
+    // The mode report is followed by a data-mode read; the radio says data off.
+    QTRY_VERIFY(f.transcript().events().contains(Frame(kIc7300, "1A 06")));
+    f.transcript().feedHex("FE FE E0 94 1A 06 00 00 FD");
     QTest::mouseClick(TxButton(w), Qt::LeftButton);
     f.transcript().feedHex("FE FE E0 94 FA FD");
     QTRY_COMPARE(QString::fromStdString(f.session().status().transmitNote),
