@@ -24,8 +24,6 @@
 
 namespace {
 
-constexpr long kIc7300Baud = 115200;
-constexpr int kIc7300 = 0x94;
 constexpr int kDragMs = 1000;
 constexpr int kMoveEveryMs = 4;
 constexpr int kFirstReadingMs = 2000;
@@ -64,7 +62,7 @@ bool MeasureControlsDrag(const BenchOptions& options, ResultTable& table) {
     WriteProfileInt(kSettingsSection, "meters", 0);
     WriteProfileInt(kSettingsSection, "controls", 1);
     WindowRig rig(line);
-    rig.useRadio(kIc7300, {"--model", "IC-7300", "--no-echo"});
+    rig.useIc7300();
     std::string error;
     if (!rig.open(error)) {
         table.add(NotRunRow("controls_drag_sets", "AF slider dragged for 1 s", error));

@@ -20,7 +20,6 @@
 
 namespace {
 
-constexpr int kIc7300 = 0x94;
 constexpr int kReadsPerSpeed = 3;
 constexpr int kChannels = 101;
 constexpr int kGoalMs = 16;
@@ -64,7 +63,7 @@ bool MeasureAt(const BenchOptions& options, long baud, ResultTable& table) {
     BenchOptions line = options;
     line.baud = baud;
     WindowRig rig(line);
-    rig.useRadio(kIc7300, {"--model", "IC-7300"});
+    rig.useIc7300(/*echo=*/true);
     std::string error;
     if (!rig.open(error)) {
         table.add(NotRunRow("memories_read_" + speed + "_ms", "memories: full read", error));

@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr long kIc7300Baud = 115200;
-constexpr int kIc7300 = 0x94;
 constexpr int kMessages = 100;
 // Each message meets a quiet line: the worker waits for the radio once it has been silent for
 // 100 ms, and a posted operation ends that wait at once. The radio keys one E (at 48 WPM, 208
@@ -34,7 +32,7 @@ bool MeasureMorse(const BenchOptions& options, ResultTable& table) {
     line.baud = kIc7300Baud;
     WriteProfileInt(kSettingsSection, "meters", 0);
     WindowRig rig(line);
-    rig.useRadio(kIc7300, {"--model", "IC-7300", "--no-echo"});
+    rig.useIc7300();
     std::string error;
     if (!rig.open(error) || rig.sim().command("mode CW") != "ok") {
         table.add(NotRunRow("morse_to_radio_ms", "rigctl b to its 17 frame at the radio",

@@ -22,8 +22,6 @@
 
 namespace {
 
-constexpr long kIc7300Baud = 115200;
-constexpr int kIc7300 = 0x94;
 constexpr int kStartTimeoutMs = 10000;
 // Memory is first read after a tenth of the run (at least 5 s), once the backing store, the
 // waterfall's image and the allocator have settled.
@@ -46,7 +44,7 @@ bool MeasureStreamInWindow(const BenchOptions& options, ResultTable& table) {
     WriteProfileInt(kSettingsSection, "meters", 0);
     WriteProfileInt(kSettingsSection, "scope", 1);
     WindowRig rig(line);
-    rig.useRadio(kIc7300, {"--model", "IC-7300", "--no-echo"});
+    rig.useIc7300();
     std::string error;
     const bool opened = rig.open(error);
     WriteProfileInt(kSettingsSection, "scope", 0);

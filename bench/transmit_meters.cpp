@@ -21,8 +21,6 @@
 
 namespace {
 
-constexpr long kIc7300Baud = 115200;
-constexpr int kIc7300 = 0x94;
 constexpr int kKeyings = 150;
 // Long enough that each keying meets a quiet line: the worker waits for the radio once it has
 // been silent for 100 ms, and a posted operation ends that wait at once.
@@ -75,7 +73,7 @@ bool MeasureKeying(const BenchOptions& options, ResultTable& table) {
     // Nothing else on the line: no meter reads between the keyings.
     WriteProfileInt(kSettingsSection, "meters", 0);
     WindowRig rig(line);
-    rig.useRadio(kIc7300, {"--model", "IC-7300", "--no-echo"});
+    rig.useIc7300();
     std::string error;
     if (!rig.open(error)) {
         table.add(NotRunRow("ptt_on_to_radio_ms", "rigctl T 1 to its frame at the radio", error));

@@ -17,6 +17,11 @@
 #include <string>
 #include <vector>
 
+// The IC-7300 the transmit, scope, Morse, controls and memory rows run against: its CI-V
+// address and its top line speed.
+inline constexpr int kIc7300 = 0x94;
+inline constexpr long kIc7300Baud = 115200;
+
 // The main window in this process against a fresh simulator at the line speed. The port is
 // opened on the simulator's device, set to the line speed and made the window's link (with a
 // clock on its writes), as the connection would leave it; the window is built without connecting,
@@ -33,6 +38,13 @@ class WindowRig {
     void useRadio(int address, std::vector<std::string> simArgs) {
         m_address = address;
         m_simArgs = std::move(simArgs);
+    }
+    // The simulator's IC-7300, without its USB echo unless asked for.
+    void useIc7300(bool echo = false) {
+        std::vector<std::string> args{"--model", "IC-7300"};
+        if (!echo)
+            args.emplace_back("--no-echo");
+        useRadio(kIc7300, std::move(args));
     }
     ~WindowRig();
     WindowRig(const WindowRig&) = delete;
