@@ -91,12 +91,29 @@ class Poller {
     std::thread m_thread;
 };
 
-// A client that sends lines and does not wait for their answers (another program's sets).
+// A client that sends lines and does not wait for their answers (another program's sets). The
+// server takes a connection's commands one after another, so the session is idle for a moment
+// between two of them: an operation of a client's has ended only once every line is answered.
+struct Sent {
+    QTcpSocket* socket;
+    qsizetype lines;
+};
+std::vector<Sent> sentLines;
+
 void SendLines(quint16 port, const QByteArray& lines) {
     auto* socket = new QTcpSocket(qApp);
     socket->connectToHost(QHostAddress::LocalHost, port);
-    if (socket->waitForConnected(5000))
+    if (socket->waitForConnected(5000)) {
         socket->write(lines);
+        sentLines.push_back({socket, lines.count('\n')});
+    }
+}
+
+// Every line a client sent has its answer; the answers stay unread for the next look.
+bool AllAnswered() {
+    return std::all_of(sentLines.begin(), sentLines.end(), [](const Sent& sent) {
+        return sent.socket->peek(sent.socket->bytesAvailable()).count('\n') >= sent.lines;
+    });
 }
 
 // Runs the window's own event loop (QTest's waits sleep between their passes) until done() says
@@ -173,7 +190,8 @@ Clock::time_point TestSessionResponsive::runAndWait(const std::function<void()>&
     action();
     // A client's commands reach the session on a later pass of the event loop.
     RunEventLoop([] { return false; }, 20);
-    RunEventLoop([&session] { return session.isIdle(); }, 20000);
+    RunEventLoop([&session] { return AllAnswered() && session.isIdle(); }, 20000);
+    sentLines.clear();
     return began;
 }
 
@@ -258,7 +276,8 @@ void TestSessionResponsive::timerFiresDuringStationTune() {
     runAndWait([this] { DoubleClickEntry(*m_window, 0); });
     // The tune's sequence holds 600 ms of pauses, so a free window sees dozens of ticks.
     QVERIFY2(ticks >= 10, qPrintable(QString::number(ticks)));
-    QVERIFY(m_sim->indexOfFrame(QByteArray::fromHex("FEFE48E00F01FD"), true, from) >= 0);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        m_sim->indexOfFrame(QByteArray::fromHex("FEFE48E00F01FD"), true, from) >= 0, 5000);
 }
 
 // The memory field holds no channel, so a handler that reads the controls would warn; a client's
@@ -267,8 +286,10 @@ void TestSessionResponsive::networkSetRaisesNoDialog() {
     m_window->m_edtMemory.setText(QStringLiteral("x"));
     const qsizetype from = m_sim->frames().size();
     runAndWait([this] { SendLines(m_port, "F 7074000\nE 5\n"); });
-    QVERIFY(m_sim->waitForFrame(QByteArray::fromHex("FEFE48E00500400707 00FD"), 5000, true, from));
-    QVERIFY(m_sim->waitForFrame(QByteArray::fromHex("FEFE48E00AFD"), 5000, true, from));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        m_sim->indexOfFrame(QByteArray::fromHex("FEFE48E00500400707 00FD"), true, from) >= 0, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        m_sim->indexOfFrame(QByteArray::fromHex("FEFE48E00AFD"), true, from) >= 0, 5000);
     QCOMPARE(QApplication::activeModalWidget(), nullptr);
     for (QWidget* top : QApplication::topLevelWidgets())
         QVERIFY2(top == m_window || !top->isVisible(), qPrintable(top->objectName()));
