@@ -271,8 +271,12 @@ void COrvex3Dlg::WireStrip() {
     portKey->setShortcutContext(Qt::WindowShortcut);
     addAction(portKey);
     connect(portKey, &QAction::triggered, this, &COrvex3Dlg::OnSetSerialPort);
-    m_strip->setToolTip(QStringLiteral("F3: Set Serial Port; F2: band scope; F4: controls; F6: CW; "
-                                       "Ctrl+,: settings; right button: menu"));
+    // Every key of the window. F2 and F4 to F6 do nothing on a radio without their part, F7 to
+    // F12 nothing while the CW panel is hidden.
+    m_strip->setToolTip(
+        QStringLiteral("F1: About; F2: band scope; F3: Set Serial Port; F4: controls; "
+                       "F5: memory channels; F6: CW; F7-F12: CW messages\n"
+                       "Ctrl+Z: Undo Delete; Ctrl+,: settings; right button: menu"));
 
     // Also in the strip's menu; in a typing field Ctrl+Z stays the field's own key.
     m_undoDelete = new QAction(QStringLiteral("&Undo Delete"), this);
@@ -301,12 +305,12 @@ void COrvex3Dlg::WireStrip() {
     addAction(scopeKey);
     connect(scopeKey, &QAction::triggered, this, &COrvex3Dlg::ToggleScope);
     WireControlsPanel();
-    // F1 to F3 are taken, and Ctrl+, is where desktop programs keep their settings.
-    auto* settingsKey = new QAction(this);
-    settingsKey->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
-    settingsKey->setShortcutContext(Qt::WindowShortcut);
-    addAction(settingsKey);
-    connect(settingsKey, &QAction::triggered, this, &COrvex3Dlg::OnSettings);
+    // Ctrl+, is where desktop programs keep their settings. The menu's own entry holds the key,
+    // so that the menu shows it.
+    QAction* settings = m_strip->settingsAction();
+    settings->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
+    settings->setShortcutContext(Qt::WindowShortcut);
+    addAction(settings);
     connect(m_strip, &StatusStrip::settingsRequested, this, &COrvex3Dlg::OnSettings);
 
     connect(m_strip, &StatusStrip::scopeRequested, this, &COrvex3Dlg::ToggleScope);

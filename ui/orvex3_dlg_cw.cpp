@@ -18,7 +18,7 @@ namespace {
 constexpr const char* kCwPanelEntry = "cwPanel";
 constexpr const char* kCwMessageEntry = "cwMessage"; // cwMessage1 to cwMessage6
 const QStringList kDefaultMessages{"CQ CQ TEST", "5NN TU", "TU", "AGN", "?", "QRZ?"};
-// F1 to F3 and F5 are the window's (About, scope, serial port, memories); F4 is left free.
+// F1 to F5 are the window's (About, scope, serial port, controls panel, memories).
 constexpr Qt::Key kCwPanelKey = Qt::Key_F6;
 constexpr Qt::Key kFirstMessageKey = Qt::Key_F7;
 

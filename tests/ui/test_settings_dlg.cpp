@@ -228,6 +228,9 @@ void TestSettingsDlg::fromTheStripsMenu() {
     // The window's own entries (Undo Delete, Memory Channels...) stand above it.
     QCOMPARE(w.statusStrip().contextMenu()->actions().back(), settings);
     QVERIFY(w.statusStrip().contextMenu()->actions().contains(w.findChild<QAction*>("undoDelete")));
+    // The entry shows the key that opens the dialog from the window.
+    QCOMPARE(settings->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Comma));
+    QVERIFY(w.actions().contains(settings));
     bool seen = false;
     WhenModal<CSettingsDlg>([&](CSettingsDlg* d) {
         seen = true;
