@@ -4,14 +4,13 @@
 #include "bench/window_rig.h"
 
 #include "platform/settings.h"
+#include "tools/slider_mouse/slider_mouse.h"
 #include "ui/controls_panel.h"
 
-#include <QApplication>
+#include <QCursor>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QMouseEvent>
 #include <QSlider>
-#include <QStyleOptionSlider>
 #include <QTimer>
 
 #include <algorithm>
@@ -29,26 +28,6 @@ constexpr int kMoveEveryMs = 4;
 constexpr int kFirstReadingMs = 2000;
 constexpr int kStallGoalMs = 16;
 const std::vector<std::uint8_t> kAfSet{0xFE, 0xFE, kIc7300, 0xE0, 0x14, 0x01};
-
-void SendMouse(QSlider* slider, QEvent::Type type, QPoint at) {
-    const Qt::MouseButtons held =
-        type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton);
-    QMouseEvent event(type, at, slider->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
-    QApplication::sendEvent(slider, &event);
-}
-
-QPoint HandleCentre(QSlider* slider) {
-    QStyleOptionSlider option;
-    option.initFrom(slider);
-    option.orientation = slider->orientation();
-    option.minimum = slider->minimum();
-    option.maximum = slider->maximum();
-    option.sliderPosition = slider->sliderPosition();
-    option.sliderValue = slider->value();
-    return slider->style()
-        ->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider)
-        .center();
-}
 
 int BcdPair(std::uint8_t high, std::uint8_t low) {
     return ((high >> 4) * 10 + (high & 0x0F)) * 100 + (low >> 4) * 10 + (low & 0x0F);

@@ -8,16 +8,14 @@
 #include "tests/support/settings_store.h"
 #include "tests/support/sim_radio.h"
 #include "tests/ui/window_fixture.h"
+#include "tools/slider_mouse/slider_mouse.h"
 #include "ui/controls_panel.h"
 
 #include <QAction>
 #include <QMenu>
 
-#include <QApplication>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QSlider>
-#include <QStyleOptionSlider>
 #include <QTest>
 
 namespace {
@@ -44,27 +42,6 @@ QStringList FramesOf(const QStringList& events, const QStringList& commands) {
         if (event.startsWith(QStringLiteral("FE FE ")) && commands.contains(event.mid(12, 2)))
             found << event;
     return found;
-}
-
-// A mouse event as the platform delivers one to the slider, the left button held.
-void SendMouse(QSlider* slider, QEvent::Type type, QPoint at) {
-    const Qt::MouseButtons held =
-        type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton);
-    QMouseEvent event(type, at, slider->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
-    QApplication::sendEvent(slider, &event);
-}
-
-QPoint HandleCentre(QSlider* slider) {
-    QStyleOptionSlider option;
-    option.initFrom(slider);
-    option.orientation = slider->orientation();
-    option.minimum = slider->minimum();
-    option.maximum = slider->maximum();
-    option.sliderPosition = slider->sliderPosition();
-    option.sliderValue = slider->value();
-    return slider->style()
-        ->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider)
-        .center();
 }
 
 } // namespace
