@@ -29,7 +29,7 @@ struct MemoryLayout {
     std::size_t nameLength;   // characters of a channel's name
     std::uint8_t dataModeTop; // the highest data-mode byte: 01, or 03 with D1 to D3
     std::span<const std::uint8_t> modeCodes; // the modes a channel may hold (CI-V mode bytes)
-    std::string_view source;                 // where the layout was checked
+    std::string_view source;                 // the reference the layout follows
 
     // Channels and scan edges: 101 for the IC-7300.
     int lastChannel() const { return channels + scanEdges; }
