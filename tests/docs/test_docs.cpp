@@ -190,6 +190,18 @@ void TestDocs::behaviourNotesCover_data() {
                                                         << "50 ms";
     QTest::newRow("dialog texts sized to the font") << "Dialog layouts"
                                                     << "widened";
+    QTest::newRow("the window's keys") << "Keyboard and mouse"
+                                       << "The window's keys";
+    QTest::newRow("a drag asks once a frame") << "The controls panel"
+                                              << "once a paint frame";
+    QTest::newRow("Morse refused whole") << "Morse (CW)"
+                                         << "refused whole";
+    QTest::newRow("no write without a backup") << "Memory channels"
+                                               << "No write without a backup";
+    QTest::newRow("the server's login") << "The rigctl server"
+                                        << "logs in first";
+    QTest::newRow("keying from another computer") << "The rigctl server"
+                                                  << "keys only behind a password";
 }
 
 void TestDocs::behaviourNotesCover() {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The controls panel below the strip: F4 and the strip's button show and hide it, remembered; a
+// The controls panel below the strip: F4 and the strip's menu show and hide it, remembered; a
 // slider dragged asks at most once a paint frame and always for where it ends; the panel follows
 // what the radio reports, a knob turned on the radio too; the IC-706 gets none of it.
 #include "controls/status_strip.h"
