@@ -272,9 +272,51 @@ void TestSimCommands::answers_data() {
                        "FE FE 94 E0 26 00 FD => FE FE E0 94 26 00 01 01 01 FD",
                        "FE FE 94 E0 1A 06 FD => FE FE E0 94 1A 06 01 01 FD"}
         << QStringList{"a.mode=USB", "data=on", "data.filter=1"};
-    QTest::newRow("26 refuses data mode for the other VFO")
-        << ic7300 << QStringList{"FE FE 94 E0 26 01 01 01 01 FD => " + ng94}
-        << QStringList{"b.mode=LSB", "data=off"};
+    // Each VFO keeps its own data mode: 26 01 sets and reads VFO B's, 1A 06 reads the selected
+    // VFO's, and selecting VFO B brings its data mode with it.
+    QTest::newRow("26 sets data mode for the other VFO")
+        << ic7300
+        << QStringList{"FE FE 94 E0 26 01 01 01 02 FD => " + ok94,
+                       "FE FE 94 E0 26 01 FD => FE FE E0 94 26 01 01 01 02 FD",
+                       "FE FE 94 E0 26 00 FD => FE FE E0 94 26 00 01 00 01 FD",
+                       "FE FE 94 E0 1A 06 FD => FE FE E0 94 1A 06 00 00 FD",
+                       "FE FE 94 E0 07 01 FD => " + ok94,
+                       "FE FE 94 E0 1A 06 FD => FE FE E0 94 1A 06 01 02 FD",
+                       "FE FE 94 E0 26 01 FD => FE FE E0 94 26 01 01 00 01 FD"}
+        << QStringList{"vfo=B", "mode=USB", "data=on", "data.filter=2", "a.data=off", "b.data=on"};
+    QTest::newRow("26 refuses data mode for the other VFO in CW")
+        << ic7300 << QStringList{"FE FE 94 E0 26 01 03 01 01 FD => " + ng94}
+        << QStringList{"b.mode=LSB", "b.data=off"};
+    QTest::newRow("26 mode without data byte keeps the other VFO's data mode")
+        << ic7300
+        << QStringList{"FE FE 94 E0 26 01 00 01 01 FD => " + ok94,
+                       "FE FE 94 E0 26 01 01 FD => " + ok94,
+                       "FE FE 94 E0 26 01 FD => FE FE E0 94 26 01 01 01 01 FD",
+                       "FE FE 94 E0 26 01 03 FD => " + ok94,
+                       "FE FE 94 E0 26 01 FD => FE FE E0 94 26 01 03 00 01 FD"}
+        << QStringList{"b.mode=CW", "b.data=off", "data=off"};
+    QTest::newRow("data mode goes with the VFOs: 1A 06 on B, exchange and A=B")
+        << ic7300
+        << QStringList{"FE FE 94 E0 07 01 FD => " + ok94,
+                       "FE FE 94 E0 1A 06 01 01 FD => " + ok94,
+                       "FE FE 94 E0 07 00 FD => " + ok94,
+                       "FE FE 94 E0 1A 06 FD => FE FE E0 94 1A 06 00 00 FD",
+                       "FE FE 94 E0 26 01 FD => FE FE E0 94 26 01 00 01 01 FD",
+                       "FE FE 94 E0 07 B0 FD => " + ok94,
+                       "FE FE 94 E0 1A 06 FD => FE FE E0 94 1A 06 01 01 FD",
+                       "FE FE 94 E0 26 01 FD => FE FE E0 94 26 01 01 00 01 FD",
+                       "FE FE 94 E0 07 A0 FD => " + ok94,
+                       "FE FE 94 E0 26 01 FD => FE FE E0 94 26 01 00 01 01 FD"}
+        << QStringList{"vfo=A", "mode=LSB", "data=on", "a.data=on", "b.data=on"};
+    QTest::newRow("a memory channel recalled brings its data mode")
+        << ic7300
+        << QStringList{"FE FE 94 E0 1A 06 01 01 FD => " + ok94,
+                       "FE FE 94 E0 08 02 FD => " + ok94,
+                       "FE FE 94 E0 1A 06 FD => FE FE E0 94 1A 06 00 00 FD",
+                       "FE FE 94 E0 1A 06 01 03 FD => " + ok94,
+                       "FE FE 94 E0 0A FD => " + ok94,
+                       "FE FE 94 E0 1A 06 FD => FE FE E0 94 1A 06 01 03 FD"}
+        << QStringList{"memory=off", "data=on", "data.filter=3", "a.data=on", "b.data=off"};
     QTest::newRow("26 refuses data mode in CW")
         << ic7300 << QStringList{"FE FE 94 E0 26 00 03 01 01 FD => " + ng94}
         << QStringList{"a.mode=USB", "data=off"};

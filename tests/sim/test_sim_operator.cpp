@@ -328,8 +328,8 @@ void TestSimOperator::stateLineAtStart_data() {
            "memory=off channel=1 split=off freq=144.300000 mode=USB filter=normal "
            "a.freq=144.300000 a.mode=USB a.filter=normal b.freq=432.200000 b.mode=LSB "
            "b.filter=normal tx=off ptt=accepts smeter=0 rfpower=0 swr=0 alc=0 data=off "
-           "data.filter=0 af=100 rf=255 sql=0 txpower=255 mic=128 att=0 preamp=0 nb=0 nr=0 "
-           "agc=2 lock=0 offset=0 rit=0";
+           "data.filter=0 a.data=off b.data=off af=100 rf=255 sql=0 txpower=255 mic=128 att=0 "
+           "preamp=0 nb=0 nr=0 agc=2 lock=0 offset=0 rit=0";
 }
 
 void TestSimOperator::stateLineAtStart() {

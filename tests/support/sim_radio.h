@@ -28,7 +28,9 @@
 // 144.300000 USB and 432.200000 LSB. Channel n (1 to 99) as "memory n" answers.
 // A radio with transmit features (tools/README-sim.md) adds after b.filter what it has of:
 //   tx=on|off ptt=accepts|refuses smeter=N rfpower=N swr=N alc=N data=on|off data.filter=N
-// (the meters the levels the operator set, raw 0 to 255; data.filter 0 while data is off).
+//   a.data=on|off b.data=on|off
+// (the meters the levels the operator set, raw 0 to 255; data and data.filter of what the radio
+// works on, data.filter 0 while data is off; a.data and b.data each VFO's own).
 // A radio with the other controls then adds those it has (README-sim.md):
 //   af=N rf=N sql=N txpower=N mic=N att=DB preamp=N nb=N nr=N agc=N lock=N offset=HZ rit=N xit=N
 // and refused=NAME,NAME when the operator made it refuse some.

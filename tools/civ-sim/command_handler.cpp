@@ -199,18 +199,17 @@ Bytes CommandHandler::vfoFrequency(std::uint8_t to, const Bytes& data) {
     return accepted(to);
 }
 
-// 26 00 / 26 01: mode, data mode and filter of the selected or the other VFO. Data mode is the
-// radio's, for what it works on: the other VFO always reads data off and cannot be given it.
+// 26 00 / 26 01: mode, data mode and filter of the selected or the other VFO, each VFO with its
+// own data mode.
 Bytes CommandHandler::vfoMode(std::uint8_t to, const Bytes& data) {
     if (data.empty() || (data[0] != kSelectedVfo && data[0] != kOtherVfo))
         return refused(to);
     const std::uint8_t which = data[0];
-    const bool dataOn = which == kSelectedVfo && m_state.transmit().dataMode();
     if (data.size() == 1) {
         const Setting& setting = vfoSetting(which);
         return reply(to, kVfoMode,
                      {which, static_cast<std::uint8_t>(setting.mode),
-                      dataOn ? kDataModeOn : kDataModeOff,
+                      setting.data() ? kDataModeOn : kDataModeOff,
                       setting.narrow ? kFilterNarrow : kFilterNormal});
     }
     if (data.size() > 4 || (data.size() >= 3 && data[2] != kDataModeOff && data[2] != kDataModeOn))
@@ -221,16 +220,17 @@ Bytes CommandHandler::vfoMode(std::uint8_t to, const Bytes& data) {
         return refused(to);
     const bool wantsData = data.size() >= 3 && data[2] == kDataModeOn;
     if (wantsData &&
-        (which != kSelectedVfo || transmitCapsFor(m_model).dataMode == DataModeForm::None ||
-         !modeTakesData(data[1])))
+        (transmitCapsFor(m_model).dataMode == DataModeForm::None || !modeTakesData(data[1])))
         return refused(to);
+    const std::uint8_t dataFilter = choice->narrow ? kFilterNarrow : kFilterNormal;
     if (which == kSelectedVfo) {
         m_state.setMode(choice->mode, choice->narrow);
         if (data.size() >= 3)
-            m_state.transmit().setDataMode(wantsData,
-                                           choice->narrow ? kFilterNarrow : kFilterNormal);
+            m_state.setDataMode(wantsData, dataFilter);
     } else {
         m_state.setVfoMode(m_state.otherVfo(), choice->mode, choice->narrow);
+        if (data.size() >= 3)
+            m_state.setVfoDataMode(m_state.otherVfo(), wantsData, dataFilter);
     }
     return accepted(to);
 }

@@ -5,6 +5,7 @@
 #include "tools/civ-sim/radio_model.h"
 #include "tools/civ-sim/radio_state.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace civsim {
@@ -19,6 +20,7 @@ constexpr std::uint8_t kBlank = 0xFF;
 constexpr std::size_t kFrequencyAt = 1; // after the split/select byte
 constexpr std::size_t kModeAt = 6;
 constexpr std::size_t kFilterAt = 7;
+constexpr std::size_t kDataAt = 8;
 constexpr std::size_t kNameLength = 10;
 
 Answer accepted() {
@@ -34,8 +36,9 @@ Bytes recordOf(const Setting& setting) {
     // The radios keep no wide FM in a memory channel: it is stored as FM.
     vfo.push_back(setting.mode == Mode::WFM ? static_cast<std::uint8_t>(Mode::FM)
                                             : static_cast<std::uint8_t>(setting.mode));
-    vfo.insert(vfo.end(), {static_cast<std::uint8_t>(setting.narrow ? 0x02 : 0x01), 0x00, 0x00,
-                           0x00, 0x08, 0x85, 0x00, 0x08, 0x85});
+    vfo.insert(vfo.end(), {static_cast<std::uint8_t>(setting.narrow ? 0x02 : 0x01),
+                           static_cast<std::uint8_t>(setting.data() ? 0x01 : 0x00), 0x00, 0x00,
+                           0x08, 0x85, 0x00, 0x08, 0x85});
     Bytes record{0x00};
     record.insert(record.end(), vfo.begin(), vfo.end());
     record.insert(record.end(), vfo.begin(), vfo.end());
@@ -93,7 +96,8 @@ Answer MemoryBank::write(int channel, const Bytes& record) {
     return accepted();
 }
 
-// A recall tunes what the channel holds: its frequency, and its mode where the front panel has it.
+// A recall tunes what the channel holds: its frequency, and its mode and data mode where the front
+// panel has them (data mode on takes the channel's filter).
 void MemoryBank::followFrontPanel(int channel) {
     const auto& record = m_records[static_cast<std::size_t>(channel - 1)];
     if (channel > RadioState::kChannels || !record || record->size() != kRecordSize)
@@ -102,7 +106,11 @@ void MemoryBank::followFrontPanel(int channel) {
     setting.hz = decodeFrequency(std::span(*record).subspan(kFrequencyAt, 5)).value_or(setting.hz);
     if (const auto mode = modeFromCode((*record)[kModeAt]))
         setting.mode = *mode;
-    setting.narrow = (*record)[kFilterAt] >= 0x02;
+    const std::uint8_t filter = (*record)[kFilterAt];
+    setting.narrow = filter >= 0x02;
+    const bool data =
+        (*record)[kDataAt] != 0x00 && modeTakesData(static_cast<std::uint8_t>(setting.mode));
+    setting.dataFilter = data ? std::clamp<std::uint8_t>(filter, 0x01, 0x03) : 0x00;
     m_state.setChannel(channel, setting);
 }
 

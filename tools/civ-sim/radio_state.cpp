@@ -27,6 +27,17 @@ Setting memoryChannelSetting(const StartPlan& start, int number) {
     return setting;
 }
 
+void applyMode(Setting& setting, Mode mode, bool narrow) {
+    setting.mode = mode;
+    setting.narrow = narrow;
+    if (!modeTakesData(static_cast<std::uint8_t>(mode)))
+        setting.dataFilter = 0;
+}
+
+void applyDataMode(Setting& setting, bool on, std::uint8_t filter) {
+    setting.dataFilter = on ? filter : 0;
+}
+
 std::string describeSetting(const std::string& prefix, const Setting& setting) {
     return prefix + "freq=" + formatMegahertz(setting.hz) + " " + prefix +
            "mode=" + std::string(modeName(setting.mode)) + " " + prefix +
@@ -67,8 +78,8 @@ std::string formatMegahertz(std::uint64_t hz) {
 }
 
 RadioState::RadioState(const StartPlan& start) {
-    m_vfos[0] = {start.vfoAHz, Mode::USB, false};
-    m_vfos[1] = {start.vfoBHz, Mode::LSB, false};
+    m_vfos[0] = {start.vfoAHz, Mode::USB, false, 0};
+    m_vfos[1] = {start.vfoBHz, Mode::LSB, false, 0};
     for (int n = 1; n <= kChannels; ++n)
         m_channels[static_cast<std::size_t>(n - 1)] = memoryChannelSetting(start, n);
 }
@@ -86,12 +97,11 @@ void RadioState::tune(std::uint64_t hz) {
 }
 
 void RadioState::setMode(Mode mode, bool narrow) {
-    Setting& setting = operatingSetting();
-    setting.mode = mode;
-    setting.narrow = narrow;
-    // CW, RTTY and WFM have no data mode.
-    if (!modeTakesData(static_cast<std::uint8_t>(mode)))
-        m_transmit.setDataMode(false, 0);
+    applyMode(operatingSetting(), mode, narrow);
+}
+
+void RadioState::setDataMode(bool on, std::uint8_t filter) {
+    applyDataMode(operatingSetting(), on, filter);
 }
 
 void RadioState::setPower(bool on) {
@@ -101,9 +111,11 @@ void RadioState::setPower(bool on) {
 }
 
 void RadioState::setVfoMode(int index, Mode mode, bool narrow) {
-    Setting& setting = m_vfos.at(index);
-    setting.mode = mode;
-    setting.narrow = narrow;
+    applyMode(m_vfos.at(index), mode, narrow);
+}
+
+void RadioState::setVfoDataMode(int index, bool on, std::uint8_t filter) {
+    applyDataMode(m_vfos.at(index), on, filter);
 }
 
 void RadioState::selectVfo(int index) {
@@ -145,8 +157,14 @@ std::string RadioState::describe(const RadioModel& model, std::uint8_t address,
     line += " " + describeSetting("", operating());
     line += " " + describeSetting("a.", m_vfos[0]);
     line += " " + describeSetting("b.", m_vfos[1]);
-    return line + m_transmit.describe(transmitCapsFor(model)) +
-           m_controls.describe(controlCapsFor(model));
+    line += m_transmit.describe(transmitCapsFor(model));
+    if (transmitCapsFor(model).dataMode != DataModeForm::None) {
+        const auto onOff = [](const Setting& setting) { return setting.data() ? "on" : "off"; };
+        line += std::string(" data=") + onOff(operating());
+        line += " data.filter=" + std::to_string(operating().dataFilter);
+        line += std::string(" a.data=") + onOff(m_vfos[0]) + " b.data=" + onOff(m_vfos[1]);
+    }
+    return line + m_controls.describe(controlCapsFor(model));
 }
 
 std::string RadioState::describeChannel(int number) const {

@@ -22,11 +22,15 @@ std::string_view modeName(Mode mode);
 std::optional<Mode> modeFromCode(std::uint8_t code);
 std::optional<Mode> modeFromName(std::string_view name); // any case
 
-// What one VFO or memory channel holds.
+// What one VFO or memory channel holds. Data mode (USB-D and the like) goes with it, as on the
+// IC-7300: each VFO and each channel has its own.
 struct Setting {
     std::uint64_t hz = 0;
     Mode mode = Mode::USB;
     bool narrow = false;
+    std::uint8_t dataFilter = 0; // 0 while data mode is off, else its filter 1 to 3
+
+    bool data() const { return dataFilter != 0; }
 };
 
 // The radio's front panel: two VFOs, split, 99 memory channels and the power switch. While a
@@ -50,11 +54,15 @@ class RadioState {
     bool transceive() const { return m_transceive; }
 
     void tune(std::uint64_t hz);
+    // A mode without a data form (CW, RTTY, WFM) ends data mode, on whichever VFO it is set.
     void setMode(Mode mode, bool narrow);
+    // Data mode of what the radio works on (filter 1 to 3), or off.
+    void setDataMode(bool on, std::uint8_t filter);
     // The VFO not selected, whatever the radio works on now.
     int otherVfo() const { return 1 - m_selectedVfo; }
     void tuneVfo(int index, std::uint64_t hz) { m_vfos.at(index).hz = hz; }
     void setVfoMode(int index, Mode mode, bool narrow);
+    void setVfoDataMode(int index, bool on, std::uint8_t filter);
     void selectVfo(int index);
     void equalizeVfos();
     void exchangeVfos();

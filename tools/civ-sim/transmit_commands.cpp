@@ -103,18 +103,18 @@ TransmitCommands::Answer TransmitCommands::meter(const Bytes& data) const {
             {kMeters, data[0], encodeBcdByte(value / 100), encodeBcdByte(value % 100)}};
 }
 
-// 1A 06 [<data> <filter>], or the IC-7200's 1A 04 [<data>]. Any other 1A setting is refused.
+// 1A 06 [<data> <filter>], or the IC-7200's 1A 04 [<data>], on what the radio works on (the
+// selected VFO or the memory channel). Any other 1A setting is refused.
 TransmitCommands::Answer TransmitCommands::dataMode(const Bytes& data) {
     const bool withFilter = m_caps.dataMode == DataModeForm::WithFilter;
     const std::uint8_t sub = withFilter ? kDataWithFilter : kDataOnly;
     if (m_caps.dataMode == DataModeForm::None || data.empty() || data[0] != sub)
         return kRefused;
-    TransmitState& transmit = m_state.transmit();
-    const std::uint8_t state = transmit.dataMode() ? kOn : kOff;
+    const Setting& operating = m_state.operating();
     if (data.size() == 1) {
-        Bytes reply{kSettings, sub, state};
+        Bytes reply{kSettings, sub, operating.data() ? kOn : kOff};
         if (withFilter)
-            reply.push_back(transmit.dataFilter());
+            reply.push_back(operating.dataFilter);
         return {Kind::Reply, reply};
     }
     if (data.size() != (withFilter ? 3u : 2u) || (data[1] != kOff && data[1] != kOn))
@@ -124,11 +124,11 @@ TransmitCommands::Answer TransmitCommands::dataMode(const Bytes& data) {
     const std::uint8_t filter = withFilter ? data[2] : (on ? 0x01 : 0x00);
     if (on ? (filter < 0x01 || filter > kHighestFilter) : filter != 0x00)
         return kRefused;
-    if (on && !modeTakesData(static_cast<std::uint8_t>(m_state.operating().mode)))
+    if (on && !modeTakesData(static_cast<std::uint8_t>(operating.mode)))
         return kRefused;
-    if (on != transmit.dataMode())
+    if (on != operating.data())
         m_note = on ? "data mode on" : "data mode off";
-    transmit.setDataMode(on, filter);
+    m_state.setDataMode(on, filter);
     return kAccepted;
 }
 

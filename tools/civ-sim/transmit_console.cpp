@@ -131,7 +131,7 @@ std::string TransmitConsole::data(std::string_view args) {
     const bool on = args == "on";
     if (on && !modeTakesData(static_cast<std::uint8_t>(m_state.operating().mode)))
         return error("data mode needs LSB, USB, AM or FM");
-    m_state.transmit().setDataMode(on, on ? 1 : 0);
+    m_state.setDataMode(on, 1);
     return "ok";
 }
 

@@ -16,11 +16,6 @@ int TransmitState::reading(Meter meter) const {
     return receiveMeter != m_transmitting ? level(meter) : 0;
 }
 
-void TransmitState::setDataMode(bool on, std::uint8_t filter) {
-    m_dataMode = on;
-    m_dataFilter = on ? filter : 0;
-}
-
 std::string TransmitState::describe(const TransmitCaps& caps) const {
     std::string text;
     if (caps.pttSet || caps.pttRead) {
@@ -35,10 +30,6 @@ std::string TransmitState::describe(const TransmitCaps& caps) const {
     add(caps.powerMeter, "rfpower", Meter::Power);
     add(caps.swrMeter, "swr", Meter::Swr);
     add(caps.alcMeter, "alc", Meter::Alc);
-    if (caps.dataMode != DataModeForm::None) {
-        text += std::string(" data=") + (m_dataMode ? "on" : "off");
-        text += " data.filter=" + std::to_string(m_dataFilter);
-    }
     return text;
 }
 

@@ -12,8 +12,7 @@ struct TransmitCaps;
 // The four meters a radio may have, each read with its own 15 sub-command.
 enum class Meter { Signal, Power, Swr, Alc };
 
-// The transmitter and the meters of the radio, and its data mode. Data mode belongs to the radio
-// here, not to a VFO: it is on or off for whatever the radio works on.
+// The transmitter and the meters of the radio (data mode goes with each VFO: radio_state.h).
 //
 // Each meter has a level the operator sets (raw 0 to 255, the radio's own scale). What the radio
 // reads out follows the transmitter: the S-meter shows the signal while receiving and 0 while
@@ -37,10 +36,6 @@ class TransmitState {
         m_refusedMeters[static_cast<std::size_t>(meter)] = refuses;
     }
 
-    bool dataMode() const { return m_dataMode; }
-    std::uint8_t dataFilter() const { return m_dataFilter; } // 0 while off, else 1 to 3
-    void setDataMode(bool on, std::uint8_t filter);
-
     // " tx=off ptt=accepts smeter=0 ..." for what the radio has; empty for a radio with none.
     std::string describe(const TransmitCaps& caps) const;
 
@@ -49,8 +44,6 @@ class TransmitState {
     bool m_refusesPtt = false;
     std::array<int, 4> m_levels{};
     std::array<bool, 4> m_refusedMeters{};
-    bool m_dataMode = false;
-    std::uint8_t m_dataFilter = 0;
 };
 
 } // namespace civsim
