@@ -168,13 +168,18 @@ void TestRadioModels::worksWith() {
         QCOMPARE(sim.stateFields().value("vfo"), QString("A"));
     }
 
-    // A frequency the radio does not tune goes out as it is; the radio's refusal is told.
+    // A frequency the radio does not tune goes out as it is; the radio's refusal is told, and
+    // the frequency read after it shows where the radio stayed. That read goes out a moment
+    // after the refusal, so the test waits for its answer before the radio reports again.
     const double refused = RefusedFor(row);
     const QString aFreq = sim.stateFields().value("a.freq");
     if (refused != 0.0) {
         SendFrequency(link, refused, display);
-        QVERIFY2(expect({Shown(QString::number(refused), plan.dialMHz), "refused"}),
-                 shown().constData());
+        const double stayed = aFreq.toDouble();
+        QVERIFY2(
+            expect({Shown(QString::number(refused), plan.dialMHz), "refused",
+                    Shown(QStringLiteral("%1").arg(stayed, 10, 'f', 6, QLatin1Char('0')), stayed)}),
+            shown().constData());
         QCOMPARE(sim.stateFields().value("a.freq"), aFreq);
     }
 
