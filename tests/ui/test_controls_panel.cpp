@@ -108,7 +108,8 @@ void TestControlsPanel::dragSendsTheLastValueOncePerFrame() {
     SendMouse(af, QEvent::MouseButtonPress, start);
     for (int step = 1; step <= 20; ++step)
         SendMouse(af, QEvent::MouseMove, start + QPoint(step * 2, 0));
-    QTest::qWait(3 * ControlsPanel::kFrameMs);
+    // The frame ends on the window's timer: its one frame is waited for, however late it fires.
+    QTRY_COMPARE_WITH_TIMEOUT(FramesOf(f.transcript().events(), {"14"}).size(), qsizetype(1), 5000);
     const int afterFirstFrame = af->value();
     for (int step = 21; step <= 40; ++step)
         SendMouse(af, QEvent::MouseMove, start + QPoint(step * 2, 0));
