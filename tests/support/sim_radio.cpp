@@ -3,6 +3,7 @@
 
 #include <QRegularExpression>
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QThread>
 #include <QtDebug>
@@ -152,12 +153,18 @@ qsizetype SimRadio::indexOfFrame(const QByteArray& bytes, bool toRadio, qsizetyp
 }
 
 bool SimRadio::waitForFrame(const QByteArray& bytes, int timeoutMs, bool toRadio, qsizetype from) {
+    // What sends the frame may need this thread's event loop: a server or a window living here,
+    // a queued signal, a timer. On the application's thread the wait runs it.
+    const QCoreApplication* app = QCoreApplication::instance();
+    const bool runEvents = app != nullptr && QThread::currentThread() == app->thread();
     QDeadlineTimer deadline(timeoutMs);
     for (;;) {
         if (indexOfFrame(bytes, toRadio, from) >= 0)
             return true;
         if (deadline.hasExpired())
             return false;
+        if (runEvents)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
         QThread::msleep(2);
     }
 }

@@ -88,7 +88,8 @@ class SimRadio {
         QString waiting;
     };
     Keyed keyed();
-    // Polls the log until such a frame is logged (at or after index from).
+    // Polls the log until such a frame is logged (at or after index from). On the
+    // application's thread the event loop runs meanwhile, as QTest's waits run it.
     bool waitForFrame(const QByteArray& bytes, int timeoutMs, bool toRadio = true,
                       qsizetype from = 0);
 
