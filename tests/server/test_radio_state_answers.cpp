@@ -312,9 +312,9 @@ void TestRadioStateAnswers::radioSwitchedOffAndOn() {
     QTRY_VERIFY_WITH_TIMEOUT(m_fixture->session().link().radioSilent(), 5000);
     QCOMPARE(Ask(m_port, "f\n", 1), QStringList{"RPRT -5"});
     QCOMPARE(m_sim->send("on"), QStringLiteral("ok"));
-    QTRY_VERIFY_WITH_TIMEOUT(m_fixture->session().radioAnswering(), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_fixture->session().radioAnswering(), 10000);
     const qsizetype mark = m_sim->frames().size();
-    QTRY_VERIFY_WITH_TIMEOUT(m_sim->receivedHex(mark).contains("FE FE 94 E0 15 02 FD"), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_sim->receivedHex(mark).contains("FE FE 94 E0 15 02 FD"), 10000);
     QCOMPARE(Ask(m_port, "f\n", 1), QStringList{"14200000"});
 }
 

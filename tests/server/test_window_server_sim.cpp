@@ -233,10 +233,13 @@ void TestWindowServerSim::clientVanishingMidSequence() {
     QTest::qWait(1000);
     client.join();
     QTRY_COMPARE(m_fixture->server()->server().clientCount(), 0);
-    // The sequence went out whole: back on VFO A at the end.
-    QCOMPARE(Received(*m_sim, mark),
-             (QStringList{"FE FE 48 E0 07 01 FD", "FE FE 48 E0 05 00 60 07 07 00 FD",
-                          "FE FE 48 E0 07 00 FD"}));
+    // The sequence went out whole: back on VFO A at the end. The server may have let the client
+    // go before the sequence ended.
+    QTRY_COMPARE_WITH_TIMEOUT(
+        Received(*m_sim, mark),
+        (QStringList{"FE FE 48 E0 07 01 FD", "FE FE 48 E0 05 00 60 07 07 00 FD",
+                     "FE FE 48 E0 07 00 FD"}),
+        5000);
     QCOMPARE(m_sim->stateFields().value("vfo"), QStringLiteral("A"));
 }
 
