@@ -12,8 +12,9 @@
 #include <string>
 
 // What the operator asked for on the command line for this one run. Every value here overrides
-// the settings store for the run only and is never written back to it; an absent value leaves
-// the stored one in charge.
+// the settings store for the run only and is not written back to it by itself (a connection the
+// operator makes in Set Serial Port saves what that dialog shows); an absent value leaves the
+// stored one in charge.
 struct RunOptions {
     ConnectionOverrides connection;             // --device, --radio and --baud
     std::string stationFile = kStationFileName; // --stations: "freqs.txt" in the working folder

@@ -26,6 +26,10 @@ std::string ComPortName(int index) {
     return "COM" + std::to_string(index + 1);
 }
 
+std::string StandardDevicePathForPort(int index) {
+    return IsPortIndex(index) ? DefaultDevicePath(index) : std::string();
+}
+
 std::string DevicePathForPort(int index) {
     if (!IsPortIndex(index)) {
         return {};

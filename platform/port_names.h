@@ -12,5 +12,8 @@ inline constexpr const char* kPortsSection = "Ports";
 // them per user. An index outside 0 to 7 gives an empty path.
 std::string ComPortName(int index);
 std::string DevicePathForPort(int index);
+// The device a port opens where the settings name none (/dev/ttyUSB0 for COM5); empty for an
+// index outside 0 to 7.
+std::string StandardDevicePathForPort(int index);
 // Saves the device a port opens ("Ports", entry "COM1" to "COM8"); nothing for an index outside.
 void SaveDevicePathForPort(int index, const std::string& path);

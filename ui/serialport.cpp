@@ -141,13 +141,12 @@ bool SamePolling(const PollSetting& a, const PollSetting& b) {
     return a.on == b.on && a.intervalMs == b.intervalMs;
 }
 
-// The device of a link that is open, or failed and is being reopened; empty for none.
-std::string DeviceInUse(const RadioLink& link) {
+// The device of the port the link holds: in use (open, or failed and being reopened), or tried
+// without a radio answering (closed after the first start failed, or one that did not open);
+// empty for none.
+std::string DeviceOfLink(const RadioLink& link) {
     const Port* port = link.port();
-    if (port == nullptr || (!link.isOpen() && link.lineDown().empty())) {
-        return {};
-    }
-    return port->device();
+    return port != nullptr ? port->device() : std::string();
 }
 
 void TellStderr(const std::string& reason) {
@@ -194,7 +193,7 @@ CSerialport::CSerialport(RadioLink& link, const ConnectionOverrides& overrides, 
     }
     buildDeviceList(overrides);
     m_strDevice = TextOfPath(m_portDevices[static_cast<std::size_t>(m_nPort)]);
-    openOnTheLinkInUse();
+    openOnTheLink();
     m_openedPoll = m_poll;
     // An address the table has no row for ("5A") gets a row of its own, so OK keeps it.
     auto* radios = qobject_cast<QComboBox*>(m_controls.item(IDC_RADIO));
@@ -238,10 +237,13 @@ CSerialport::~CSerialport() {
 }
 
 // The device, radio, speed and polling of the link in use, whatever was saved: OK on them keeps
-// that link. A link that was never opened, or was closed after failing at the start, is not in
-// use; the dialog then opens on what was saved.
-void CSerialport::openOnTheLinkInUse() {
-    if (DeviceInUse(m_link).empty()) {
+// that link. A link whose port was tried and closed again, or did not open (a failed first
+// start, the command line's connection among them), opens the dialog on what it tried, so that
+// the operator corrects only what was wrong; OK then tries it again. A link that never held a
+// port shows the radio and speed it was set to, if any, and the saved port.
+void CSerialport::openOnTheLink() {
+    showTheLinksRadioAndSpeed();
+    if (DeviceOfLink(m_link).empty()) {
         return;
     }
     const Port* port = m_link.port();
@@ -265,13 +267,19 @@ void CSerialport::openOnTheLinkInUse() {
     m_nPort = opened >= 0 ? opened : m_nPort;
     m_inUse.port = m_nPort;
     m_strDevice = TextOfPath(m_inUse.device);
-    m_nBaud = BaudIndexOf(m_inUse.baud, m_nBaud);
-    if (ParseRadioAddress(m_strRadio.toLatin1().toStdString()) != m_inUse.address) {
-        m_strRadio = RadioRowFor(m_inUse.address);
-    }
     m_poll.on = m_inUse.poll.count() > 0;
     if (m_poll.on) {
         m_poll.intervalMs = static_cast<int>(m_inUse.poll.count());
+    }
+}
+
+// A link's address and speed are those in use or last tried; zero for none chosen (00 is no
+// radio's address), which leaves what was saved.
+void CSerialport::showTheLinksRadioAndSpeed() {
+    m_nBaud = BaudIndexOf(m_link.baud(), m_nBaud);
+    const std::uint8_t address = m_link.address();
+    if (address != 0 && ParseRadioAddress(m_strRadio.toLatin1().toStdString()) != address) {
+        m_strRadio = RadioRowFor(address);
     }
 }
 
@@ -307,7 +315,7 @@ void CSerialport::buildDeviceList(const ConnectionOverrides& overrides) {
         }
     };
     listUnlisted(overrides.device.value_or(std::string()));
-    listUnlisted(DeviceInUse(m_link));
+    listUnlisted(DeviceOfLink(m_link));
     for (const SerialDevice& device : devices) {
         const std::string name = std::filesystem::path(device.path).filename().string();
         QString text = QString::fromLocal8Bit(name.c_str());
@@ -437,6 +445,12 @@ void CSerialport::OnOK() {
         return;
     }
     UpdateData(true);
+    // An emptied field is the port's own device, as an empty "Ports" entry is: a reconnection
+    // then names the device it tried, as the first start does.
+    if (m_strDevice.isEmpty() && m_nPort >= 0) {
+        m_strDevice = TextOfPath(StandardDevicePathForPort(m_nPort));
+        m_device->setText(m_strDevice);
+    }
     if (keepsTheLinkInUse()) {
         m_link.setPollInterval(m_poll.interval());
         if (!SamePolling(m_poll, m_openedPoll)) {

@@ -35,7 +35,10 @@ void ConnectToRadio(RadioLink& link, const ConnectionOverrides& overrides = {});
 // Over a link in use (open, or failed and being reopened) it opens on that link instead: its
 // device, radio, speed and polling, and the port it was opened as (else one that maps to its
 // device, else the saved one). OK with none of port, device, speed and radio changed leaves the
-// link as it is and saves nothing but a change of polling.
+// link as it is and saves nothing but a change of polling. Over a link that holds a port it
+// tried without a radio answering (after a failed first start, or a device that did not open)
+// it opens the same way on what was tried, and OK tries it again; over one that holds no port
+// (a start with no port to open), on the radio and speed it was set to.
 //
 // Beside the template, the USB serial devices plugged in (their /dev/serial/by-id names and
 // product strings); under it, "Device", the device the checked port opens, to be typed or
@@ -93,7 +96,8 @@ class CSerialport : public QDialog {
 
     void buildDeviceList(const ConnectionOverrides& overrides);
     void buildDeviceField();
-    void openOnTheLinkInUse();
+    void openOnTheLink();
+    void showTheLinksRadioAndSpeed();
     bool keepsTheLinkInUse() const;
     // The list's row for the device, none when it lists no such device.
     void selectListedDevice(const std::string& device);

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The first connection fails, each way it can: the Set Serial Port dialog comes up with a line
-// saying why, in the operator's words. And the dialog opens on what was saved or given for the
-// run, lists the device given, and OK saves a device chosen from the list in the port map.
+// saying why, in the operator's words, and F3 trying the same again says the same. And the
+// dialog opens on what was saved or given for the run, lists the device given, and OK saves a
+// device chosen from the list in the port map.
 #include "platform/port_names.h"
 #include "platform/settings.h"
 #include "radio/connection.h"
@@ -18,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QProcess>
 #include <QStandardPaths>
@@ -43,6 +45,7 @@ struct Shown {
     bool dialog = false;
     QString reason;
     bool visible = false;
+    QString again; // the reason F3 then gave for the same connection, where it was asked
 };
 
 Shown ConnectAtStart(RadioLink& link, const ConnectionOverrides& overrides = {}) {
@@ -59,16 +62,44 @@ Shown ConnectAtStart(RadioLink& link, const ConnectionOverrides& overrides = {})
     return shown;
 }
 
+// Set Serial Port again over the link a failed start left, as F3 opens it: Enter on what was
+// tried, unchanged, tries it again. Returns the reason the dialog then shows.
+QString ReconnectUnchanged(RadioLink& link) {
+    CSerialport d(link);
+    d.setReconnecting(true);
+    QString reason;
+    WhenModal<CSerialport>([&reason](CSerialport* dialog) {
+        QWidget* focus = dialog->focusWidget();
+        QTest::keyClick(focus != nullptr ? focus : dialog, Qt::Key_Return);
+        if (!QTest::qWaitFor([dialog] { return !dialog->connecting(); }, 5000)) {
+            qWarning("the reconnection did not end");
+        }
+        reason = dialog->reasonLabel()->text();
+        dialog->reject();
+    });
+    d.exec();
+    return reason;
+}
+
+constexpr char kAgainMark = '\x1e';
+
+// The first start, then F3's Enter on what it tried.
+Shown ConnectAtStartThenAgain(RadioLink& link) {
+    Shown shown = ConnectAtStart(link);
+    shown.again = ReconnectUnchanged(link);
+    return shown;
+}
+
 // The same in a child process as a user without privileges (root drops to nobody there): the
-// dialog's findings come back as text, the reason on the last line.
+// dialog's findings come back as text, the two reasons last, between them a record separator.
 Shown ConnectUnprivileged(const QString& settingsFolder) {
     // The child reads the settings as the other user.
     ::chmod(QFile::encodeName(settingsFolder).constData(), 0755);
     const UnprivilegedRun run = RunUnprivileged([] {
         RadioLink link;
-        const Shown shown = ConnectAtStart(link);
+        const Shown shown = ConnectAtStartThenAgain(link);
         return std::string(shown.dialog ? "1" : "0") + (shown.visible ? "1" : "0") + "\n" +
-               shown.reason.toStdString();
+               shown.reason.toStdString() + kAgainMark + shown.again.toStdString();
     });
     Shown shown;
     if (!run.ran) {
@@ -78,7 +109,9 @@ Shown ConnectUnprivileged(const QString& settingsFolder) {
     const QString text = QString::fromStdString(run.text);
     shown.dialog = text.startsWith(QLatin1Char('1'));
     shown.visible = text.mid(1, 1) == QLatin1String("1");
-    shown.reason = text.section(QLatin1Char('\n'), 1);
+    const QString reasons = text.section(QLatin1Char('\n'), 1);
+    shown.reason = reasons.section(QLatin1Char(kAgainMark), 0, 0);
+    shown.again = reasons.section(QLatin1Char(kAgainMark), 1);
     return shown;
 }
 
@@ -94,6 +127,7 @@ class TestConnectionReasons : public QObject {
     void opensOnWhatWasSaved();
     void opensOnTheRunsOverrides();
     void deviceChosenFromTheListIsSaved();
+    void emptiedDeviceFieldIsThePortsOwnDevice();
 };
 
 void TestConnectionReasons::reasonPerCause_data() {
@@ -162,12 +196,17 @@ void TestConnectionReasons::reasonPerCause() {
     }
 
     RadioLink link;
-    // Root may open any device: the open that is refused runs as a user who may not.
-    const Shown shown =
-        cause == "permission" ? ConnectUnprivileged(UseTemporarySettings()) : ConnectAtStart(link);
+    // Root may open any device: the open that is refused runs as a user who may not. F3 after
+    // a start that had no port opens on a port of its own, so there is nothing to compare.
+    const Shown shown = cause == "permission"    ? ConnectUnprivileged(UseTemporarySettings())
+                        : cause == "first start" ? ConnectAtStart(link)
+                                                 : ConnectAtStartThenAgain(link);
     QVERIFY2(shown.dialog, qPrintable(shown.reason));
     for (const QString& part : says) {
         QVERIFY2(shown.reason.contains(part), qPrintable(shown.reason));
+    }
+    if (cause != "first start") {
+        QCOMPARE(shown.again, shown.reason);
     }
     QVERIFY2(shown.visible, "the reason stands under the controls, inside the dialog");
     if (holder.state() != QProcess::NotRunning) {
@@ -241,6 +280,37 @@ void TestConnectionReasons::deviceChosenFromTheListIsSaved() {
     QCOMPARE(DevicePathForPort(7), pty.device());
     QVERIFY(link.isOpen());
     QCOMPARE(link.port()->device(), pty.device());
+}
+
+// An emptied Device field is the checked port's own device, as an empty "Ports" entry is: F3's
+// reconnection tries that device and names it, as the first start would.
+void TestConnectionReasons::emptiedDeviceFieldIsThePortsOwnDevice() {
+    QTemporaryDir dir;
+    SaveConnection(kCom5, 4, kIc706);
+    SavePortDevice(kCom5, QDir(dir.path()).filePath("ttyUSB0").toStdString());
+    RadioLink link;
+    CSerialport d(link);
+    d.setReconnecting(true);
+    d.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&d));
+    QLineEdit* field = d.deviceField();
+    QTest::mouseClick(field, Qt::LeftButton);
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(field, Qt::Key_Backspace);
+    QCOMPARE(field->text(), QString());
+    QTest::keyClick(field, Qt::Key_Return);
+    QVERIFY(QTest::qWaitFor([&d] { return !d.connecting(); }, 10000));
+
+    const QString own = QString::fromStdString(StandardDevicePathForPort(kCom5));
+    QCOMPARE(own, QStringLiteral("/dev/ttyUSB0"));
+    QCOMPARE(field->text(), own);
+    QVERIFY(link.port() != nullptr);
+    QCOMPARE(QString::fromStdString(link.port()->device()), own);
+    // Still open, unless a radio answers on this machine's own /dev/ttyUSB0.
+    if (d.isVisible()) {
+        QVERIFY2(d.reasonLabel()->text().contains(own), qPrintable(d.reasonLabel()->text()));
+        d.reject();
+    }
 }
 
 QTEST_MAIN(TestConnectionReasons)

@@ -4,7 +4,8 @@
 // radio and speed. The dialog opens on the link in use; Enter with nothing changed keeps that
 // link and saves nothing; a reconnection that fails keeps the dialog open with the reason and
 // says it on stderr, after which Escape goes back to the link in use, or a corrected choice
-// (a device typed) connects and is saved.
+// (a device typed) connects and is saved. After a first start that failed, the dialog opens on
+// what that start tried instead of what was saved.
 #include "platform/pause.h"
 #include "platform/port_names.h"
 #include "platform/settings.h"
@@ -34,6 +35,7 @@ namespace {
 constexpr int kWaitMs = 5000;
 constexpr int kCom5 = 4;
 const QString kIc7300 = QStringLiteral("94   -   IC-7300");
+const QString kIc706 = QStringLiteral("48   -   IC-706");
 const std::string kSavedRadio = "38   -    IC-728";
 
 QComboBox* Combo(const CSerialport& d, int id) {
@@ -79,9 +81,10 @@ class StderrCapture {
     int m_saved = -1;
 };
 
-// Saved: COM5 on /dev/ttyS2, 1200 baud, the IC-728. In use: the simulator's device, the
-// IC-7300 at 19200 baud, given for the run.
-bool ConnectAsTheCommandLineDoes(WindowFixture& f, const SimRadio& sim) {
+// Saved: COM5 on /dev/ttyS2, 1200 baud, the IC-728. Given for the run: the simulator's device
+// and the radio, at 19200 baud. The probe's pauses are slept, as at a real start.
+ConnectionOverrides SaveOneConnectionAndRunAnother(WindowFixture& f, const SimRadio& sim,
+                                                   const QString& radio) {
     ClearSettings();
     SaveConnection(kCom5, 0, kSavedRadio);
     SavePortDevice(kCom5, "/dev/ttyS2");
@@ -89,9 +92,14 @@ bool ConnectAsTheCommandLineDoes(WindowFixture& f, const SimRadio& sim) {
     f.link().dropPort();
     ConnectionOverrides run;
     run.device = sim.device().toStdString();
-    run.radio = kIc7300.toStdString();
+    run.radio = radio.toStdString();
     run.baud = 19200;
-    if (!ConnectRadio(f.link(), run)) {
+    return run;
+}
+
+// In use: the simulator as the IC-7300 that the run names.
+bool ConnectAsTheCommandLineDoes(WindowFixture& f, const SimRadio& sim) {
+    if (!ConnectRadio(f.link(), SaveOneConnectionAndRunAnother(f, sim, kIc7300))) {
         return false;
     }
     f.link().configure();
@@ -129,7 +137,7 @@ struct Failed {
 
 Failed WrongRadioChosen(CSerialport* d) {
     Failed seen;
-    seen.ended = ChooseRadioAndEnter(d, QStringLiteral("48   -   IC-706"));
+    seen.ended = ChooseRadioAndEnter(d, kIc706);
     seen.stayedOpen = d->isVisible() && d->result() == 0;
     seen.okEnabled = d->controls().button(IDOK)->isEnabled();
     seen.reasonShown =
@@ -154,6 +162,18 @@ void CheckTheWrongRadioWasExplained(const Failed& seen, const QString& stderrTex
 // The simulator as an IC-7300 and the window on it, connected as the command line does.
 struct WindowOnTheSim {
     bool open() { return sim.start() && ConnectAsTheCommandLineDoes(f, sim); }
+    // A first start with the run's connection fails, its dialog shows why, the operator
+    // presses Escape, and the window opens without a radio. Returns that reason.
+    QString openAfterAFailedStart(const ConnectionOverrides& run) {
+        QString reason;
+        WhenModal<CSerialport>([&reason](CSerialport* d) {
+            reason = d->reasonLabel()->text();
+            QTest::keyClick(KeyTarget(d), Qt::Key_Escape);
+        });
+        ConnectToRadio(f.link(), run);
+        f.open();
+        return reason;
+    }
     // F3 through the window, and the action on the dialog it opens.
     void pressF3(std::function<void(CSerialport*)> action) {
         WhenModal<CSerialport>(std::move(action), &f.window());
@@ -173,6 +193,8 @@ class TestPortInUse : public QObject {
     void opensOnTheLinkInUseAndEnterKeepsIt();
     void failedReconnectStaysOpenAndEscapeGoesBack();
     void failedReconnectThenATypedDeviceConnects();
+    void afterAFailedStartOpensOnWhatWasTried();
+    void afterAFailedStartWithoutAPortOpensOnTheRadioTried();
 };
 
 void TestPortInUse::opensOnTheLinkInUseAndEnterKeepsIt() {
@@ -269,6 +291,89 @@ void TestPortInUse::failedReconnectThenATypedDeviceConnects() {
              qPrintable(w.windowTitle()));
     QVERIFY(FollowsTheDial(on.sim, w, QStringLiteral("7.3")));
     QTest::mouseClick(&w.m_btnQuit, Qt::LeftButton);
+}
+
+// "orvex3 --device <simulator> --radio IC-706" on the simulator's IC-7300, and Escape on the
+// explanation: F3 opens on what the run tried, not on what was saved, so that only the radio
+// needs correcting. Enter on it unchanged tries it again and says what the first start said; the
+// radio corrected, it connects, and what the dialog showed is saved, as after any reconnection.
+void TestPortInUse::afterAFailedStartOpensOnWhatWasTried() {
+    WindowOnTheSim on;
+    QVERIFY(on.sim.start());
+    StderrCapture startErr;
+    const QString startReason =
+        on.openAfterAFailedStart(SaveOneConnectionAndRunAnother(on.f, on.sim, kIc706));
+    const QString startStderr = startErr.text();
+    QVERIFY2(startReason.contains(QStringLiteral("No radio answered at address 48 (IC-706)")),
+             qPrintable(startReason));
+    QVERIFY(startStderr.contains(QStringLiteral("orvex3: ") + startReason));
+    COrvex3Dlg& w = on.f.window();
+    QVERIFY2(w.windowTitle().contains(QStringLiteral("no radio")), qPrintable(w.windowTitle()));
+
+    QString device, listed, radio, baud;
+    bool com5 = false;
+    StderrCapture err;
+    Failed again;
+    bool connected = false;
+    on.pressF3([&](CSerialport* d) {
+        device = d->deviceField()->text();
+        const QListWidgetItem* chosen = d->deviceList()->currentItem();
+        listed = chosen != nullptr ? chosen->toolTip() : QString();
+        radio = Combo(*d, IDC_RADIO)->currentText();
+        baud = Combo(*d, IDC_BAUD)->currentText();
+        com5 = d->controls().button(IDC_COM1 + kCom5)->isChecked();
+        again = WrongRadioChosen(d);
+        ChooseRadioAndEnter(d, kIc7300);
+        connected = !d->isVisible() && d->result() == QDialog::Accepted;
+        if (!connected) {
+            qWarning("still open: %s", qPrintable(d->reasonLabel()->text()));
+            d->reject();
+        }
+    });
+    QCOMPARE(device, on.sim.device());
+    QCOMPARE(listed, on.sim.device());
+    QCOMPARE(radio, kIc706);
+    QCOMPARE(baud, QStringLiteral("19200"));
+    QVERIFY2(com5, "the saved port, which the device tried now stands for");
+    // The same words as at the start; the device is now tried as the port checked.
+    QVERIFY(again.ended && again.stayedOpen && again.reasonShown);
+    QCOMPARE(again.reason,
+             QString(startReason).replace(" on " + on.sim.device(), " on COM5 " + on.sim.device()));
+    QVERIFY(err.text().contains(QStringLiteral("orvex3: ") + again.reason));
+    QVERIFY(connected);
+
+    QCOMPARE(on.f.link().address(), std::uint8_t{0x94});
+    QCOMPARE(GetProfileInt(kSettingsSection, "port", -1), kCom5);
+    QCOMPARE(GetProfileInt(kSettingsSection, "baud", -1), 4);
+    QCOMPARE(GetProfileString(kSettingsSection, "radio", "-"), kIc7300.toStdString());
+    QCOMPARE(QString::fromStdString(DevicePathForPort(kCom5)), on.sim.device());
+    QVERIFY(FollowsTheDial(on.sim, w, QStringLiteral("7.4")));
+    QTest::mouseClick(&w.m_btnQuit, Qt::LeftButton);
+}
+
+// "orvex3 --radio IC-7300 --baud 115200" where no port was ever saved: the first start has no
+// port to try, and F3 still opens on the run's radio and speed.
+void TestPortInUse::afterAFailedStartWithoutAPortOpensOnTheRadioTried() {
+    WindowOnTheSim on;
+    ClearSettings();
+    on.f.link().dropPort();
+    ConnectionOverrides run;
+    run.radio = kIc7300.toStdString();
+    run.baud = 115200;
+    const QString startReason = on.openAfterAFailedStart(run);
+    QVERIFY2(startReason.startsWith(QStringLiteral("No serial port is chosen")),
+             qPrintable(startReason));
+
+    QString radio, baud;
+    on.pressF3([&](CSerialport* d) {
+        radio = Combo(*d, IDC_RADIO)->currentText();
+        baud = Combo(*d, IDC_BAUD)->currentText();
+        QTest::keyClick(KeyTarget(d), Qt::Key_Escape);
+    });
+    QCOMPARE(radio, kIc7300);
+    QCOMPARE(baud, QStringLiteral("115200"));
+    QCOMPARE(GetProfileString(kSettingsSection, "radio", "-"), std::string("-"));
+    QTest::mouseClick(&on.f.window().m_btnQuit, Qt::LeftButton);
 }
 
 QTEST_MAIN(TestPortInUse)
