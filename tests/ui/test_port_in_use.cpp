@@ -127,6 +127,27 @@ bool ChooseRadioAndEnter(CSerialport* d, const QString& row) {
     return QTest::qWaitFor([d] { return !d->connecting(); }, kWaitMs);
 }
 
+// What the dialog opened on: the device field, the device chosen in the list, the radio, the
+// speed, and whether COM5 is the port checked.
+struct OpenedOn {
+    QString device;
+    QString listed;
+    QString radio;
+    QString baud;
+    bool com5 = false;
+};
+
+OpenedOn WhatItOpenedOn(const CSerialport* d) {
+    OpenedOn seen;
+    seen.device = d->deviceField()->text();
+    const QListWidgetItem* chosen = d->deviceList()->currentItem();
+    seen.listed = chosen != nullptr ? chosen->toolTip() : QString();
+    seen.radio = Combo(*d, IDC_RADIO)->currentText();
+    seen.baud = Combo(*d, IDC_BAUD)->currentText();
+    seen.com5 = d->controls().button(IDC_COM1 + kCom5)->isChecked();
+    return seen;
+}
+
 struct Failed {
     bool ended = false;
     bool stayedOpen = false;
@@ -203,24 +224,18 @@ void TestPortInUse::opensOnTheLinkInUseAndEnterKeepsIt() {
     COrvex3Dlg& w = on.f.window();
     const Port* inUse = on.f.link().port();
 
-    QString device, listed, radio, baud;
-    bool com5 = false;
+    OpenedOn seen;
     bool reasonHidden = false;
     on.pressF3([&](CSerialport* d) {
-        device = d->deviceField()->text();
-        const QListWidgetItem* chosen = d->deviceList()->currentItem();
-        listed = chosen != nullptr ? chosen->toolTip() : QString();
-        radio = Combo(*d, IDC_RADIO)->currentText();
-        baud = Combo(*d, IDC_BAUD)->currentText();
-        com5 = d->controls().button(IDC_COM1 + kCom5)->isChecked();
+        seen = WhatItOpenedOn(d);
         reasonHidden = !d->reasonLabel()->isVisible();
         QTest::keyClick(KeyTarget(d), Qt::Key_Return);
     });
-    QCOMPARE(device, on.sim.device());
-    QCOMPARE(listed, on.sim.device());
-    QCOMPARE(radio, kIc7300);
-    QCOMPARE(baud, QStringLiteral("19200"));
-    QVERIFY2(com5, "the saved port, which no other port's device replaces");
+    QCOMPARE(seen.device, on.sim.device());
+    QCOMPARE(seen.listed, on.sim.device());
+    QCOMPARE(seen.radio, kIc7300);
+    QCOMPARE(seen.baud, QStringLiteral("19200"));
+    QVERIFY2(seen.com5, "the saved port, which no other port's device replaces");
     QVERIFY(reasonHidden);
 
     QCOMPARE(on.f.link().port(), inUse);
@@ -310,18 +325,12 @@ void TestPortInUse::afterAFailedStartOpensOnWhatWasTried() {
     COrvex3Dlg& w = on.f.window();
     QVERIFY2(w.windowTitle().contains(QStringLiteral("no radio")), qPrintable(w.windowTitle()));
 
-    QString device, listed, radio, baud;
-    bool com5 = false;
+    OpenedOn seen;
     StderrCapture err;
     Failed again;
     bool connected = false;
     on.pressF3([&](CSerialport* d) {
-        device = d->deviceField()->text();
-        const QListWidgetItem* chosen = d->deviceList()->currentItem();
-        listed = chosen != nullptr ? chosen->toolTip() : QString();
-        radio = Combo(*d, IDC_RADIO)->currentText();
-        baud = Combo(*d, IDC_BAUD)->currentText();
-        com5 = d->controls().button(IDC_COM1 + kCom5)->isChecked();
+        seen = WhatItOpenedOn(d);
         again = WrongRadioChosen(d);
         ChooseRadioAndEnter(d, kIc7300);
         connected = !d->isVisible() && d->result() == QDialog::Accepted;
@@ -330,11 +339,11 @@ void TestPortInUse::afterAFailedStartOpensOnWhatWasTried() {
             d->reject();
         }
     });
-    QCOMPARE(device, on.sim.device());
-    QCOMPARE(listed, on.sim.device());
-    QCOMPARE(radio, kIc706);
-    QCOMPARE(baud, QStringLiteral("19200"));
-    QVERIFY2(com5, "the saved port, which the device tried now stands for");
+    QCOMPARE(seen.device, on.sim.device());
+    QCOMPARE(seen.listed, on.sim.device());
+    QCOMPARE(seen.radio, kIc706);
+    QCOMPARE(seen.baud, QStringLiteral("19200"));
+    QVERIFY2(seen.com5, "the saved port, which the device tried now stands for");
     // The same words as at the start; the device is now tried as the port checked.
     QVERIFY(again.ended && again.stayedOpen && again.reasonShown);
     QCOMPARE(again.reason,
@@ -364,14 +373,13 @@ void TestPortInUse::afterAFailedStartWithoutAPortOpensOnTheRadioTried() {
     QVERIFY2(startReason.startsWith(QStringLiteral("No serial port is chosen")),
              qPrintable(startReason));
 
-    QString radio, baud;
+    OpenedOn seen;
     on.pressF3([&](CSerialport* d) {
-        radio = Combo(*d, IDC_RADIO)->currentText();
-        baud = Combo(*d, IDC_BAUD)->currentText();
+        seen = WhatItOpenedOn(d);
         QTest::keyClick(KeyTarget(d), Qt::Key_Escape);
     });
-    QCOMPARE(radio, kIc7300);
-    QCOMPARE(baud, QStringLiteral("115200"));
+    QCOMPARE(seen.radio, kIc7300);
+    QCOMPARE(seen.baud, QStringLiteral("115200"));
     QCOMPARE(GetProfileString(kSettingsSection, "radio", "-"), std::string("-"));
     QTest::mouseClick(&on.f.window().m_btnQuit, Qt::LeftButton);
 }
