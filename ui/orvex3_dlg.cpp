@@ -266,10 +266,13 @@ void COrvex3Dlg::BuildStrip() {
 }
 
 void COrvex3Dlg::WireStrip() {
+    // F3, and in the strip's menu for whoever looks there for the connection.
     auto* portKey = new QAction(QStringLiteral("Set &Serial Port..."), this);
+    portKey->setObjectName(QStringLiteral("setSerialPort"));
     portKey->setShortcut(QKeySequence(Qt::Key_F3));
     portKey->setShortcutContext(Qt::WindowShortcut);
     addAction(portKey);
+    m_strip->addMenuEntry(portKey);
     connect(portKey, &QAction::triggered, this, &COrvex3Dlg::OnSetSerialPort);
     // Every key of the window. F2 and F4 to F6 do nothing on a radio without their part, F7 to
     // F12 nothing while the CW panel is hidden.

@@ -14,6 +14,7 @@
 #include "tests/support/rigctl_socket.h"
 #include "tests/support/settings_store.h"
 #include "tests/ui/window_fixture.h"
+#include "ui/serialport.h"
 #include "ui/settings_dlg.h"
 
 #include <QAction>
@@ -225,7 +226,8 @@ void TestSettingsDlg::fromTheStripsMenu() {
     WindowFixture f(kIc7300);
     COrvex3Dlg& w = f.open();
     QAction* settings = w.statusStrip().settingsAction();
-    // The window's own entries (Undo Delete, Memory Channels...) stand above it.
+    // The window's own entries (Set Serial Port..., Undo Delete, Memory Channels...) stand above
+    // it.
     QCOMPARE(w.statusStrip().contextMenu()->actions().back(), settings);
     QVERIFY(w.statusStrip().contextMenu()->actions().contains(w.findChild<QAction*>("undoDelete")));
     // The entry shows the key that opens the dialog from the window.
@@ -237,6 +239,19 @@ void TestSettingsDlg::fromTheStripsMenu() {
         d->reject();
     });
     settings->trigger();
+    QVERIFY(seen);
+
+    // The connection is there too, with its key.
+    auto* port = w.findChild<QAction*>("setSerialPort");
+    QVERIFY(port != nullptr);
+    QVERIFY(w.statusStrip().contextMenu()->actions().contains(port));
+    QCOMPARE(port->shortcut(), QKeySequence(Qt::Key_F3));
+    seen = false;
+    WhenModal<CSerialport>([&](CSerialport* d) {
+        seen = true;
+        d->reject();
+    });
+    port->trigger();
     QVERIFY(seen);
 }
 
