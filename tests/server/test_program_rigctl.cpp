@@ -46,14 +46,21 @@ bool WaitForOpening(SimRadio& sim) {
                             sim.indexOfFrame(Frame("FEFE48E00F00FD")));
 }
 
+// Generous for a program slowed by the sanitizers on a loaded machine; a port nobody listens on
+// refuses at once.
+constexpr int kAnswerMs = 5000;
+
 // The server answers this line so.
 bool Replies(quint16 port, const QByteArray& line, const QByteArray& answer) {
     QTcpSocket socket;
     socket.connectToHost(QHostAddress::LocalHost, port);
-    if (!socket.waitForConnected(2000))
+    if (!socket.waitForConnected(kAnswerMs))
         return false;
     socket.write(line + '\n');
-    return socket.waitForReadyRead(2000) && socket.readAll() == answer;
+    QByteArray got;
+    while (!got.endsWith('\n') && socket.waitForReadyRead(kAnswerMs))
+        got += socket.readAll();
+    return got == answer;
 }
 
 bool Answers(quint16 port) {
@@ -222,7 +229,7 @@ void TestProgramRigctl::passwordNeverInTheOutput() {
                       {"\\password " + QByteArray(kPassword), "\\password " + Secret().toUpper()});
     QTcpSocket raw;
     raw.connectToHost(QHostAddress::LocalHost, port);
-    QVERIFY(raw.waitForConnected(2000));
+    QVERIFY(raw.waitForConnected(kAnswerMs));
     // Logged in, then four more wrong ones after the one that withdraws the login: closed.
     raw.write("+\\password " + Secret() + "\nT 1\nT 0\n\\password " + kPassword + "\n");
     for (int wrong = 0; wrong < 4; ++wrong)
@@ -258,15 +265,15 @@ void TestProgramRigctl::loginWithinTheSetTime() {
     QTcpSocket in;
     for (QTcpSocket* socket : {&idle, &in}) {
         socket->connectToHost(QHostAddress::LocalHost, port);
-        QVERIFY(socket->waitForConnected(2000));
+        QVERIFY(socket->waitForConnected(kAnswerMs));
     }
     in.write("\\password " + Secret() + "\n");
-    QVERIFY(in.waitForReadyRead(2000));
+    QVERIFY(in.waitForReadyRead(kAnswerMs));
     QCOMPARE(in.readAll(), QByteArray("RPRT 0\n"));
     QVERIFY2(idle.waitForDisconnected(kStartMs), qPrintable(app.output()));
     QCOMPARE(in.state(), QAbstractSocket::ConnectedState);
     in.write("f\n");
-    QVERIFY(in.waitForReadyRead(2000));
+    QVERIFY(in.waitForReadyRead(kAnswerMs));
     QVERIFY(in.readAll().endsWith("\n"));
     QCOMPARE(in.state(), QAbstractSocket::ConnectedState);
     app.sendSignal(SIGTERM);
