@@ -27,14 +27,16 @@
 
 namespace {
 
-// Longest wait allowed for an answer while an operation runs: 20 ms, or 100 ms in the sanitizer
+// Longest wait allowed for an answer while an operation runs: 50 ms, or 100 ms in the sanitizer
 // runs, which slow every thread several times over. A window thread that sleeps through the
-// operation's pauses keeps a client waiting 120 ms or more (the shortest sequence). The bench
-// reports the figure itself.
+// operation's pauses keeps a client waiting 120 ms or more (the shortest sequence); a free one
+// answers within a few milliseconds, but on a loaded machine with two cores the test's threads
+// wait their turn for the processor too (25 ms seen). The bench measures the figure itself
+// against its much tighter target.
 double LongestAnswerMs() {
     const bool sanitized =
         qEnvironmentVariableIsSet("ASAN_OPTIONS") || qEnvironmentVariableIsSet("TSAN_OPTIONS");
-    return sanitized ? 100.0 : 20.0;
+    return sanitized ? 100.0 : 50.0;
 }
 
 using Clock = std::chrono::steady_clock;
