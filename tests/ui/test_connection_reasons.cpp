@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -26,6 +27,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 #include <sys/stat.h>
@@ -82,6 +84,32 @@ QString ReconnectUnchanged(RadioLink& link) {
 }
 
 constexpr char kAgainMark = '\x1e';
+
+// The process has the device open: one of its descriptors names it.
+bool HasOpen(qint64 pid, const std::string& device) {
+    const QDir descriptors(QStringLiteral("/proc/%1/fd").arg(pid));
+    const QFileInfoList links =
+        descriptors.entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+    return std::any_of(links.begin(), links.end(), [&device](const QFileInfo& link) {
+        return link.symLinkTarget() == QString::fromStdString(device);
+    });
+}
+
+// The process holds a flock(2) lock: the kernel's table of locks names it as the holder. Where
+// that table cannot be read, only the open is looked for.
+bool HoldsFlock(qint64 pid, const std::string& device) {
+    if (!HasOpen(pid, device))
+        return false;
+    QFile locks(QStringLiteral("/proc/locks"));
+    if (!locks.open(QIODevice::ReadOnly))
+        return true;
+    for (const QByteArray& line : locks.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() > 4 && fields[1] == "FLOCK" && fields[4] == QByteArray::number(pid))
+            return true;
+    }
+    return false;
+}
 
 // The first start, then F3's Enter on what it tried.
 Shown ConnectAtStartThenAgain(RadioLink& link) {
@@ -178,13 +206,15 @@ void TestConnectionReasons::reasonPerCause() {
         }
         holder.start(flock, {QString::fromStdString(device), "sleep", "30"});
         QVERIFY(holder.waitForStarted());
-        QTest::qWait(200); // until it holds the lock
+        const qint64 pid = holder.processId();
+        QVERIFY(QTest::qWaitFor([pid, &device] { return HoldsFlock(pid, device); }, 5000));
     } else if (cause == "held open") {
         holder.start(
             "/bin/sh",
             {"-c", QStringLiteral("exec sleep 30 < %1").arg(QString::fromStdString(device))});
         QVERIFY(holder.waitForStarted());
-        QTest::qWait(200); // until it has the device open
+        const qint64 pid = holder.processId();
+        QVERIFY(QTest::qWaitFor([pid, &device] { return HasOpen(pid, device); }, 5000));
     } else if (cause == "other address") {
         sim = std::make_unique<SimRadio>(QStringList{"--model", "IC-7300"});
         QVERIFY(sim->start());
