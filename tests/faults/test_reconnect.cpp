@@ -235,9 +235,10 @@ void TestReconnect::pollingFollowsARadioWithTransceiveOff() {
     QCOMPARE(sim.send(QStringLiteral("mode FM narrow")), QStringLiteral("ok"));
     QTRY_VERIFY_WITH_TIMEOUT(w.m_rbFm.isChecked() && w.m_chkNarrow.isChecked(), kWaitMs);
     QTest::qWait(1500);
+    // A loaded machine may poll later than the interval, never sooner.
+    QTRY_VERIFY_WITH_TIMEOUT(FrequencyRequestTimes(sim).size() >= 4, kWaitMs);
 
     const QList<qint64> polls = FrequencyRequestTimes(sim);
-    QVERIFY2(polls.size() >= 4, qPrintable(QString::number(polls.size())));
     for (qsizetype i = 1; i < polls.size(); ++i) {
         QVERIFY2(polls[i] - polls[i - 1] >= kPollMs * 1000,
                  qPrintable(QStringLiteral("polls %1 us apart").arg(polls[i] - polls[i - 1])));
