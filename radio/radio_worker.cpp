@@ -110,12 +110,21 @@ void RadioWorker::post(Job job, SetLedger::Finished finished) {
 
 // Only the worker's own frames: the state is its thread's alone.
 void RadioWorker::noteFrame(const CivFrame& frame, std::uint64_t serial, bool read) {
-    if (read || std::this_thread::get_id() != m_workerThread)
+    if (std::this_thread::get_id() != m_workerThread)
         return;
     const auto commandAndData =
         std::span(frame.bytes).subspan(kCivCommandByte, frame.length - kCivCommandByte - 1);
+    if (read) {
+        m_readVfos.sent(commandAndData, serial, m_state.vfoB);
+        return;
+    }
     m_ledger.sent(serial, EffectOfFrame(commandAndData, m_state, m_link.model()),
                   m_link.acknowledges(), m_state);
+}
+
+bool RadioWorker::vfoOfAnswer(std::uint8_t command, std::uint8_t subCommand) {
+    return m_readVfos.take(m_link.pendingAnswers().lastTaken(), command, subCommand)
+        .value_or(m_state.vfoB);
 }
 
 void RadioWorker::finishSets(Clock::time_point now) {
@@ -329,6 +338,7 @@ void RadioWorker::RadioAnswered(std::uint8_t command, bool accepted) {
     if (command == kCmdSendCw)
         m_cw.answered(accepted);
     m_ledger.answered(m_link.pendingAnswers().lastTaken(), accepted, m_state);
+    m_readVfos.drop(m_link.pendingAnswers().lastTaken());
 }
 
 // On a radio with data mode, a mode report says nothing of data: the state says data only once
@@ -337,23 +347,37 @@ void RadioWorker::ShowMode(int modeIndex) {
     m_display.ShowMode(modeIndex);
     if (m_decoding)
         m_ledger.superseded(SetEffect::Kind::Mode, m_state.vfoB);
-    const std::optional<CivRequest> read = DataModeReadRequest(capabilities().dataMode);
-    if (!m_decoding || !read)
+    if (!m_decoding || capabilities().dataMode == DataModeCommand::None)
         return;
     const ModeRow* row = ModeAt(modeIndex);
     StoreVfoDataMode(m_state, m_state.vfoB, false);
-    if (row == nullptr || !row->dataForm || m_dataModeReadQueued)
+    if (row != nullptr && row->dataForm)
+        readDataModeOf(m_state.vfoB);
+}
+
+// The read goes after the operation under way, which may have switched VFOs by then: the other
+// VFO's data mode is then read with 26 01 where the radio has it, and on the other radios it
+// stays off rather than take the data mode of the VFO the radio is on.
+void RadioWorker::readDataModeOf(bool vfoB) {
+    bool& queued = m_dataModeReadQueued[vfoB ? 1 : 0];
+    if (queued)
         return;
-    m_dataModeReadQueued = true;
-    post([this, request = *read] {
-        m_dataModeReadQueued = false;
-        m_link.send(request.commandAndData());
+    queued = true;
+    post([this, vfoB, &queued] {
+        queued = false;
+        if (m_state.vfoB == vfoB) {
+            if (const std::optional<CivRequest> read = DataModeReadRequest(capabilities().dataMode))
+                m_link.send(read->commandAndData());
+        } else if (ReadsEitherVfo(m_link.address())) {
+            m_link.send({kCmdVfoMode, kOtherVfo});
+        }
     });
 }
 
 void RadioWorker::takeVfoReport(std::uint8_t command, std::uint8_t which,
                                 std::span<const std::uint8_t> data) {
-    const bool vfoB = which == kOtherVfo ? !m_state.vfoB : m_state.vfoB;
+    const bool sentOnB = vfoOfAnswer(command, which);
+    const bool vfoB = which == kOtherVfo ? !sentOnB : sentOnB;
     if (command == kCmdVfoFrequency) {
         if (data.size() != m_link.model().frequencyBytes)
             return;
@@ -396,7 +420,7 @@ void RadioWorker::ShowLongFrame(std::uint8_t command, std::uint8_t subCommand,
     else if (const auto* meter = std::get_if<MeterReport>(&*report))
         m_meters.take(*meter);
     else if (const auto* dataMode = std::get_if<DataModeReport>(&*report)) {
-        StoreVfoDataMode(m_state, m_state.vfoB, dataMode->on);
+        StoreVfoDataMode(m_state, vfoOfAnswer(command, subCommand), dataMode->on);
     } else if (const auto* speed = std::get_if<KeyerSpeedReport>(&*report))
         m_state.keyerWpm = speed->wpm;
 }

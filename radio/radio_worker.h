@@ -10,12 +10,14 @@
 #include "radio/meter_polling.h"
 #include "radio/radio_capabilities.h"
 #include "radio/radio_state.h"
+#include "radio/read_vfo_notes.h"
 #include "radio/scope_switch.h"
 #include "radio/set_ledger.h"
 #include "radio/silence_rule.h"
 #include "radio/transmitter_guard.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -181,6 +183,11 @@ class RadioWorker : private RadioDisplay {
     // The radio's answer to a read of either VFO (25, 26).
     void takeVfoReport(std::uint8_t command, std::uint8_t which,
                        std::span<const std::uint8_t> data);
+    // The VFO the read the radio is answering now went out on (the one it is on when no such
+    // read was noted).
+    bool vfoOfAnswer(std::uint8_t command, std::uint8_t subCommand);
+    // After a mode report of this VFO: its data mode is read, in turn.
+    void readDataModeOf(bool vfoB);
     // While the radio cannot be heard its meters read nothing.
     void forgetMeters();
     // Split on and VFO B not known, on a radio that reads it without switching: it is read.
@@ -203,8 +210,9 @@ class RadioWorker : private RadioDisplay {
     SetLedger m_ledger;
     // The first frame serial of the operation under way.
     std::uint64_t m_jobFirstSerial = 0;
-    // A data-mode read waits its turn after a mode report.
-    bool m_dataModeReadQueued = false;
+    // A data-mode read waits its turn after a mode report of VFO A or of VFO B.
+    std::array<bool, 2> m_dataModeReadQueued{};
+    ReadVfoNotes m_readVfos;
     bool m_vfoBReadQueued = false;
     ControlsPoller m_controls{m_link, m_state};
     Clock::time_point m_lastOperationEnd{};

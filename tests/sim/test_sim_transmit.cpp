@@ -103,6 +103,16 @@ void TestSimTransmit::steps_data() {
     QTest::newRow("the operator's DATA key")
         << ic7300 << QStringList{"op data on => ok", "1A 06 => 1A 06 01 01"}
         << QStringList{"data=on", "data.filter=1"} << QStringList{};
+    QTest::newRow("the operator's DATA key on VFO B")
+        << ic7300
+        << QStringList{"op data on B => ok",
+                       "1A 06 => 1A 06 00 00",
+                       "26 01 => 26 01 00 01 01",
+                       "op data on C => error: data takes on or off, then A or B if wanted",
+                       "op data on a => ok",
+                       "op data off b => ok",
+                       "26 01 => 26 01 00 00 01"}
+        << QStringList{"data=on", "a.data=on", "b.data=off"} << QStringList{};
 
     QTest::newRow("IC-7200 data mode is 1A 04")
         << QStringList{"--model", "IC-7200"}

@@ -123,15 +123,24 @@ std::string TransmitConsole::ptt(std::string_view args) {
     return "ok";
 }
 
+// "data on" presses the DATA key on what the radio works on; "data on B" on VFO B, as an operator
+// who selects it, presses DATA and goes back (the radio reports none of it).
 std::string TransmitConsole::data(std::string_view args) {
     if (m_caps.dataMode == DataModeForm::None)
         return lacks("data mode");
-    if (args != "on" && args != "off")
-        return error("data takes on or off");
-    const bool on = args == "on";
-    if (on && !modeTakesData(static_cast<std::uint8_t>(m_state.operating().mode)))
+    const std::string_view key = args.substr(0, args.find(' '));
+    const std::string_view vfo = key.size() < args.size() ? args.substr(key.size() + 1) : "";
+    const int index = vfo == "A" || vfo == "a" ? 0 : vfo == "B" || vfo == "b" ? 1 : -1;
+    if ((key != "on" && key != "off") || (!vfo.empty() && index < 0))
+        return error("data takes on or off, then A or B if wanted");
+    const bool on = key == "on";
+    const Setting& setting = index < 0 ? m_state.operating() : m_state.vfo(index);
+    if (on && !modeTakesData(static_cast<std::uint8_t>(setting.mode)))
         return error("data mode needs LSB, USB, AM or FM");
-    m_state.setDataMode(on, 1);
+    if (index < 0)
+        m_state.setDataMode(on, 1);
+    else
+        m_state.setVfoDataMode(index, on, 1);
     return "ok";
 }
 

@@ -19,7 +19,8 @@ struct TransmitCaps;
 //   smeter|power|swr|alc refuse|accept   whether the radio answers that meter's read (FA)
 //   ptt on|off            the operator's own key (microphone or front panel)
 //   ptt refuse|accept     whether the radio takes 1C 00 01 (refused: FA)
-//   data on|off           data mode (filter 1), as the front panel's DATA key
+//   data on|off [A|B]     data mode (filter 1), as the front panel's DATA key, on what the
+//                         radio works on or on that VFO
 // Each answers "ok" or "error: ..." (among them, for a radio without the feature).
 class TransmitConsole {
   public:
@@ -31,7 +32,7 @@ class TransmitConsole {
     static constexpr std::string_view kHelp =
         "smeter RAW or Sn or S9+DB or refuse or accept | power N or refuse or accept | "
         "swr N or refuse or accept | alc N or refuse or accept | ptt on|off | ptt refuse | "
-        "ptt accept | data on|off";
+        "ptt accept | data on|off [A or B]";
 
   private:
     std::string smeter(std::string_view args);
