@@ -26,19 +26,6 @@ void Settle(const SimRadio& sim) {
     }
 }
 
-// The worker's first reading of the radio's controls is done: each it has is known or refused.
-bool FirstReadingDone(RadioSession& session) {
-    const ControlSet& controls = session.capabilities().controls();
-    const RadioState state = session.status();
-    for (int slot = 0; slot < kControlCount; ++slot) {
-        const auto i = static_cast<std::size_t>(slot);
-        if (controls.hasControl(static_cast<Control>(slot)) && !state.controls[i] &&
-            !state.controlRefused[i])
-            return false;
-    }
-    return true;
-}
-
 // What rigctl printed after "Key: " anywhere on a line, in order.
 QStringList Printed(const QString& output, const QString& key) {
     QStringList found;
@@ -105,7 +92,7 @@ bool TestControlsSim::openWindow(const QStringList& simArgs, const std::string& 
     COrvex3Dlg& w = m_fixture->open(WindowFixture::Link::FromSettings);
     if (!QTest::qWaitFor([&w] { return !w.m_edtFrequency.text().isEmpty(); }, 5000))
         return false;
-    if (!QTest::qWaitFor([this] { return FirstReadingDone(m_fixture->session()); }, 10000))
+    if (!QTest::qWaitFor([this] { return ControlsFirstReadDone(m_fixture->session()); }, 10000))
         return false;
     Settle(*m_sim);
     m_port = m_fixture->startServer();
@@ -211,7 +198,7 @@ void TestControlsSim::refusedControlIsNotAskedAgain() {
     SetPauseHook({});
     COrvex3Dlg& w = m_fixture->open(WindowFixture::Link::FromSettings);
     QVERIFY(QTest::qWaitFor([&w] { return !w.m_edtFrequency.text().isEmpty(); }, 5000));
-    QVERIFY(QTest::qWaitFor([this] { return FirstReadingDone(m_fixture->session()); }, 10000));
+    QVERIFY(QTest::qWaitFor([this] { return ControlsFirstReadDone(m_fixture->session()); }, 10000));
     Settle(*m_sim);
     QCOMPARE(FramesWith(*m_sim, 0, {"16"}).count("FE FE 94 E0 16 22 FD"), 1);
     QVERIFY(m_fixture->session().status().controlRefused[ControlSlot(Control::NoiseBlanker)]);

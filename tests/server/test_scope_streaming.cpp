@@ -59,8 +59,7 @@ int SweepsSent(const SimRadio& sim) {
 }
 
 // Until the radio has received nothing new for a while (the sweeps it sends are not frames of
-// the log, so a streaming line settles too). The while is longer than the worker leaves a quiet
-// line before it reads the radio's other controls after connecting, so those reads are done.
+// the log, so a streaming line settles too).
 void Settle(const SimRadio& sim) {
     qsizetype seen = -1;
     for (int round = 0; round < 30 && sim.frames().size() != seen; ++round) {
@@ -101,6 +100,9 @@ ControlRun TestScopeStreaming::runControls(bool scopeShown) {
     [&] { QCOMPARE(w.scopeView().isVisible(), scopeShown); }();
     if (scopeShown)
         [&] { QTRY_VERIFY_WITH_TIMEOUT(SweepsSent(sim) >= 5, 5000); }();
+    // The reads of the other controls come a while after the opening, later on a loaded machine
+    // than the quiet while Settle waits for.
+    [&] { QTRY_VERIFY_WITH_TIMEOUT(ControlsFirstReadDone(fixture.session()), 10000); }();
     Settle(sim);
     const quint16 port = fixture.startServer();
 

@@ -73,3 +73,15 @@ QByteArray WindowFixture::readStationFile() const {
     QFile file(m_workDir.filePath(QStringLiteral("freqs.txt")));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
+
+bool ControlsFirstReadDone(const RadioSession& session) {
+    const ControlSet& controls = session.capabilities().controls();
+    const RadioState state = session.status();
+    for (int slot = 0; slot < kControlCount; ++slot) {
+        const auto i = static_cast<std::size_t>(slot);
+        if (controls.hasControl(static_cast<Control>(slot)) && !state.controls[i] &&
+            !state.controlRefused[i])
+            return false;
+    }
+    return true;
+}

@@ -73,6 +73,11 @@ class WindowFixture {
     std::unique_ptr<WindowServer> m_server;
 };
 
+// The radio worker's first reading of the radio's other controls is done: each control the
+// radio has is known or refused. The reading starts once the line has had no operation for a
+// while, so a test that compares the frames of a quiet line waits for it first.
+bool ControlsFirstReadDone(const RadioSession& session);
+
 // Quits the window as the operator's Quit does (its last frames still reach a radio that
 // listens), then stops the simulator; either may already be gone.
 template <class Simulator>
