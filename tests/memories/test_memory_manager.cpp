@@ -244,8 +244,10 @@ void TestMemoryManager::unknownLayoutSendsNothing() {
         QVERIFY(!m_manager->writeChanged());
         QVERIFY(!m_manager->storeVfo(1));
         QVERIFY(m_session->settle());
+        // No memory frame (1A 00); the data-mode read (1A 06) that may follow the radio's mode
+        // answer on the IC-705 is not one.
         for (const QString& frame : m_sim->receivedHex())
-            QVERIFY2(!frame.contains(" E0 1A "), qPrintable(frame));
+            QVERIFY2(!frame.contains(" E0 1A 00 "), qPrintable(frame));
         cleanup();
     }
 }
