@@ -147,6 +147,7 @@ void CivDecoder::chooseRule() {
     // Only the radio's answer to this program pairs with what it sent: on a bus shared with
     // another controller or another radio, their answers are theirs.
     m_answer = to == kControllerAddress && from == m_radioAddress && !echo;
+    m_command = command;
     if (m_answer) {
         takeAnswer(command);
     }
@@ -207,12 +208,19 @@ void CivDecoder::finishLongData() {
     m_display.ShowLongFrame(m_longCommand, data.front(), data.subspan(1));
 }
 
+CivDecoder::FrameVfo CivDecoder::vfoOfFrame() const {
+    if (m_vfoOfFrame)
+        return m_vfoOfFrame(m_command, m_answer);
+    return {m_state.vfoB, true};
+}
+
 void CivDecoder::showFrequency(std::size_t count) {
     DecodedFrequency decoded = DecodeFrequency(m_bytes.data(), count);
+    const FrameVfo vfo = vfoOfFrame();
     // Stored before the display is told: the satellite capture waits for it.
-    m_state.radioFreqMHz = decoded.mhz;
-    if (!m_state.vfoB)
-        m_state.vfoAMHz = decoded.mhz;
+    if (vfo.current)
+        m_state.radioFreqMHz = decoded.mhz;
+    (vfo.vfoB ? m_state.vfoBMHz : m_state.vfoAMHz) = decoded.mhz;
     if (m_answer)
         ++m_state.frequencyAnswers;
     if (IsFeText(decoded.text))
@@ -221,17 +229,18 @@ void CivDecoder::showFrequency(std::size_t count) {
 }
 
 void CivDecoder::showMode(std::size_t count) {
+    const FrameVfo vfo = vfoOfFrame();
     const int modeIndex = ModeIndexForCivCode(m_bytes[0]);
-    if (modeIndex != kNoMode) {
-        m_state.modeIndex = modeIndex;
-        m_display.ShowMode(modeIndex);
-    }
     const std::uint8_t filter = count > 1 ? m_bytes[1] : kFilterNormal;
     const bool narrow = filter == kFilterNarrow;
-    m_state.narrow = narrow;
-    if (!m_state.vfoB) {
-        m_state.vfoAModeIndex = m_state.modeIndex;
-        m_state.vfoANarrow = narrow;
+    if (modeIndex != kNoMode) {
+        (vfo.vfoB ? m_state.vfoBModeIndex : m_state.vfoAModeIndex) = modeIndex;
+        if (vfo.current)
+            m_state.modeIndex = modeIndex;
+        m_display.ShowMode(modeIndex);
     }
+    (vfo.vfoB ? m_state.vfoBNarrow : m_state.vfoANarrow) = narrow;
+    if (vfo.current)
+        m_state.narrow = narrow;
     m_display.ShowNarrow(narrow);
 }

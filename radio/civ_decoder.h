@@ -4,6 +4,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <utility>
 #include <vector>
 
 class PendingAnswers;
@@ -17,12 +19,24 @@ struct RadioState;
 // frames the next well-formed frame is read as such (the rules are set out in reader.cpp).
 class CivDecoder {
   public:
+    // The VFO a frequency or mode frame tells of, and whether it is also what the radio is on
+    // now (not so for the answer to a read sent before the program switched VFOs).
+    struct FrameVfo {
+        bool vfoB = false;
+        bool current = true;
+    };
+    // Asked for each frequency or mode frame, by its command, and whether it answers this
+    // program.
+    using VfoOfFrame = std::function<FrameVfo(std::uint8_t command, bool answer)>;
+
     // radioAddress tells the echo of the controller's read requests from the radio's answers.
     // With pending, each answer of the radio takes off the note of the command it answers, and
     // a refused set-frequency frame is told to the display.
     CivDecoder(RadioDisplay& display, RadioState& state, std::uint8_t radioAddress,
                PendingAnswers* pending = nullptr);
     void feed(const std::uint8_t* data, std::size_t length);
+    // Without one, every frame is of the VFO the radio state is on.
+    void setVfoOfFrame(VfoOfFrame vfoOfFrame) { m_vfoOfFrame = std::move(vfoOfFrame); }
     // Called once per pass of the reading loop: tells the display when the radio state's VFO has
     // changed since last seen.
     void followVfoFlag();
@@ -55,6 +69,7 @@ class CivDecoder {
     void showFrequency(std::size_t count);
     void showMode(std::size_t count);
     void finishLongData();
+    FrameVfo vfoOfFrame() const;
 
     RadioDisplay& m_display;
     RadioState& m_state;
@@ -65,7 +80,9 @@ class CivDecoder {
     std::size_t m_filled = 0;
     std::uint8_t m_previous = 0; // the byte taken before this one, whatever the step
     bool m_lastVfoB = false;
-    bool m_answer = false; // the frame being read is addressed to the controller
+    bool m_answer = false;      // the frame being read is addressed to the controller
+    std::uint8_t m_command = 0; // the command of the frame being read
+    VfoOfFrame m_vfoOfFrame;
 
     std::size_t m_framesFromRadio = 0;
     std::size_t m_acknowledgements = 0;

@@ -13,6 +13,9 @@
 struct RadioState {
     // The radio is on VFO B (the program put it there).
     bool vfoB = false;
+    // The radio acknowledged being put on VFO B (or the frame went out, on a radio that sends no
+    // acknowledgement): its own reports are that VFO's.
+    bool radioOnB = false;
     // The last frequency and mode the radio reported (0 and kNoMode before any report); a mode
     // the program sent counts as reported.
     double radioFreqMHz = 0.0;

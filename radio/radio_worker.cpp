@@ -55,6 +55,10 @@ void RadioWorker::start() {
     m_stop = false;
     m_decoder = std::make_unique<CivDecoder>(display(), m_state, m_link.address(),
                                              &m_link.pendingAnswers());
+    m_decoder->setVfoOfFrame(
+        [this](std::uint8_t command, bool answer) { return vfoOfFrame(command, answer); });
+    // No select frame waits for its answer yet: the radio is taken to be where the flag says.
+    m_selectSentB = m_flagAtSelect = m_state.radioOnB = m_state.vfoB;
     m_scope.start();
     m_meters.reset();
     m_link.setFrameWatcher([this](const CivFrame& frame, std::uint64_t serial, bool read) {
@@ -115,8 +119,13 @@ void RadioWorker::noteFrame(const CivFrame& frame, std::uint64_t serial, bool re
     const auto commandAndData =
         std::span(frame.bytes).subspan(kCivCommandByte, frame.length - kCivCommandByte - 1);
     if (read) {
-        m_readVfos.sent(commandAndData, serial, m_state.vfoB);
+        m_readVfos.sent(commandAndData, serial, answersAsB());
         return;
+    }
+    if (commandAndData.size() == 2 && commandAndData[0] == kCmdSelectVfo &&
+        (commandAndData[1] == kVfoA || commandAndData[1] == kVfoB)) {
+        m_selectSentB = commandAndData[1] == kVfoB;
+        m_flagAtSelect = m_state.vfoB;
     }
     m_ledger.sent(serial, EffectOfFrame(commandAndData, m_state, m_link.model()),
                   m_link.acknowledges(), m_state);
@@ -124,7 +133,29 @@ void RadioWorker::noteFrame(const CivFrame& frame, std::uint64_t serial, bool re
 
 bool RadioWorker::vfoOfAnswer(std::uint8_t command, std::uint8_t subCommand) {
     return m_readVfos.take(m_link.pendingAnswers().lastTaken(), command, subCommand)
-        .value_or(m_state.vfoB);
+        .value_or(answersAsB());
+}
+
+// The flag follows the select frames but for the operations that switch the radio for a read
+// of their own (the satellite capture, the first reads of a held VFO B): while it has not moved
+// since the last select frame went out, that frame says where the radio is.
+bool RadioWorker::answersAsB() const {
+    return m_state.vfoB != m_flagAtSelect ? m_state.vfoB : m_selectSentB;
+}
+
+// An answer is of the VFO its read went out on, and is what the radio is on now unless a select
+// frame has gone out since. The radio's own report is of the VFO it acknowledged being put on
+// while another select frame waits for its acknowledgement.
+CivDecoder::FrameVfo RadioWorker::vfoOfFrame(std::uint8_t command, bool answer) {
+    CivDecoder::FrameVfo vfo{answersAsB(), true};
+    if (answer && (command == kCmdReadFrequency || command == kCmdReadMode)) {
+        vfo.vfoB = vfoOfAnswer(command, kNoSubCommand);
+        vfo.current = vfo.vfoB == answersAsB();
+    } else if (m_state.radioOnB != m_selectSentB) {
+        vfo.vfoB = m_state.radioOnB;
+    }
+    m_frameVfoB = vfo.vfoB;
+    return vfo;
 }
 
 void RadioWorker::finishSets(Clock::time_point now) {
@@ -321,7 +352,7 @@ RadioWorker::Clock::time_point RadioWorker::tendLink(Clock::time_point now) {
 // While the radio is silent, a frequency sent is not shown: the field keeps where the radio was.
 void RadioWorker::ShowFrequency(const std::string& text) {
     if (m_decoding)
-        m_ledger.superseded(SetEffect::Kind::Frequency, m_state.vfoB);
+        m_ledger.superseded(SetEffect::Kind::Frequency, m_frameVfoB);
     if (m_silence.showsFrequency(m_decoding))
         m_display.ShowFrequency(text);
 }
@@ -346,13 +377,13 @@ void RadioWorker::RadioAnswered(std::uint8_t command, bool accepted) {
 void RadioWorker::ShowMode(int modeIndex) {
     m_display.ShowMode(modeIndex);
     if (m_decoding)
-        m_ledger.superseded(SetEffect::Kind::Mode, m_state.vfoB);
+        m_ledger.superseded(SetEffect::Kind::Mode, m_frameVfoB);
     if (!m_decoding || capabilities().dataMode == DataModeCommand::None)
         return;
     const ModeRow* row = ModeAt(modeIndex);
-    StoreVfoDataMode(m_state, m_state.vfoB, false);
+    StoreVfoDataMode(m_state, m_frameVfoB, false);
     if (row != nullptr && row->dataForm)
-        readDataModeOf(m_state.vfoB);
+        readDataModeOf(m_frameVfoB);
 }
 
 // The read goes after the operation under way, which may have switched VFOs by then: the other

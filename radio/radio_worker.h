@@ -186,6 +186,10 @@ class RadioWorker : private RadioDisplay {
     // The VFO the read the radio is answering now went out on (the one it is on when no such
     // read was noted).
     bool vfoOfAnswer(std::uint8_t command, std::uint8_t subCommand);
+    // The radio answers a read sent now as of VFO B.
+    bool answersAsB() const;
+    // The VFO a frequency or mode frame the decoder reads tells of.
+    CivDecoder::FrameVfo vfoOfFrame(std::uint8_t command, bool answer);
     // After a mode report of this VFO: its data mode is read, in turn.
     void readDataModeOf(bool vfoB);
     // While the radio cannot be heard its meters read nothing.
@@ -213,6 +217,11 @@ class RadioWorker : private RadioDisplay {
     // A data-mode read waits its turn after a mode report of VFO A or of VFO B.
     std::array<bool, 2> m_dataModeReadQueued{};
     ReadVfoNotes m_readVfos;
+    // The VFO the last select frame sent put the radio on, and the flag as it was then.
+    bool m_selectSentB = false;
+    bool m_flagAtSelect = false;
+    // The VFO the frequency or mode frame being decoded tells of.
+    bool m_frameVfoB = false;
     bool m_vfoBReadQueued = false;
     ControlsPoller m_controls{m_link, m_state};
     Clock::time_point m_lastOperationEnd{};

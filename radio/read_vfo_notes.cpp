@@ -7,8 +7,10 @@
 
 namespace {
 
-// The command and its one sub-command byte, no data: a read.
+// A frequency or mode read, or a command and its one sub-command byte, no data: a read.
 bool IsVfoRead(std::span<const std::uint8_t> commandAndData) {
+    if (commandAndData.size() == 1)
+        return commandAndData[0] == kCmdReadFrequency || commandAndData[0] == kCmdReadMode;
     if (commandAndData.size() != 2)
         return false;
     const std::uint8_t command = commandAndData[0];
@@ -27,7 +29,8 @@ void ReadVfoNotes::sent(std::span<const std::uint8_t> commandAndData, std::uint6
         return;
     if (m_notes.size() == kMostNotes)
         m_notes.pop_front();
-    m_notes.push_back({serial, commandAndData[0], commandAndData[1], vfoB});
+    const std::uint8_t sub = commandAndData.size() == 2 ? commandAndData[1] : kNoSubCommand;
+    m_notes.push_back({serial, commandAndData[0], sub, vfoB});
 }
 
 std::optional<bool> ReadVfoNotes::take(std::uint64_t serial, std::uint8_t command,

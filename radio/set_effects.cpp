@@ -150,7 +150,10 @@ std::optional<SetEffect> EffectOfFrame(std::span<const std::uint8_t> commandAndD
             return SetEffect{ExchangeVfos, "the VFO exchange"};
         // The VFO itself is kept in step by the operations that switch it; what the radio is
         // on now is what that VFO was last known with.
-        return SetEffect{[toB = data[0] == kVfoB](RadioState& s) { LoadVfo(s, toB); },
+        return SetEffect{[toB = data[0] == kVfoB](RadioState& s) {
+                             s.radioOnB = toB;
+                             LoadVfo(s, toB);
+                         },
                          data[0] == kVfoB ? "VFO B" : "VFO A"};
     case kCmdSplit:
         if (data.size() != 1)

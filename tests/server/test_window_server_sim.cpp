@@ -181,11 +181,12 @@ void TestWindowServerSim::vfoAndSplit() {
     QCOMPARE(HamlibClient::values(out, "TX Frequency"), QStringList{"7076000"});
     QCOMPARE(HamlibClient::values(out, "TX Mode"), QStringList{"USB"});
     // The client's V VFOB and V VFOA are the VFO button's frames; split on; VFO B programmed
-    // with the split frequency (no mode given to it yet), then with the split mode.
+    // with the split frequency in the mode the radio reported on it (LSB), then with the split
+    // mode.
     QCOMPARE(Received(*m_sim, mark),
              (kClientSelectsBThenA + QStringList{"FE FE 48 E0 0F 01 FD"} +
               QStringList{"FE FE 48 E0 07 01 FD", "FE FE 48 E0 05 00 60 07 07 00 FD",
-                          "FE FE 48 E0 07 00 FD"} +
+                          "FE FE 48 E0 06 00 FD", "FE FE 48 E0 07 00 FD"} +
               QStringList{"FE FE 48 E0 07 01 FD", "FE FE 48 E0 05 00 60 07 07 00 FD",
                           "FE FE 48 E0 06 01 FD", "FE FE 48 E0 07 00 FD"}));
     const auto state = m_sim->stateFields();
