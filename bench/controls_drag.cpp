@@ -36,11 +36,9 @@ int BcdPair(std::uint8_t high, std::uint8_t low) {
 } // namespace
 
 bool MeasureControlsDrag(const BenchOptions& options, ResultTable& table) {
-    BenchOptions line = options;
-    line.baud = kIc7300Baud;
     WriteProfileInt(kSettingsSection, "meters", 0);
     WriteProfileInt(kSettingsSection, "controls", 1);
-    WindowRig rig(line);
+    WindowRig rig(options);
     rig.useIc7300();
     std::string error;
     if (!rig.open(error)) {

@@ -60,10 +60,8 @@ std::optional<Read> ReadOnce(MemoryWindow& window) {
 
 bool MeasureAt(const BenchOptions& options, long baud, ResultTable& table) {
     const std::string speed = std::to_string(baud);
-    BenchOptions line = options;
-    line.baud = baud;
-    WindowRig rig(line);
-    rig.useIc7300(/*echo=*/true);
+    WindowRig rig(options);
+    rig.useIc7300(/*echo=*/true, baud);
     std::string error;
     if (!rig.open(error)) {
         table.add(NotRunRow("memories_read_" + speed + "_ms", "memories: full read", error));

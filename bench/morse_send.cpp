@@ -28,10 +28,8 @@ const std::vector<std::uint8_t> kMorsePrefix{0xFE, 0xFE, kIc7300, 0xE0, 0x17};
 
 bool MeasureMorse(const BenchOptions& options, ResultTable& table) {
     table.setSubject("bench window");
-    BenchOptions line = options;
-    line.baud = kIc7300Baud;
     WriteProfileInt(kSettingsSection, "meters", 0);
-    WindowRig rig(line);
+    WindowRig rig(options);
     rig.useIc7300();
     std::string error;
     if (!rig.open(error) || rig.sim().command("mode CW") != "ok") {

@@ -39,11 +39,9 @@ std::map<long, std::int64_t> SweepsSent(const std::vector<WireEvent>& events) {
 }
 
 bool MeasureStreamInWindow(const BenchOptions& options, ResultTable& table) {
-    BenchOptions line = options;
-    line.baud = kIc7300Baud;
     WriteProfileInt(kSettingsSection, "meters", 0);
     WriteProfileInt(kSettingsSection, "scope", 1);
-    WindowRig rig(line);
+    WindowRig rig(options);
     rig.useIc7300();
     std::string error;
     const bool opened = rig.open(error);

@@ -68,11 +68,9 @@ void MatchKeyings(const std::vector<Keying>& keyings, const std::vector<TimedPor
 }
 
 bool MeasureKeying(const BenchOptions& options, ResultTable& table) {
-    BenchOptions line = options;
-    line.baud = kIc7300Baud;
     // Nothing else on the line: no meter reads between the keyings.
     WriteProfileInt(kSettingsSection, "meters", 0);
-    WindowRig rig(line);
+    WindowRig rig(options);
     rig.useIc7300();
     std::string error;
     if (!rig.open(error)) {

@@ -39,12 +39,14 @@ class WindowRig {
         m_address = address;
         m_simArgs = std::move(simArgs);
     }
-    // The simulator's IC-7300, without its USB echo unless asked for.
-    void useIc7300(bool echo = false) {
+    // The simulator's IC-7300 at this speed (its top one unless asked for another), without its
+    // USB echo unless asked for.
+    void useIc7300(bool echo = false, long baud = kIc7300Baud) {
         std::vector<std::string> args{"--model", "IC-7300"};
         if (!echo)
             args.emplace_back("--no-echo");
         useRadio(kIc7300, std::move(args));
+        m_options.baud = baud;
     }
     ~WindowRig();
     WindowRig(const WindowRig&) = delete;
